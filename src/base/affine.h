@@ -1,0 +1,39 @@
+// A transform of the plane: where the two unit axes and the origin end up.
+#pragma once
+
+#include "base/vector.h"
+
+struct Affine {
+  Vector2 xAxis{1, 0};
+  Vector2 yAxis{0, 1};
+  Vector2 origin{0, 0};
+
+  // Scales, turns (degrees; anticlockwise about z), then moves. Turns about x and y foreshorten.
+  static Affine From(Vector2 position, Vector3 angles, Vector2 scale) {
+    if (angles == Vector3{}) return {{scale.x, 0}, {0, scale.y}, position};
+    const Vector3 cos = glm::cos(glm::radians(angles));
+    const float sin = glm::sin(glm::radians(angles.z));
+    const Vector2 foreshortening{cos.y, cos.x};
+    return {Vector2{cos.z, sin} * foreshortening * scale.x, Vector2{-sin, cos.z} * foreshortening * scale.y, position};
+  }
+
+  Vector2 Direction(Vector2 vector) const {
+    return {xAxis.x * vector.x + yAxis.x * vector.y, xAxis.y * vector.x + yAxis.y * vector.y};
+  }
+  Vector2 Point(Vector2 point) const { return Direction(point) + origin; }
+  float Determinant() const { return xAxis.x * yAxis.y - xAxis.y * yAxis.x; }
+
+  // `inner` is applied first.
+  Affine operator*(const Affine& inner) const {
+    return {Direction(inner.xAxis), Direction(inner.yAxis), Point(inner.origin)};
+  }
+
+  // A collapsed transform has no inverse; everything then maps to zero.
+  Affine Inverse() const {
+    const float determinant = Determinant();
+    if (determinant == 0) return {{0, 0}, {0, 0}, {0, 0}};
+    Affine inverse{Vector2{yAxis.y, -xAxis.y} / determinant, Vector2{-yAxis.x, xAxis.x} / determinant, {0, 0}};
+    inverse.origin = -inverse.Direction(origin);
+    return inverse;
+  }
+};

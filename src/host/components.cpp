@@ -1,0 +1,3 @@
+#include "host/scene/component_registry.h"
+
+void RegisterHostComponents(ComponentRegistry& registry) { registry.Add<SceneComponent>(); }

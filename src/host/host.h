@@ -1,0 +1,80 @@
+// The host is one run of the application: while it exists there is a scene, a clock and assets. A
+// window or a test drives it frame by frame. Its destructor quits in order and resets all
+// process-wide state.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+#include "base/event.h"
+
+struct HostOptions {
+  // The persistent data path. It is made when missing.
+  std::filesystem::path dataFolder;
+  // Searched in order. Empty means `assets` beside the program. What the build made is always found.
+  std::vector<std::filesystem::path> assetFolders;
+  // When set, every clock follows the frames alone, and the calendar starts here.
+  std::optional<DateTime> virtualStart;
+};
+
+// The moments of a frame at which the host's modules do their work, in order. The components'
+// step hooks run before Physics, their frame hooks and the routines before Animation, and their late
+// hooks before Layout. Drawing follows the frame.
+enum class Phase { Input, Physics, Animation, Layout, FrameEnd };
+
+class Host {
+ public:
+  // Throws when a folder is unusable.
+  explicit Host(HostOptions options);
+  Host(const Host&) = delete;
+  ~Host();
+
+  // Throws when there is none.
+  static Host& Current();
+  // An error in one handler is logged, and the others still run.
+  static Event<>& On(Phase phase);
+
+  // Runs one frame that follows the last by so many real seconds. Does nothing while paused.
+  void Frame(double realSeconds);
+  // Pause and resume reach the game strictly paired.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return isPaused; }
+  void SetFocused(bool focused);
+  // Sends pause, then quit, then destroys the scene.
+  void Quit();
+  // Moves a virtual clock's calendar and real time, as if the device had lain idle.
+  void SkipVirtualTime(double seconds);
+
+  const HostOptions& Options() const { return options; }
+
+ private:
+  void Step();
+
+  HostOptions options;
+  bool isPaused = false;
+  bool isFocused = true;
+  bool hasQuit = false;
+};
+
+// What the game may know of, and ask of, the program around it.
+namespace Application {
+
+std::string ProductName();
+std::string Identifier();
+std::string Version();
+const std::filesystem::path& PersistentDataPath();
+std::filesystem::path ProgramFolder();
+bool IsOnVirtualClock();
+
+// Whoever drives the host ends the run after the current frame.
+void RequestQuit();
+bool IsQuitRequested();
+
+// The game cannot go on: logs the message and requests the end. The driver shows it and exits non-zero.
+void Fail(const std::string& message);
+const std::optional<std::string>& Failure();
+
+}  // namespace Application

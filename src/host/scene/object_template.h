@@ -1,0 +1,50 @@
+// An authored tree of scene objects, named by its asset path. docs/templates.md gives the format.
+// As a field it is authored as that path.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/type.h"
+
+class SceneObject;
+
+class ObjectTemplate {
+ public:
+  // No template.
+  ObjectTemplate() = default;
+
+  // No template when the path names none.
+  static ObjectTemplate Load(std::string_view path);
+  // Makes JSON text loadable under a path, for tests.
+  static ObjectTemplate Define(std::string_view path, std::string_view jsonText);
+
+  explicit operator bool() const { return !path.empty(); }
+  bool operator==(const ObjectTemplate&) const = default;
+  const std::string& Path() const { return path; }
+
+  // A new instance, active if it was authored so. Throws an error that names the file and the object
+  // when the template is malformed.
+  SceneObject& Instantiate(SceneObject* parent = nullptr) const;
+  // None of its hooks run until it is activated.
+  SceneObject& InstantiateInactive(SceneObject* parent = nullptr) const;
+
+  // What is wrong with the template, by the word of its components. It is never activated.
+  std::vector<std::string> Validate() const;
+
+  std::string ToText() const { return path; }
+  // An empty text is no template; a path that names none throws.
+  static ObjectTemplate FromText(std::string_view text);
+
+ private:
+  explicit ObjectTemplate(std::string_view assetPath) : path(assetPath) {}
+
+  std::string path;
+};
+
+template <>
+struct std::hash<ObjectTemplate> {
+  size_t operator()(const ObjectTemplate& value) const { return std::hash<std::string>()(value.Path()); }
+};
