@@ -1,0 +1,142 @@
+#include "host/host.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <array>
+#include <stdexcept>
+
+#include "base/process_state.h"
+#include "host/clock.h"
+#include "host/log.h"
+#include "host/routine.h"
+#include "host/scene/component_registry.h"
+#include "host/scene/scene.h"
+
+namespace {
+
+Host* current = nullptr;
+
+struct RunState {
+  std::array<Event<>, static_cast<size_t>(Phase::FrameEnd) + 1> phases;
+  bool isQuitRequested = false;
+  std::optional<std::string> failure;
+};
+
+void Run(Phase phase) {
+  Host::On(phase).ForEachHandler([](const auto& handler) { Log::Guard(handler); });
+}
+
+void PrepareFolders(HostOptions& options) {
+  std::error_code error;
+  std::filesystem::create_directories(options.dataFolder, error);
+  if (error || access(options.dataFolder.c_str(), R_OK | X_OK) != 0) {
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}", options.dataFolder.string()));
+  }
+
+  if (options.assetFolders.empty()) options.assetFolders.push_back(Application::ProgramFolder() / "assets");
+  for (const std::filesystem::path& folder : options.assetFolders) {
+    if (!std::filesystem::is_directory(folder, error)) {
+      throw std::runtime_error(fmt::format("Cannot use the asset folder {}", folder.string()));
+    }
+  }
+  options.assetFolders.push_back(Application::ProgramFolder() / "built-assets");
+}
+
+}  // namespace
+
+Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
+  if (current) throw std::logic_error("Only one host can run at a time");
+  PrepareFolders(options);
+
+  current = this;
+  Clock::Current() = {};
+  Clock::Current().virtualStart = options.virtualStart;
+  RegisterHostComponents(ComponentRegistry::Current());
+}
+
+Host::~Host() {
+  Quit();
+  ResetProcessState();
+  current = nullptr;
+}
+
+Host& Host::Current() {
+  if (!current) throw std::logic_error("No host is running");
+  return *current;
+}
+
+Event<>& Host::On(Phase phase) { return ProcessState<RunState>().phases[static_cast<size_t>(phase)]; }
+
+void Host::Frame(double realSeconds) {
+  if (isPaused) return;
+
+  Clock& clock = Clock::Current();
+  Scene& scene = Scene::Current();
+  clock.BeginFrame(realSeconds);
+  Log::DeliverPending();
+  scene.RunStarts();
+  Run(Phase::Input);
+  while (clock.BeginStep()) {
+    Step();
+    clock.EndStep();
+  }
+  scene.RunFrame();
+  Routines::RunFrame();
+  Run(Phase::Animation);
+  scene.RunLateFrame();
+  Routines::RunEndOfFrame();
+  scene.DestroyDoomed();
+  Run(Phase::Layout);
+  Run(Phase::FrameEnd);
+}
+
+void Host::Step() {
+  Scene::Current().RunStep();
+  Run(Phase::Physics);
+  Routines::RunStep();
+}
+
+void Host::SetPaused(bool paused) {
+  if (paused == isPaused || hasQuit) return;
+  isPaused = paused;
+  Scene::Current().SendPause(paused);
+}
+
+void Host::SetFocused(bool focused) {
+  if (focused == isFocused || hasQuit) return;
+  isFocused = focused;
+  Scene::Current().SendFocus(focused);
+}
+
+void Host::Quit() {
+  if (hasQuit) return;
+  SetPaused(true);
+  hasQuit = true;
+  Scene::Current().SendQuit();
+  Scene::Current().DestroyAll();
+  Routines::StopAll();
+  Log::DeliverPending();
+}
+
+void Host::SkipVirtualTime(double seconds) { Clock::Current().virtualSeconds += seconds; }
+
+std::string Application::ProductName() { return "Deephaul"; }
+std::string Application::Identifier() { return "com.zarn.deephaul"; }
+std::string Application::Version() { return DEEPHAUL_VERSION; }
+const std::filesystem::path& Application::PersistentDataPath() { return Host::Current().Options().dataFolder; }
+std::filesystem::path Application::ProgramFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+bool Application::IsOnVirtualClock() { return Clock::Current().virtualStart.has_value(); }
+void Application::RequestQuit() { ProcessState<RunState>().isQuitRequested = true; }
+bool Application::IsQuitRequested() { return ProcessState<RunState>().isQuitRequested; }
+const std::optional<std::string>& Application::Failure() { return ProcessState<RunState>().failure; }
+
+void Application::Fail(const std::string& message) {
+  // The first failure is the cause; what follows from it would only confuse.
+  if (Failure()) return;
+  ProcessState<RunState>().failure = message;
+  Log::Error(message);
+  RequestQuit();
+}

@@ -1,0 +1,82 @@
+#include "host/log.h"
+
+#include <execinfo.h>
+#include <fmt/format.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/process_state.h"
+
+namespace {
+
+const std::thread::id mainThread = std::this_thread::get_id();
+std::atomic<bool> echoesInfo = true;
+std::mutex pendingMutex;
+ProcessStatic<std::vector<LogMessage>> pending;
+ProcessStatic<Event<const LogMessage&>> subscribers;
+bool isDelivering = false;
+
+const char* Prefix(LogType type) {
+  switch (type) {
+    case LogType::Info: return "";
+    case LogType::Warning: return "Warning: ";
+    case LogType::Error: return "Error: ";
+    case LogType::Exception: return "Exception: ";
+  }
+  return "";
+}
+
+void Echo(LogType type, std::string_view text) {
+  const std::string line = fmt::format("{}{}\n", Prefix(type), text);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string StackTrace() {
+  std::array<void*, 24> frames{};
+  const int count = backtrace(frames.data(), frames.size());
+  const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames.data(), count), &std::free);
+  std::string trace;
+  for (int i = 0; names && i < count; ++i) trace += fmt::format("{}\n", names.get()[i]);
+  return trace;
+}
+
+void Deliver(const LogMessage& message) {
+  // What a subscriber logs is not handed back to the subscribers.
+  if (isDelivering) return;
+  isDelivering = true;
+  subscribers.ForEachHandler([&](const auto& handler) { Log::Guard([&] { handler(message); }); });
+  isDelivering = false;
+}
+
+}  // namespace
+
+void Log::Write(LogType type, std::string_view text) {
+  if (type != LogType::Info || echoesInfo) Echo(type, text);
+
+  LogMessage message{type, std::string(text), type >= LogType::Error ? StackTrace() : ""};
+  if (std::this_thread::get_id() == mainThread) return Deliver(message);
+
+  const std::lock_guard lock(pendingMutex);
+  pending.push_back(std::move(message));
+}
+
+void Log::Exception(const std::exception& error) { Write(LogType::Exception, error.what()); }
+
+Event<const LogMessage&>& Log::OnMessage() { return subscribers; }
+
+void Log::DeliverPending() {
+  std::vector<LogMessage> messages;
+  {
+    const std::lock_guard lock(pendingMutex);
+    messages.swap(pending);
+  }
+  for (const LogMessage& message : messages) Deliver(message);
+}
+
+void Log::SetEchoInfo(bool echo) { echoesInfo = echo; }

@@ -1,0 +1,285 @@
+#include "host/scene/object_template.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "base/collections.h"
+#include "base/json.h"
+#include "base/process_state.h"
+#include "host/assets.h"
+#include "host/scene/component_registry.h"
+#include "host/scene/scene_object.h"
+
+namespace {
+
+// One object of a template, with its includes and overrides folded in.
+struct Node {
+  std::string file;
+  std::string name;
+  std::string tag;
+  std::optional<int> layer;
+  bool isActive = true;
+  std::optional<Vector3> position;
+  Vector3 angles{};
+  Vector3 scale{1, 1, 1};
+  OrderedMap<std::string, Json> components;
+  std::vector<Node> children;
+};
+
+struct Library {
+  OrderedMap<std::string, std::string> definedTexts;
+  OrderedMap<std::string, std::shared_ptr<const Node>> trees;
+  std::vector<std::string> beingRead;
+};
+
+// Its message already names the file and the object.
+class TemplateError : public std::runtime_error {
+ public:
+  TemplateError(std::string_view file, std::string_view object, std::string_view problem)
+      : std::runtime_error(fmt::format("{}.json, object \"{}\": {}", file, object, problem)) {}
+};
+
+template <class Call>
+void Blame(const std::string& file, const std::string& object, Call call) {
+  try {
+    call();
+  } catch (const TemplateError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw TemplateError(file, object, error.what());
+  }
+}
+
+std::shared_ptr<const Node> TreeOf(const std::string& path);
+
+Node* FindNode(Node& root, std::string_view path) {
+  const size_t slash = path.find('/');
+  std::vector<Node*> queue{&root};
+  for (size_t i = 0; i < queue.size(); ++i) {
+    for (Node& child : queue[i]->children) {
+      if (child.name == path.substr(0, slash)) {
+        return slash == path.npos ? &child : FindNode(child, path.substr(slash + 1));
+      }
+      queue.push_back(&child);
+    }
+  }
+  return nullptr;
+}
+
+void ApplyComponent(Node& node, const std::string& key, const Json& members) {
+  if (members.is_null()) {
+    node.components.erase(key);
+  } else if (!members.is_object()) {
+    throw JsonError(key + " must be an object");
+  } else if (Json* included = FindValue(node.components, key)) {
+    included->update(members, /*merge_objects=*/true);
+  } else {
+    node.components[key] = members;
+  }
+}
+
+Node ReadNode(const Json& json, const std::string& file);
+void Apply(Node& node, const Json& json, const std::string& file);
+
+void ApplyKey(Node& node, const std::string& key, const Json& value, const std::string& file) {
+  if (!key.empty() && std::isupper(static_cast<unsigned char>(key.front()))) return ApplyComponent(node, key, value);
+
+  if (key == "name") {
+    ReadJson(value, node.name);
+  } else if (key == "tag") {
+    ReadJson(value, node.tag);
+  } else if (key == "layer") {
+    ReadJson(value, node.layer);
+  } else if (key == "active") {
+    ReadJson(value, node.isActive);
+  } else if (key == "position") {
+    ReadJson(value, node.position);
+  } else if (key == "rotation") {
+    value.is_number() ? ReadJson(value, node.angles.z) : ReadJson(value, node.angles);
+  } else if (key == "scale") {
+    ReadJson(value, node.scale);
+  } else if (key == "children") {
+    for (const Json& child : value) node.children.push_back(ReadNode(child, file));
+  } else if (key == "overrides") {
+    for (const auto& entry : value.items()) {
+      Node* target = FindNode(node, entry.key());
+      if (!target) throw JsonError("there is no object \"" + entry.key() + "\" to override");
+      Apply(*target, entry.value(), file);
+    }
+  } else if (key != "include") {
+    throw JsonError("unknown key \"" + key + "\"");
+  }
+}
+
+void Apply(Node& node, const Json& json, const std::string& file) {
+  node.file = file;
+  Blame(file, node.name, [&] {
+    if (!json.is_object()) throw JsonError("an object is expected");
+    for (const auto& entry : json.items()) ApplyKey(node, entry.key(), entry.value(), file);
+  });
+}
+
+Node ReadNode(const Json& json, const std::string& file) {
+  Node node;
+  const std::string name = json.contains("name") ? json["name"].get<std::string>() : "";
+  if (json.contains("include")) Blame(file, name, [&] { node = *TreeOf(json["include"].get<std::string>()); });
+  if (!name.empty()) node.name = name;
+  Apply(node, json, file);
+  return node;
+}
+
+Node ReadTree(const std::string& path) {
+  const std::string* defined = FindValue(ProcessState<Library>().definedTexts, path);
+  const std::optional<std::string> text = defined ? *defined : Assets::LoadText(path);
+  if (!text) throw std::runtime_error("there is no template \"" + path + "\"");
+
+  const std::string fileName = path.substr(path.rfind('/') + 1);
+  Node root;
+  Blame(path, fileName, [&] { root = ReadNode(ParseJson(*text), path); });
+  if (root.name.empty()) root.name = fileName;
+  return root;
+}
+
+std::shared_ptr<const Node> TreeOf(const std::string& path) {
+  Library& library = ProcessState<Library>();
+  if (const auto* cached = FindValue(library.trees, path)) return *cached;
+  if (Contains(library.beingRead, path)) throw std::runtime_error("\"" + path + "\" includes itself");
+
+  library.beingRead.push_back(path);
+  try {
+    library.trees[path] = std::make_shared<const Node>(ReadTree(path));
+  } catch (...) {
+    library.beingRead.pop_back();
+    throw;
+  }
+  library.beingRead.pop_back();
+  return library.trees.at(path);
+}
+
+// Makes the objects and components first and fills in their members afterwards, so that a member
+// may refer to anything in the tree.
+class Instantiation final : public JsonContext {
+ public:
+  Instantiation(const Node& tree, SceneObject* parent) : root(SceneObject::Create(tree.name, parent, false)) {
+    isStrict = true;
+    try {
+      Build(tree, root);
+      for (const Unfilled& item : unfilled) Fill(item);
+    } catch (...) {
+      root.Destroy();
+      throw;
+    }
+  }
+
+  void ReadReference(const Json& json, const Type& type, void* reference) override {
+    const std::string path = json.get<std::string>();
+    SceneObject* target = Locate(path);
+    if (!target) throw JsonError("there is no object \"" + path + "\"");
+    if (type.bind(reference, target)) return;
+    for (const auto& component : target->Components()) {
+      if (type.bind(reference, component.get())) return;
+    }
+    throw JsonError(fmt::format("\"{}\" has nothing for a {}", path, type.name));
+  }
+
+  SceneObject& root;
+
+ private:
+  struct Unfilled {
+    const Node* node;
+    const Json* members;
+    SceneComponent* component;
+  };
+
+  void Build(const Node& node, SceneObject& object) {
+    object.SetTag(node.tag);
+    if (node.layer) object.SetLayer(*node.layer);
+    if (node.position) object.SetLocalPosition(*node.position);
+    object.SetLocalAngles(node.angles);
+    object.SetLocalScale(node.scale);
+
+    for (const auto& [key, members] : node.components) {
+      const std::string className = key.substr(0, key.find('#'));
+      const ComponentRegistry::Entry* entry = ComponentRegistry::Current().Find(className);
+      if (!entry) throw TemplateError(node.file, node.name, "unknown component " + className);
+      unfilled.push_back({&node, &members, &object.Attach(entry->create(), entry->type())});
+    }
+    for (const Node& child : node.children) Build(child, SceneObject::Create(child.name, &object, child.isActive));
+  }
+
+  void Fill(const Unfilled& item) {
+    owner = &item.component->Object();
+    Blame(item.node->file, item.node->name,
+          [&] { ReadJson(*item.members, item.component->GetType(), item.component->Address(), *this); });
+  }
+
+  SceneObject* Locate(std::string_view path) const {
+    if (path.starts_with('.')) return owner->Find(path);
+
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == path.npos ? "" : path.substr(slash + 1);
+    for (SceneObject* scope = owner;; scope = scope->Parent()) {
+      if (SceneObject* start = scope->FindDescendant(first)) {
+        if (SceneObject* target = start->Find(rest)) return target;
+      }
+      if (scope->Name() == first) return scope->Find(rest);
+      if (scope == &root) return nullptr;
+    }
+  }
+
+  std::vector<Unfilled> unfilled;
+  SceneObject* owner = nullptr;
+};
+
+}  // namespace
+
+ObjectTemplate ObjectTemplate::Load(std::string_view path) {
+  const Library& library = ProcessState<Library>();
+  const std::string key(path);
+  const bool exists = library.trees.count(key) || library.definedTexts.count(key) || Assets::Find(path, ".json");
+  return exists ? ObjectTemplate(path) : ObjectTemplate();
+}
+
+ObjectTemplate ObjectTemplate::Define(std::string_view path, std::string_view jsonText) {
+  Library& library = ProcessState<Library>();
+  library.definedTexts[std::string(path)] = jsonText;
+  library.trees.clear();
+  return ObjectTemplate(path);
+}
+
+ObjectTemplate ObjectTemplate::FromText(std::string_view text) {
+  ObjectTemplate loaded = Load(text);
+  if (!loaded && !text.empty()) throw JsonError(fmt::format("there is no template \"{}\"", text));
+  return loaded;
+}
+
+SceneObject& ObjectTemplate::InstantiateInactive(SceneObject* parent) const {
+  return Instantiation(*TreeOf(path), parent).root;
+}
+
+SceneObject& ObjectTemplate::Instantiate(SceneObject* parent) const {
+  SceneObject& object = InstantiateInactive(parent);
+  object.SetActive(TreeOf(path)->isActive);
+  return object;
+}
+
+std::vector<std::string> ObjectTemplate::Validate() const {
+  std::vector<std::string> problems;
+  try {
+    SceneObject& object = InstantiateInactive();
+    object.Destroy();
+    for (const SceneComponent* component : object.GetComponentsInChildren<SceneComponent>(Inactive::Include)) {
+      std::vector<std::string> found;
+      component->Validate(found);
+      for (const std::string& problem : found) {
+        problems.push_back(TemplateError(path, component->Object().Path(), problem).what());
+      }
+    }
+  } catch (const std::exception& error) {
+    problems.push_back(error.what());
+  }
+  return problems;
+}

@@ -1,0 +1,288 @@
+#include "host/scene/scene_object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/math.h"
+#include "base/text.h"
+#include "host/log.h"
+#include "host/scene/scene.h"
+#include "host/time.h"
+
+namespace {
+
+// A zero divisor leaves the value alone: a collapsed parent says nothing about its child's size.
+float DivideScale(float value, float divisor) { return divisor == 0 ? value : value / divisor; }
+
+}  // namespace
+
+void SceneComponent::Describe(Description<SceneComponent>& d) {
+  d.Property("enabled", &SceneComponent::IsEnabled, &SceneComponent::SetEnabled);
+}
+
+void SceneComponent::SetEnabled(bool enabled) {
+  isEnabled = enabled;
+  if (!wasCreated) return;
+  DisableIfDue();
+  EnableIfDue();
+}
+
+bool SceneComponent::IsActiveAndEnabled() const { return isEnabled && !wasDismantled && Object().IsActive(); }
+
+void SceneComponent::Remove() { Scene::Current().doomedComponents.push_back(this); }
+
+RoutineHandle SceneComponent::StartRoutine(Routine routine) {
+  if (!Object().IsActive()) {
+    Log::Error("A routine cannot start on the inactive object " + Object().Path());
+    return {};
+  }
+  std::erase_if(runningRoutines, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
+  const RoutineHandle handle = std::move(routine).Prepare(Lifetime::Of(this));
+  runningRoutines.push_back(handle);
+  Routine::RunFirstStep(handle);
+  return handle;
+}
+
+void SceneComponent::StopAllRoutines() {
+  for (const RoutineHandle& handle : std::exchange(runningRoutines, {})) handle.Stop();
+}
+
+void SceneComponent::CreateIfDue() {
+  if (wasCreated || wasDismantled || !Object().IsActive()) return;
+  wasCreated = true;
+  Log::Guard([this] { OnCreate(); });
+}
+
+void SceneComponent::EnableIfDue() {
+  if (isLive || !IsActiveAndEnabled()) return;
+  isLive = true;
+  Scene::Current().Enlist(*this);
+  Log::Guard([this] { OnEnable(); });
+}
+
+void SceneComponent::DisableIfDue() {
+  if (!isLive || IsActiveAndEnabled()) return;
+  isLive = false;
+  Log::Guard([this] { OnDisable(); });
+}
+
+void SceneComponent::StartIfDue() {
+  if (wasStarted || !isLive) return;
+  wasStarted = true;
+  Log::Guard([this] { OnStart(); });
+}
+
+void SceneComponent::Dismantle() {
+  if (wasDismantled) return;
+  wasDismantled = true;
+  DisableIfDue();
+  if (wasCreated) Log::Guard([this] { OnDestroy(); });
+  StopAllRoutines();
+}
+
+void SceneObject::Describe(Description<SceneObject>& d) {
+  d.Property("active", &SceneObject::IsActiveSelf, &SceneObject::SetActive);
+  d.Property("position", &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
+  d.Property("rotation", &SceneObject::LocalAngles, &SceneObject::SetLocalAngles);
+  d.Property("scale", &SceneObject::LocalScale, &SceneObject::SetLocalScale);
+  d.Handler("SetActive", &SceneObject::SetActive);
+}
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool active) {
+  auto* object = new SceneObject();
+  object->name = std::move(name);
+  object->parent = parent;
+  object->layer = parent ? parent->layer : 0;
+  object->Siblings().push_back(object);
+  object->SetActive(active);
+  return *object;
+}
+
+SceneObject::~SceneObject() {
+  EndLife();
+  for (const auto& component : components) component->EndLife();
+  for (SceneObject* child : std::exchange(children, {})) delete child;
+  placement = nullptr;
+  for (auto dying = std::exchange(components, {}); !dying.empty();) dying.pop_back();
+}
+
+void SceneObject::Destroy() {
+  if (!std::exchange(isDoomed, true)) Scene::Current().doomedObjects.push_back(this);
+}
+
+std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
+
+void SceneObject::SetActive(bool active) {
+  isActiveSelf = active;
+  RefreshActivity();
+}
+
+// The flags change first and the hooks follow. Each hook looks again at its own state, so one that
+// switches objects on or off in turn leaves everything consistent.
+void SceneObject::RefreshActivity() {
+  const bool active = isActiveSelf && (!parent || parent->isActive);
+  if (active == isActive) return;
+
+  std::vector<SceneComponent*> affected;
+  SpreadActivity(active, affected);
+  if (active) {
+    for (SceneComponent* component : affected) component->CreateIfDue();
+    for (SceneComponent* component : affected) component->EnableIfDue();
+  } else {
+    for (SceneComponent* component : affected) component->StopAllRoutines();
+    for (SceneComponent* component : affected) component->DisableIfDue();
+  }
+}
+
+void SceneObject::SpreadActivity(bool active, std::vector<SceneComponent*>& affected) {
+  isActive = active;
+  SkipInterpolation();
+  for (const auto& component : components) affected.push_back(component.get());
+  for (SceneObject* child : children) {
+    if (child->isActiveSelf) child->SpreadActivity(active, affected);
+  }
+}
+
+std::vector<SceneObject*>& SceneObject::Siblings() const { return parent ? parent->children : Scene::Current().roots; }
+
+void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
+  if (newParent == parent) return;
+  if (newParent && newParent->IsBelowOrSame(*this)) throw std::logic_error(Path() + " cannot be its own ancestor");
+
+  const Vector3 position = Position();
+  const Vector3 angles = Angles();
+  const Vector3 scale = WorldScale();
+  std::erase(Siblings(), this);
+  parent = newParent;
+  Siblings().push_back(this);
+
+  if (keep == Keep::WorldPlacement) {
+    const Vector3 parentScale = parent ? parent->WorldScale() : Vector3{1, 1, 1};
+    for (int axis = 0; axis < 3; ++axis) localScale[axis] = DivideScale(scale[axis], parentScale[axis]);
+    SetAngles(angles);
+    SetPosition(position);
+  }
+  SkipInterpolation();
+  RefreshActivity();
+  for (SceneComponent* component : GetComponentsInChildren<SceneComponent>(Inactive::Include)) {
+    if (component->wasCreated) Log::Guard([component] { component->OnParentChanged(); });
+  }
+}
+
+int SceneObject::SiblingIndex() const {
+  return static_cast<int>(std::ranges::find(Siblings(), this) - Siblings().begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+  std::vector<SceneObject*>& siblings = Siblings();
+  std::erase(siblings, this);
+  siblings.insert(siblings.begin() + Clamp(index, 0, static_cast<int>(siblings.size())), this);
+}
+
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+
+bool SceneObject::IsBelowOrSame(const SceneObject& ancestor) const {
+  return this == &ancestor || (parent && parent->IsBelowOrSame(ancestor));
+}
+
+Ref<SceneObject> SceneObject::Find(std::string_view path) const {
+  auto* object = const_cast<SceneObject*>(this);
+  for (const std::string& step : Text::SplitWords(path, "/")) {
+    if (step == "..") {
+      object = object->parent;
+    } else if (step != ".") {
+      const auto child = std::ranges::find(object->children, step, &SceneObject::name);
+      object = child == object->children.end() ? nullptr : *child;
+    }
+    if (!object) return nullptr;
+  }
+  return object;
+}
+
+Ref<SceneObject> SceneObject::FindDescendant(std::string_view descendantName) const {
+  std::vector<SceneObject*> queue = children;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    SceneObject* object = queue[i];
+    if (object->name == descendantName) return object;
+    queue.insert(queue.end(), object->children.begin(), object->children.end());
+  }
+  return nullptr;
+}
+
+void SceneObject::SetLocalPosition(Vector3 position) {
+  if (!Time::IsInStep()) {
+    movedInStep = -1;
+  } else if (movedInStep != Time::StepCount()) {
+    movedInStep = Time::StepCount();
+    positionBeforeStep = LocalPosition();
+  }
+
+  if (placement) {
+    placement->Place(position);
+  } else {
+    localPosition = position;
+  }
+}
+
+Vector3 SceneObject::Position() const {
+  const Vector3 local = LocalPosition();
+  if (!parent) return local;
+  float depth = local.z;
+  for (const SceneObject* ancestor = parent; ancestor; ancestor = ancestor->parent)
+    depth += ancestor->LocalPosition().z;
+  return ToVector3(parent->WorldMatrix().Point(local), depth);
+}
+
+void SceneObject::SetPosition(Vector3 position) {
+  if (!parent) return SetLocalPosition(position);
+  SetLocalPosition(ToVector3(parent->WorldMatrix().Inverse().Point(position), position.z - parent->Position().z));
+}
+
+Vector3 SceneObject::Angles() const { return parent ? parent->Angles() + localAngles : localAngles; }
+
+void SceneObject::SetAngles(Vector3 angles) { localAngles = parent ? angles - parent->Angles() : angles; }
+
+Vector3 SceneObject::WorldScale() const { return parent ? parent->WorldScale() * localScale : localScale; }
+
+Affine SceneObject::LocalMatrix() const { return Affine::From(LocalPosition(), localAngles, localScale); }
+
+Affine SceneObject::WorldMatrix() const { return parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+
+Vector3 SceneObject::DrawnLocalPosition() const {
+  if (movedInStep != Time::StepCount() || movedInStep == jumpedInStep) return LocalPosition();
+  return Lerp(positionBeforeStep, LocalPosition(), Time::StepFraction());
+}
+
+Vector3 SceneObject::DrawnPosition() const { return ToVector3(DrawnWorldMatrix().origin, Position().z); }
+
+Affine SceneObject::DrawnLocalMatrix() const { return Affine::From(DrawnLocalPosition(), localAngles, localScale); }
+
+Affine SceneObject::DrawnWorldMatrix() const {
+  return parent ? parent->DrawnWorldMatrix() * DrawnLocalMatrix() : DrawnLocalMatrix();
+}
+
+void SceneObject::SkipInterpolation() { jumpedInStep = Time::StepCount(); }
+
+SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, const Type& type) {
+  component->sceneObject = this;
+  component->componentType = &type;
+  return *components.emplace_back(std::move(component));
+}
+
+void SceneObject::Awaken(SceneComponent& component) {
+  component.CreateIfDue();
+  component.EnableIfDue();
+}
+
+std::vector<SceneObject*> SceneObject::Subtree(Inactive inactive) const {
+  std::vector<SceneObject*> found;
+  CollectSubtree(inactive, found);
+  return found;
+}
+
+void SceneObject::CollectSubtree(Inactive inactive, std::vector<SceneObject*>& found) const {
+  found.push_back(const_cast<SceneObject*>(this));
+  for (const SceneObject* child : children) {
+    if (child->isActiveSelf || inactive == Inactive::Include) child->CollectSubtree(inactive, found);
+  }
+}

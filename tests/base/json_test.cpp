@@ -1,0 +1,76 @@
+#include "base/json.h"
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/collections.h"
+#include "base/date_time.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+enum class Metal { Copper, Silver };
+BOOST_DESCRIBE_ENUM(Metal, Copper, Silver)
+
+struct Named {
+  std::optional<std::string> name;
+};
+BOOST_DESCRIBE_STRUCT(Named, (), (name))
+
+struct Vein : Named {
+  void AfterRead() { wasRead = true; }
+
+  double amount = 100;
+  float chance = 0.1f;
+  int depth = 0;
+  Metal metal = Metal::Silver;
+  SharedMap<std::string, int> ores;
+  std::vector<Vector2> cells;
+  DateTime found;
+  bool wasRead = false;
+};
+BOOST_DESCRIBE_STRUCT(Vein, (Named), (amount, chance, depth, metal, ores, cells, found))
+
+TEST(Json, WritesTheStoredFormat) {
+  EXPECT_EQ(ToJson(Vein{}), R"({"name":null,"amount":100.0,"chance":0.1,"depth":0,"metal":1,"ores":null,"cells":[],)"
+                            R"("found":"0001-01-01T00:00:00"})");
+  EXPECT_EQ(ToJson(std::string("a\xff")), "\"a\uFFFD\"");
+  EXPECT_TRUE(std::isinf(FromJson<double>(ToJson(HUGE_VAL))));
+}
+
+TEST(Json, ReadsLenientlyAndKeepsOrder) {
+  const auto vein = FromJson<Vein>(R"({"Depth":3,"metal":"copper","ores":{"z":1,"a":2},"cells":[[1,2]],"other":1})");
+  EXPECT_EQ(vein.depth, 3);
+  EXPECT_EQ(vein.metal, Metal::Copper);
+  EXPECT_EQ(ToJson(vein.ores), R"({"z":1,"a":2})");
+  EXPECT_EQ(vein.cells.at(0), Vector2(1, 2));
+  EXPECT_EQ(vein.amount, 100);
+  EXPECT_TRUE(vein.wasRead);
+}
+
+TEST(Json, ErrorsLeadToTheMember) {
+  for (const std::string text :
+       {R"({"depth":1.5})", R"({"depth":3000000000})", R"({"depth":[]})", R"({"depth":null})"}) {
+    EXPECT_THAT([&] { FromJson<Vein>(text); }, ThrowsMessage<JsonError>(HasSubstr("depth"))) << text;
+  }
+  EXPECT_THROW(ParseJson("{\"cut\":"), JsonError);
+  EXPECT_THROW(ParseJson(std::string(100000, '[')), JsonError);
+}
+
+TEST(Json, CanKeepRepeatedKeys) {
+  EXPECT_EQ(ParseJson(R"({"a":1,"a":2})", RepeatedKeys::KeepAll).size(), 2u);
+  EXPECT_EQ(ParseJson(R"({"a":1,"a":2})")["a"], 2);
+}
+
+TEST(Value, IsFoundThroughBasesAndSharedPointers) {
+  const auto vein = std::make_shared<Vein>();
+  EXPECT_EQ(Value(vein).As<Named>(), vein.get());
+  EXPECT_EQ(Value(1.0f).As<double>(), nullptr);
+  EXPECT_FALSE(Value(std::shared_ptr<Vein>()).HasValue());
+  EXPECT_EQ(Value(MakeList<int>({4, 5})).AsList()->at(1).Get<int>(), 5);
+}
+
+}  // namespace

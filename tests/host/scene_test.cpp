@@ -1,0 +1,215 @@
+#include "host/scene/scene.h"
+
+#include "base/process_state.h"
+#include "host/assets.h"
+#include "host/scene/authored_event.h"
+#include "host/scene/component_registry.h"
+#include "host/scene/object_template.h"
+#include "host/time.h"
+#include "support/host/host_test.h"
+
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using Lines = std::vector<std::string>;
+
+struct Journal : Lines {};
+
+void Note(std::string line) { ProcessState<Journal>().push_back(std::move(line)); }
+Lines TakeNotes() { return std::exchange(ProcessState<Journal>(), {}); }
+
+class Probe : public SceneComponent {
+ public:
+  static void Describe(Description<Probe>& d) {
+    d.Base<SceneComponent>();
+    d.Field("other", &Probe::other);
+    d.Field("size", &Probe::size);
+    d.Field("onPoke", &Probe::onPoke);
+    d.Handler("Grow", &Probe::Grow);
+  }
+
+  void Grow(int amount) { size += amount; }
+  void Validate(Lines& problems) const override { onPoke.Validate(problems); }
+
+  Ref<Probe> other;
+  int size = 0;
+  AuthoredEvent onPoke;
+  Callback onStep;
+
+ private:
+  void Tell(const std::string& what) { Note(Object().Name() + " " + what); }
+  void OnCreate() override { Tell("create"); }
+  void OnEnable() override { Tell("enable"); }
+  void OnStart() override { Tell("start"); }
+  void OnDisable() override { Tell("disable"); }
+  void OnDestroy() override { Tell("destroy"); }
+  void OnApplicationPause(bool paused) override { Tell(paused ? "pause" : "resume"); }
+  void OnApplicationQuit() override { Tell("quit"); }
+  void OnStep() override { CallIfSet(onStep); }
+};
+
+class SceneTest : public HostTest {
+ protected:
+  SceneTest() { ComponentRegistry::Current().Add<Probe>(); }
+
+  Probe& StartedProbe() {
+    Probe& probe = SceneObject::Create("A").AddComponent<Probe>();
+    RunFrames();
+    TakeNotes();
+    return probe;
+  }
+};
+
+TEST_F(SceneTest, HooksRunParentFirstAndDestructionWaitsForTheEndOfTheFrame) {
+  const Ref<SceneObject> root = Spawn(R"({"name": "A", "Probe": {}, "children": [
+      {"name": "B", "Probe": {}}, {"name": "Off", "active": false, "Probe": {}}]})");
+  EXPECT_THAT(TakeNotes(), ElementsAre("A create", "B create", "A enable", "B enable"));
+
+  root->Destroy();
+  EXPECT_TRUE(root);
+  RunFrames();
+  EXPECT_THAT(TakeNotes(), ElementsAre("A start", "B start", "A disable", "B disable", "A destroy", "B destroy"));
+  EXPECT_FALSE(root);
+}
+
+TEST_F(SceneTest, PauseIsPairedAndPrecedesQuit) {
+  StartedProbe();
+  host->SetPaused(false);
+  host->SetPaused(true);
+  host->SetPaused(true);
+  RunFrames();
+  EXPECT_EQ(Time::FrameCount(), 1);
+  host->SetPaused(false);
+  host->Quit();
+  EXPECT_THAT(TakeNotes(), ElementsAre("A pause", "A resume", "A pause", "A quit", "A disable", "A destroy"));
+}
+
+TEST_F(SceneTest, StepsFollowScaledTimeAndSurviveErrors) {
+  int steps = 0;
+  StartedProbe().onStep = [&] {
+    EXPECT_EQ(Time::Delta(), 0.02f);
+    if (++steps == 1) throw std::runtime_error("broken");
+  };
+  RunSeconds(1);
+  Time::SetScale(0);
+  RunSeconds(1);
+  EXPECT_EQ(steps, 50);
+  EXPECT_THAT(TakeLog(LogType::Exception), ElementsAre("broken"));
+}
+
+TEST_F(SceneTest, MovesMadeInStepsAreDrawnEvenly) {
+  Probe& probe = StartedProbe();
+  SceneObject& object = probe.Object();
+  probe.onStep = [&] { object.SetLocalPosition(object.LocalPosition() + Vector3{1.2f, 0, 0}); };
+  RunFrames(3);
+  for (int frame = 0; frame < 12; ++frame) {
+    const float before = object.DrawnPosition().x;
+    RunFrames();
+    EXPECT_NEAR(object.DrawnPosition().x - before, 1, 0.001);
+  }
+}
+
+TEST_F(SceneTest, ReparentingCanKeepTheWorldPlacement) {
+  SceneObject& parent = Spawn(R"({"position": [3, 1], "scale": [-2, 4], "rotation": 90})");
+  SceneObject& child = Spawn(R"({"position": [5, 7]})");
+  child.SetParent(&parent, Keep::WorldPlacement);
+  EXPECT_LT(glm::distance(child.Position(), Vector3(5, 7, 0)), 0.001);
+  EXPECT_EQ(child.WorldScale(), Vector3(1, 1, 1));
+  EXPECT_THROW(parent.SetParent(&child), std::logic_error);
+}
+
+TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {
+  WriteAsset("Prefabs/Pair.json", R"({"Probe": {"size": 1, "other": "Inner"}, "children": [
+      {"name": "Inner", "Probe": {"size": 2, "onPoke": {"target": "..", "call": "Grow", "arg": 5}}}]})");
+  SceneObject& root = Spawn(R"({"children": [{"include": "Prefabs/Pair"},
+      {"name": "Second", "include": "Prefabs/Pair", "overrides": {"Inner": {"Probe": {"size": 9}}}}]})");
+
+  const Ref<Probe> second = root.Find("Second")->GetComponent<Probe>();
+  EXPECT_EQ(root.Find("Pair")->GetComponent<Probe>()->other->size, 2);
+  EXPECT_EQ(second->other->size, 9);
+  second->other->onPoke.Invoke();
+  EXPECT_EQ(second->size, 6);
+}
+
+TEST_F(SceneTest, TemplateMistakesNameTheFileAndTheObject) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"("Prob": {})", "unknown component Prob"},        {R"("Probe": {"sise": 1})", "sise"},
+      {R"("Probe": {"other": "Nobody"})", "Nobody"},      {R"("Probe": {"onPoke": "Shrink"})", "Shrink"},
+      {R"("include": "Prefabs/Bad")", "includes itself"},
+  };
+  for (const auto& [member, complaint] : cases) {
+    const auto bad = ObjectTemplate::Define("Prefabs/Bad", R"({"children": [{"name": "Leaf", )" + member + "}]}");
+    EXPECT_THAT(bad.Validate(), ElementsAre(AllOf(HasSubstr("Prefabs/Bad"), HasSubstr("Leaf"), HasSubstr(complaint))));
+  }
+}
+
+TEST_F(SceneTest, ScenesLoadBesideWhatIsThereAndUnloadAlone) {
+  const Ref<SceneObject> earlier = SceneObject::Create("Earlier");
+  WriteAsset("Scenes/Cave.json", R"({"children": [{"name": "Lamp", "tag": "Light"}]})");
+  const SceneOperation loading = Scene::Current().LoadAsync("Cave");
+  ASSERT_TRUE(RunUntil([&] { return loading.IsDone(); }));
+  const Ref<SceneObject> lamp = Scene::Current().FindWithTag("Light");
+  EXPECT_EQ(lamp->Parent(), nullptr);
+
+  const SceneOperation unloading = Scene::Current().UnloadAsync("Cave");
+  ASSERT_TRUE(RunUntil([&] { return unloading.IsDone(); }));
+  EXPECT_FALSE(lamp);
+  EXPECT_TRUE(earlier);
+  EXPECT_FALSE(Assets::LoadText("Scenes/../Scenes/Cave"));
+}
+
+Routine Inner(bool fails) {
+  co_await Wait::Seconds(0.5);
+  if (fails) throw std::runtime_error("inner");
+  Note("inner");
+}
+
+Routine Outer(bool fails) {
+  Note("first");
+  co_await Inner(fails);
+  Note("last");
+}
+
+TEST_F(SceneTest, RoutinesStartAtOnceNestAndWaitInScaledTime) {
+  StartedProbe().StartRoutine(Outer(false));
+  EXPECT_THAT(TakeNotes(), ElementsAre("first"));
+  Time::SetScale(0);
+  CallAfter(Wait::RealSeconds(0.5), [] { Note("real"); }).Start({});
+  RunSeconds(1);
+  EXPECT_THAT(TakeNotes(), ElementsAre("real"));
+  Time::SetScale(1);
+  RunSeconds(0.6);
+  EXPECT_THAT(TakeNotes(), ElementsAre("inner", "last"));
+}
+
+TEST_F(SceneTest, RoutinesEndOnErrorsAndWithTheirObject) {
+  Probe& probe = StartedProbe();
+  probe.StartRoutine(Outer(true));
+  RunSeconds(1);
+  EXPECT_THAT(TakeLog(LogType::Exception), ElementsAre("inner"));
+
+  probe.StartRoutine(Outer(false));
+  probe.Object().SetActive(false);
+  probe.Object().SetActive(true);
+  RunSeconds(1);
+  EXPECT_THAT(TakeNotes(), ElementsAre("first", "first", "A disable", "A enable"));
+}
+
+TEST_F(SceneTest, ARoutineMayStopItself) {
+  RoutineHandle handle;
+  handle = StartedProbe().StartRoutine([](RoutineHandle* self) -> Routine {
+    co_await Wait::EndOfFrame();
+    self->Stop();
+    co_await Wait::NextFrame();
+    Note("too far");
+  }(&handle));
+  RunFrames(3);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_THAT(TakeNotes(), IsEmpty());
+}
+
+}  // namespace
