@@ -1,0 +1,37 @@
+// Where rasterised sprites and glyphs are kept: a few large textures shared by all, so that a
+// frame needs few draw calls. Pictures enter when they are first drawn, at the size they are drawn.
+#pragma once
+
+#include <memory>
+
+#include "base/vector.h"
+
+class Sprite;
+class Texture;
+
+struct AtlasRegion {
+  std::shared_ptr<Texture> texture;
+  // From the texture's top left.
+  Rect texels;
+};
+
+struct Glyph {
+  // Without a texture for a blank.
+  AtlasRegion region;
+  // Around the pen, in units of the font size.
+  Rect area;
+};
+
+// The references stay good until the next `BeginPicture`.
+namespace Atlas {
+
+// Starts afresh when the screen has changed size or too much has piled up. A live picture is one of
+// many in a row: it may show a sprite at a size it already has rather than hold the frame up.
+void BeginPicture(bool live);
+
+const AtlasRegion& White();
+const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette);
+// `outline` is a fraction of the font size; above 0 it gives the band around the letter's edge.
+const Glyph& FindGlyph(char32_t code, float fontPixels, float outline);
+
+}  // namespace Atlas

@@ -1,0 +1,27 @@
+// Puts the whole screen together: each camera with its canvases, then the canvases that have no
+// camera. Without a window nothing is drawn until a screenshot is asked for.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "base/event.h"
+
+class Camera;
+class DrawList;
+class Texture;
+
+namespace Stage {
+
+// Raised after each camera has drawn the world, with the list's view set to that camera at its
+// object's `Position`. Raised last with no camera, and a view in which a unit is a pixel.
+Event<DrawList&, const Camera*>& OnDrawCanvases();
+
+// The screen as it is now, for the window to show.
+void Compose(DrawList& list);
+
+std::shared_ptr<Texture> Screenshot();
+// Writes a PNG file, or throws.
+void SaveScreenshot(const std::filesystem::path& file);
+
+}  // namespace Stage

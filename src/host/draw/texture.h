@@ -1,0 +1,61 @@
+// A picture in memory: a page of the atlas, a decoded image, or what a camera saw. Textures are
+// shared through `std::shared_ptr`; the window uploads the ones it draws by itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/color.h"
+#include "base/vector.h"
+
+struct SDL_Surface;
+
+// 0xAARRGGBB with the colour already multiplied by the alpha, so that filtering leaves no dark fringes.
+using Pixel = uint32_t;
+Pixel ToPixel(Color color);
+
+class Texture {
+ public:
+  explicit Texture(Vector2Int size, Color fill = Color::Clear());
+  explicit Texture(SDL_Surface& surface);
+
+  // Reads the bytes of a PNG or JPEG file; null when they are not a picture.
+  static std::shared_ptr<Texture> Decode(std::string_view bytes);
+  // The bytes of a PNG file.
+  std::string EncodePng(bool withAlpha = true) const;
+
+  Vector2Int Size() const { return size; }
+  int Width() const { return size.x; }
+  int Height() const { return size.y; }
+
+  // Counted from the bottom left, as on the screen. Throws outside the picture.
+  Color ColorAt(Vector2Int point) const;
+
+  // Rows count from the top. Whoever writes to them calls `MarkChanged`.
+  Pixel* Row(int y) { return pixels.data() + static_cast<size_t>(y) * size.x; }
+  const Pixel* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * size.x; }
+
+  // Copies the other picture in, with its top left corner at `topLeft`. What does not fit is cut off.
+  void Paste(const Texture& other, Vector2Int topLeft);
+
+  struct Rows {
+    int first = 0;
+    int end = 0;
+  };
+  void MarkChanged(Rows rows);
+  // The rows written since the last call.
+  Rows TakeChanges();
+
+  std::string name;
+
+ private:
+  // The same pixels with the alpha divided out again, as image files hold them.
+  std::vector<uint32_t> StraightPixels() const;
+
+  Vector2Int size;
+  std::vector<Pixel> pixels;
+  Rows changed;
+};

@@ -1,0 +1,30 @@
+// The part of the window that the game fills, in pixels counted from its bottom left. A window
+// wider than 9:16 has bars at its sides, which are no part of the screen.
+#pragma once
+
+#include <vector>
+
+#include "base/vector.h"
+
+namespace Screen {
+
+inline constexpr Vector2Int kDefaultSize{540, 960};
+
+Vector2Int Size();
+int Width();
+int Height();
+// 0 when the display does not tell.
+float Dpi();
+// What notches and rounded corners leave free: the whole screen unless set otherwise.
+Rect SafeArea();
+std::vector<Rect> Cutouts();
+
+// For whoever plays the device: the window, a test or the playtest tool. Also resets the safe area.
+void SetWindowSize(Vector2Int size);
+void SetDpi(float dpi);
+void SetSafeArea(const Rect& area, std::vector<Rect> cutouts = {});
+
+// The width of the bar to the left of the screen.
+int LeftMargin();
+
+}  // namespace Screen
