@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/process_state.h"
 #include "base/text.h"
 #include "host/time.h"
 
@@ -47,6 +48,11 @@ std::string Bold(std::string_view message) { return fmt::format("<b>{}</b>", mes
 std::string Italics(std::string_view message) { return fmt::format("<i>{}</i>", message); }
 
 }  // namespace StringLoggingExtensions
+
+std::atomic<bool> Dbg::isLoggable = [] {
+  OnEveryProcessStateReset([] { isLoggable = false; });
+  return false;
+}();
 
 std::string Dbg::CurrentClass(std::source_location caller) {
   std::vector<std::string> scopes = Text::Split(QualifiedName(caller.function_name()), "::");

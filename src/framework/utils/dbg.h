@@ -68,7 +68,7 @@ class Dbg {
     std::source_location caller;
   };
 
-  static inline std::atomic<bool> isLoggable = false;
+  static std::atomic<bool> isLoggable;
 
   static void Init() {}
 
