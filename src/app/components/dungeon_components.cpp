@@ -1,0 +1,3 @@
+#include "app/components/components.h"
+
+void RegisterDungeonComponents(ComponentRegistry&) {}

@@ -1,0 +1,16 @@
+// The way into the game, for the program, the playtest tool and the tests.
+#pragma once
+
+class ComponentRegistry;
+
+struct StartOptions {
+  // Makes the developer tools available.
+  bool dev = false;
+};
+
+// Adds every component above the host that templates may name.
+void RegisterGameComponents(ComponentRegistry& registry);
+
+// Starts the game in the current Host, whose frames then carry it on. Bad input does not throw: it
+// ends in Application::Fail.
+void StartGame(const StartOptions& options = {});

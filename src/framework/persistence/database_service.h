@@ -1,0 +1,71 @@
+// Keeps the records as rows of the SQLite file "gameDB" in the data folder. All rows are read at
+// construction; from then on reads and writes work in memory, and a flush writes every row back in
+// one transaction.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/date_time.h"
+#include "framework/persistence/persistence_service.h"
+
+namespace SQLite {
+class Database;
+class Exception;
+}  // namespace SQLite
+
+struct DatabaseItem {
+  std::string Key;
+  std::string Data;
+  // The device's local time of the last set.
+  DateTime Date;
+  // Counts the sets of this key.
+  int Version = 0;
+};
+
+using DatabaseItems = OrderedMap<std::string, DatabaseItem>;
+
+class DatabaseService : public AbstractService, public IPersistenceService {
+ public:
+  static constexpr const char* AppVersionKey = "app_version";
+
+  // After every set that flushes.
+  Event<const DatabaseItems&> SetValue;
+  // The error, a text for the player, and the error codes by name.
+  Event<const std::exception&, const std::string&, const OrderedMap<std::string, Value>&> FailedToSaveGame;
+
+  // Throws PersistenceError, and leaves the file as it is, when it cannot be opened or read.
+  DatabaseService();
+  ~DatabaseService() override;
+
+  void OnInit() override;
+  void OnDestroy() override;
+
+  bool Has(const std::string& key) const override;
+  void Remove(const std::string& key) override;
+  void RemoveAll() override;
+  bool HasFailedToFlush() const override { return hasFailedToFlush; }
+
+  const DatabaseItems& GetAll() const { return dbDict; }
+  // The in-memory half of Set.
+  template <class T>
+  void SetToDict(const std::string& key, const T& value) {
+    SetText(key, ToJson(value), false);
+  }
+  void SetAppVersion();
+  // Writes all rows or none. A failure is logged and announced, and the next flush tries them again.
+  void Flush();
+  // Takes these rows in place of those in memory, and flushes.
+  void Load(DatabaseItems items);
+
+ private:
+  std::optional<std::string> GetText(const std::string& key) const override;
+  void SetText(const std::string& key, std::string text, bool flush) override;
+  void ReadRows();
+  void WriteRows();
+  void ReportFailedFlush(const SQLite::Exception& error);
+
+  std::unique_ptr<SQLite::Database> connection;
+  DatabaseItems dbDict;
+  bool hasFailedToFlush = false;
+};
