@@ -1,0 +1,56 @@
+// One line of editable text. A tap gives it the focus; Return, Escape or a tap elsewhere ends the editing.
+#pragma once
+
+#include <string>
+
+#include "host/widgets/controls.h"
+
+class Label;
+
+class TextInput final : public Control, public IPointerClickHandler, public ISelectHandler {
+ public:
+  static void Describe(Description<TextInput>& d);
+
+  const std::string& Text() const { return text; }
+  // Raises the change events when the text differs, and puts the caret at its end.
+  void SetText(const std::string& newText);
+
+  bool IsFocused() const { return isFocused; }
+  void Focus() { Select(); }
+  // In characters, from 0 to the length of the text.
+  int CaretPosition() const { return caretPosition; }
+  void SetCaretPosition(int position);
+  void MoveCaretToEnd();
+
+  void OnPointerClick(const PointerEvent& event) override;
+  void OnKeystroke(const Keystroke& keystroke) override;
+  void OnSelect() override;
+  void OnDeselect() override;
+  void Validate(std::vector<std::string>& problems) const override;
+
+  Ref<Label> label;
+  // Shown while the text is empty.
+  Ref<Label> placeholder;
+  // For typing; 0 is no limit.
+  int maxLength = 0;
+
+  // Each carries the text. Return ends the editing first and then submits.
+  AuthoredEvent onValueChanged;
+  AuthoredEvent onEndEdit;
+  AuthoredEvent onSubmit;
+  Event<const std::string&> valueChanged;
+  Event<const std::string&> editEnded;
+  Event<const std::string&> submitted;
+
+ private:
+  void OnEnable() override;
+  void OnFrame() override { Show(); }
+  void Change(std::string newText, int newCaretPosition);
+  void Replace(int from, int count, std::u32string inserted);
+  void Show();
+
+  std::string text;
+  int caretPosition = 0;
+  bool isFocused = false;
+  double caretMovedAt = 0;
+};
