@@ -37,15 +37,6 @@ void Echo(LogType type, std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string StackTrace() {
-  std::array<void*, 24> frames{};
-  const int count = backtrace(frames.data(), frames.size());
-  const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames.data(), count), &std::free);
-  std::string trace;
-  for (int i = 0; names && i < count; ++i) trace += fmt::format("{}\n", names.get()[i]);
-  return trace;
-}
-
 void Deliver(const LogMessage& message) {
   // What a subscriber logs is not handed back to the subscribers.
   if (isDelivering) return;
@@ -55,6 +46,15 @@ void Deliver(const LogMessage& message) {
 }
 
 }  // namespace
+
+std::string Log::StackTrace() {
+  std::array<void*, 24> frames{};
+  const int count = backtrace(frames.data(), frames.size());
+  const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames.data(), count), &std::free);
+  std::string trace;
+  for (int i = 0; names && i < count; ++i) trace += fmt::format("{}\n", names.get()[i]);
+  return trace;
+}
 
 void Log::Write(LogType type, std::string_view text) {
   if (type != LogType::Info || echoesInfo) Echo(type, text);

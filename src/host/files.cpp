@@ -1,0 +1,31 @@
+#include "host/files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+std::optional<std::string> Files::Read(const std::filesystem::path& file) {
+  const std::ifstream stream(file, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << stream.rdbuf();
+  return std::move(bytes).str();
+}
+
+void Files::WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  const std::string draft = file.string() + ".new";
+  const auto close = [](FILE* opened) { std::fclose(opened); };
+  const std::unique_ptr<FILE, decltype(close)> stream(std::fopen(draft.c_str(), "wb"), close);
+
+  const bool isWritten = stream && std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) == bytes.size() &&
+                         std::fflush(stream.get()) == 0 && fsync(fileno(stream.get())) == 0;
+  if (isWritten && std::rename(draft.c_str(), file.c_str()) == 0) return;
+
+  const std::system_error error(errno, std::generic_category(), "Cannot write " + file.string());
+  std::remove(draft.c_str());
+  throw error;
+}

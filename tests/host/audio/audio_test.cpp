@@ -1,0 +1,82 @@
+#include "host/audio/audio_output.h"
+#include "host/audio/audio_source.h"
+#include "host/time.h"
+#include "support/host/host_test.h"
+
+namespace {
+
+std::shared_ptr<const AudioClip> Steady(float level, float seconds) {
+  constexpr int kRate = 1000;
+  return std::make_shared<AudioClip>("steady", kRate,
+                                     std::vector(static_cast<size_t>(seconds * kRate), Vector2(level)));
+}
+
+float NextSample() {
+  std::array<float, 2> frame;
+  AudioOutput::CurrentMixer().Render(frame);
+  return frame[0];
+}
+
+class AudioTest : public HostTest {
+ protected:
+  AudioSource& source = SceneObject::Create("speaker").AddComponent<AudioSource>();
+};
+
+TEST_F(AudioTest, OneShotsAddUpUnderTheSourcesVolumeAndNeverClip) {
+  source.SetVolume(0.5f);
+  source.PlayOneShot(Steady(0.4f, 1));
+  source.PlayOneShot(Steady(0.4f, 1), 0.5f);
+  EXPECT_FLOAT_EQ(NextSample(), 0.3f);
+
+  source.SetMuted(true);
+  EXPECT_EQ(NextSample(), 0);
+  EXPECT_TRUE(source.IsPlaying());
+
+  source.SetMuted(false);
+  for (int i = 0; i < 50; ++i) source.PlayOneShot(Steady(1, 1));
+  EXPECT_NEAR(NextSample(), 0.99f, 0.011f);
+}
+
+TEST_F(AudioTest, WithoutADeviceSoundsLastTheirLengthOverTheirPitch) {
+  Time::SetScale(0);
+  source.SetPitch(2);
+  source.PlayOneShot(Steady(0.5f, 1));
+  RunFrames(28);
+  EXPECT_TRUE(source.IsPlaying());
+  RunFrames(4);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, ALoopPlaysOnAndFallsSilentWhilePaused) {
+  source.SetClip(Steady(0.5f, 0.1f));
+  source.SetLooping(true);
+  source.Play();
+  source.Play();
+  RunFrames(100);
+  EXPECT_FLOAT_EQ(NextSample(), 0.5f);
+
+  host->SetPaused(true);
+  EXPECT_EQ(NextSample(), 0);
+  host->SetPaused(false);
+  EXPECT_FLOAT_EQ(NextSample(), 0.5f);
+  source.Object().SetActive(false);
+  EXPECT_EQ(NextSample(), 0);
+}
+
+TEST_F(AudioTest, LoadsWaveFilesAndRejectsOthers) {
+  constexpr char kTwoMonoSamples[] =
+      "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\4\0\0\0\0\x40\0\xc0";
+  WriteAsset("Sounds/Blip.wav", {kTwoMonoSamples, sizeof kTwoMonoSamples - 1});
+  WriteAsset("Sounds/Broken.wav", "RIFF");
+
+  const auto clip = AudioClip::Load("Sounds/Blip");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Name(), "Blip");
+  EXPECT_EQ(clip->SampleRate(), 8000);
+  EXPECT_EQ(clip->Frames(), (std::vector{Vector2(0.5f), Vector2(-0.5f)}));
+  EXPECT_FALSE(AudioClip::Load("Sounds/Missing"));
+  EXPECT_FALSE(AudioClip::Load("Sounds/Broken"));
+  EXPECT_EQ(TakeLog(LogType::Error).size(), 1u);
+}
+
+}  // namespace
