@@ -1,0 +1,105 @@
+// A context creates, pools and destroys the entities of one kind, and keeps their groups and
+// indices up to date. GameContext and its siblings add the accessors of the unique components.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ecs/runtime/group.h"
+
+class EntityIndexCore;
+
+class ContextCore {
+ public:
+  ContextCore(const ContextCore&) = delete;
+  ContextCore& operator=(const ContextCore&) = delete;
+
+  const ContextInfo& contextInfo() const { return info; }
+  int count() const { return static_cast<int>(alive.items().size()); }
+
+  // For code that serves every context alike; EntityContext hides these with typed ones.
+  Entity& CreateEntity();
+  EntityList<Entity> GetEntities() const { return EntityList<Entity>(entities()); }
+  // Equal matchers give the same group.
+  GroupCore& GroupOf(const MatcherCore& matcher);
+
+  void DestroyAllEntities();
+  // Destroys every entity and counts creations from 0 again.
+  void Reset();
+
+  // Files the entities that match already. Throws for a name that is taken, or unknown.
+  void AddEntityIndex(std::unique_ptr<EntityIndexCore> index);
+  EntityIndexCore& GetEntityIndex(std::string_view name) const;
+
+ protected:
+  ContextCore(const ContextInfo& info, Entity* (*makeEntity)());
+  ~ContextCore();
+
+  std::span<Entity* const> entities() const { return alive.items(); }
+  // Throws the error of a second `SetX` when a unique component has a holder.
+  void RequireNoHolder(const MatcherCore& matcher, std::string_view accessor);
+
+ private:
+  friend class Entity;
+
+  struct PerComponent {
+    std::vector<void*> pool;
+    void* sharedFlag = nullptr;
+    std::vector<GroupCore*> groups;
+    std::vector<EntityIndexCore*> indices;
+  };
+
+  void* Take(int index) {
+    PerComponent& component = components[index];
+    if (component.pool.empty()) return component.sharedFlag ? component.sharedFlag : info.componentTypes[index].create();
+    void* const instance = component.pool.back();
+    component.pool.pop_back();
+    return instance;
+  }
+  void GiveBack(int index, void* instance) {
+    if (instance && !components[index].sharedFlag) components[index].pool.push_back(instance);
+  }
+  void CheckIndices(Entity& entity, int index);
+  void Announce(Entity& entity, int index, bool isReplace);
+  void Forget(Entity& entity) { alive.Erase(entity); }
+
+  const ContextInfo& info;
+  Entity* (*const makeEntity)();
+  int nextCreationIndex = 0;
+  std::vector<Entity*> ownedEntities;
+  std::vector<Entity*> spareEntities;
+  EntitySet alive;
+  std::vector<PerComponent> components;
+  std::vector<std::unique_ptr<GroupCore>> groups;
+  std::vector<std::unique_ptr<EntityIndexCore>> indices;
+};
+
+template <class T>
+class EntityContext : public ContextCore {
+ public:
+  T& CreateEntity() { return static_cast<T&>(ContextCore::CreateEntity()); }
+
+  // Both list in order of creation.
+  EntityList<T> GetEntities() const { return EntityList<T>(entities()); }
+  EntityList<T> GetEntities(const EntityMatcher<T>& matcher) { return EntityList<T>(GroupOf(matcher).entities()); }
+
+  EntityGroup<T> GetGroup(const EntityMatcher<T>& matcher) { return EntityGroup<T>(GroupOf(matcher)); }
+
+  // A trigger is `matcher.Added()`, `.Removed()` or `.AddedOrRemoved()`; a bare matcher means Added.
+  template <class... Triggers>
+  EntityCollector<T> CreateCollector(const Triggers&... triggers) {
+    auto collector = std::make_unique<CollectorCore>();
+    const EntityTrigger<T> all[] = {triggers...};
+    for (const TriggerCore& trigger : all) {
+      collector->Follow(GroupOf(trigger.matcher), trigger.event);
+    }
+    return EntityCollector<T>(std::move(collector));
+  }
+
+ protected:
+  explicit EntityContext(const ContextInfo& info) : ContextCore(info, []() -> Entity* { return new T; }) {}
+
+  EntityPtr<T> HolderOf(const MatcherCore& matcher) { return static_cast<T*>(GroupOf(matcher).GetSingleEntity()); }
+};

@@ -1,0 +1,184 @@
+"""Reads the component catalogues under src/ecs/. docs/entities.md describes their format."""
+import re
+from dataclasses import dataclass, field
+
+CONTEXTS = ["config", "game", "input", "meta", "quest"]
+OPTIONS = {"in", "unique", "index", "primary", "afterLoad", "printable", "class"}
+
+ENTRY = re.compile(r"(\w+)(?: \[([^]]*)\])?(?::(.*))?")
+FIELD = re.compile(r"(?:(input|derived) )?(.+) (\w+)")
+EVENT = re.compile(r"(\w+) (self|any) (added|removed)")
+CLEANUP = re.compile(r"(remove|destroy) (\w+)")
+STANDARD_NAME = re.compile(r"\b(string|vector|optional|function|shared_ptr|deque)\b")
+
+
+class CatalogueError(Exception):
+    pass
+
+
+def upper_first(name):
+    return name[0].upper() + name[1:]
+
+
+@dataclass
+class Field:
+    name: str
+    type: str
+    role: str = ""  # "input" is only read from files, "derived" never is.
+
+
+@dataclass
+class Component:
+    name: str
+    contexts: list
+    fields: list = field(default_factory=list)
+    aliases: list = field(default_factory=list)
+    options: dict = field(default_factory=dict)
+    interface: str = ""  # Set for a listener component.
+
+    @property
+    def kind(self):
+        return "Listener" if self.interface else "Value" if self.fields else "Flag"
+
+    @property
+    def class_name(self):
+        return self.options.get("class", self.name + "Component")
+
+    @property
+    def stem(self):
+        return self.name[0].lower() + self.name[1:]
+
+    @property
+    def is_shared(self):
+        return len(self.contexts) > 1
+
+    @property
+    def accessor_fields(self):
+        return [f for f in self.fields if f.role != "input"]
+
+    @property
+    def key_field(self):
+        name = self.options.get("primary") or self.options.get("index")
+        return next((f for f in self.fields if f.name == name), None)
+
+
+@dataclass
+class Event:
+    component: Component
+    context: str
+    is_any: bool
+    is_removed: bool
+
+    @property
+    def subject(self):
+        return "Any" * self.is_any + self.component.name + "Removed" * self.is_removed
+
+    @property
+    def name(self):
+        return self.context.title() * self.component.is_shared + self.subject
+
+    @property
+    def listener(self):
+        return Component(self.name + "Listener", [self.context], interface=f"I{self.name}Listener")
+
+    @property
+    def fields(self):
+        return [] if self.is_removed else self.component.accessor_fields
+
+
+@dataclass
+class Catalogue:
+    name: str
+    includes: list = field(default_factory=list)
+    components: list = field(default_factory=list)
+    events: list = field(default_factory=list)
+    cleanups: list = field(default_factory=list)
+
+    def find(self, name):
+        for component in self.components:
+            if component.name == name:
+                return component
+        raise CatalogueError(f"{name} is no component of the {self.name} context")
+
+    def add(self, component):
+        if any(other.name == component.name for other in self.components):
+            raise CatalogueError(f"{component.name} is declared twice")
+        self.components.append(component)
+
+
+def match(pattern, text):
+    if found := pattern.fullmatch(text.strip()):
+        return found.groups()
+    raise CatalogueError(f'cannot read "{text.strip()}"')
+
+
+def read_component(text, context):
+    name, option_text, field_text = match(ENTRY, text)
+    options = dict(option.partition("=")[::2] for option in (option_text or "").split())
+    if unknown := options.keys() - OPTIONS:
+        raise CatalogueError(f"unknown option {min(unknown)}")
+
+    component = Component(name, options.get("in", context).split(","), options=options)
+    if not set(component.contexts) <= set(CONTEXTS) or component.is_shared != (context == "shared"):
+        raise CatalogueError("a component names its contexts with in=, two or more, in shared.catalogue only")
+
+    for member in field_text.split(";") if field_text else []:
+        if member.split()[:1] == ["using"]:
+            component.aliases.append(member.strip())
+        else:
+            role, type_name, field_name = match(FIELD, member)
+            component.fields.append(Field(field_name, STANDARD_NAME.sub(r"std::\1", type_name), role or ""))
+    if options.keys() & {"index", "primary"} and not component.key_field:
+        raise CatalogueError("the key of an index must be a field")
+    return component
+
+
+def read_entry(catalogue, section, text):
+    if section == "includes":
+        catalogue.includes.append(text)
+    elif section == "components":
+        catalogue.add(read_component(text, catalogue.name))
+    elif section == "events":
+        name, target, trigger = match(EVENT, text)
+        event = Event(catalogue.find(name), catalogue.name, target == "any", trigger == "removed")
+        catalogue.add(event.listener)
+        catalogue.events.append(event)
+    elif section == "cleanup":
+        mode, name = match(CLEANUP, text)
+        catalogue.cleanups.append((mode, catalogue.find(name)))
+    else:
+        raise CatalogueError("an entry must stand under [includes], [components], [events] or [cleanup]")
+
+
+def entries(path):
+    """The line number and text of each entry. An indented line continues the one above."""
+    found = []
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        text = line.partition("#")[0].strip()
+        if text and line[0].isspace() and found:
+            found[-1][1] += " " + text
+        elif text:
+            found.append([number, text])
+    return found
+
+
+def read_catalogue(path, shared=()):
+    catalogue = Catalogue(path.stem, components=[c for c in shared if path.stem in c.contexts])
+    section = None
+    for number, text in entries(path):
+        try:
+            if text.startswith("["):
+                section = text.strip("[]")
+            else:
+                read_entry(catalogue, section, text)
+        except CatalogueError as error:
+            raise CatalogueError(f"{path}:{number}: error: {error}") from None
+    # A component's index is its place in this order.
+    catalogue.components.sort(key=lambda component: (component.name + "Component").lower())
+    return catalogue
+
+
+def read_all(folder):
+    """The shared catalogue, and those of the contexts with their shared components in them."""
+    shared = read_catalogue(folder / "shared.catalogue")
+    return shared, [read_catalogue(folder / name / f"{name}.catalogue", shared.components) for name in CONTEXTS]
