@@ -4,10 +4,11 @@
 #include "ecs/game.h"
 
 GridElementEntityIndex::GridElementEntityIndex(GameContext& context)
-    : EntityIndex(Contexts::GridElementEntityIndex, IndexKind::Primary,
-                  context.GroupOf(GameMatcher::AllOf(GameMatcher::GridElementPosition, GameMatcher::GridElementDefinition)
-                                      .NoneOf(GameMatcher::Destroyed)),
-                  &GetGridPositions) {}
+    : EntityIndex(
+          Contexts::GridElementEntityIndex, IndexKind::Primary,
+          context.GroupOf(GameMatcher::AllOf(GameMatcher::GridElementPosition, GameMatcher::GridElementDefinition)
+                              .NoneOf(GameMatcher::Destroyed)),
+          &GetGridPositions) {}
 
 int GridElementEntityIndex::GetGridElementHashCode(int gridId, Vector3Int position) {
   constexpr uint32_t kStride = 157;

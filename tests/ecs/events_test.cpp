@@ -23,7 +23,9 @@ struct Spy : Tracked,
              IGameAnyLockedRemovedListener {
   Spy(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
 
-  void OnHealth(GameEntity& entity, double current, double) override { Note(fmt::format("health={}", current), entity); }
+  void OnHealth(GameEntity& entity, double current, double) override {
+    Note(fmt::format("health={}", current), entity);
+  }
   void OnAnyHealth(GameEntity& entity, double, double) override { Note("anyHealth", entity); }
   void OnPosition(GameEntity& entity, Vector3) override { Note("position", entity); }
   void OnDestroyed(GameEntity& entity) override { Note("destroyed", entity); }

@@ -15,7 +15,8 @@ EventSystem::EventSystem(ContextCore& context, const EventDefinition& definition
       definition(definition),
       componentIndex(definition.component.allOf.Next()),
       listenerIndex(definition.listenerComponent.allOf.Next()) {
-  if (definition.target == EventTarget::Any) holders = EntityGroup<Entity>(context.GroupOf(definition.listenerComponent));
+  if (definition.target == EventTarget::Any)
+    holders = EntityGroup<Entity>(context.GroupOf(definition.listenerComponent));
 }
 
 bool EventSystem::Filter(Entity& entity) {

@@ -29,7 +29,9 @@ const Type& ListenerType() {
   return type;
 }
 
-void WriteEntity(const Entity* entity, Json& json) { json = entity ? Json{{"index", entity->creationIndex()}} : Json(); }
+void WriteEntity(const Entity* entity, Json& json) {
+  json = entity ? Json{{"index", entity->creationIndex()}} : Json();
+}
 
 void WriteOpaque(const std::type_info& id, bool isPresent, Json& json) {
   json = isPresent ? Json{{"data", TypeName(id)}} : Json();

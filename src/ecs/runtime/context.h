@@ -53,7 +53,8 @@ class ContextCore {
 
   void* Take(int index) {
     PerComponent& component = components[index];
-    if (component.pool.empty()) return component.sharedFlag ? component.sharedFlag : info.componentTypes[index].create();
+    if (component.pool.empty())
+      return component.sharedFlag ? component.sharedFlag : info.componentTypes[index].create();
     void* const instance = component.pool.back();
     component.pool.pop_back();
     return instance;

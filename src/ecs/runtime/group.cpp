@@ -51,8 +51,9 @@ bool EntitySet::Erase(Entity& entity) {
 
 Entity* GroupCore::GetSingleEntity() const {
   if (entities().size() > 1) {
-    throw EntityError(fmt::format("{} entities match {}, where one was expected.", entities().size(), matcher.ToString()),
-                      "Take the component from its holder before giving it to another entity.");
+    throw EntityError(
+        fmt::format("{} entities match {}, where one was expected.", entities().size(), matcher.ToString()),
+        "Take the component from its holder before giving it to another entity.");
   }
   return entities().empty() ? nullptr : entities().front();
 }
