@@ -9,6 +9,7 @@
 #include "base/collections.h"
 #include "framework/utils/scene_object_pool.h"
 #include "host/scene/scene_object.h"
+#include "host/widgets/ui_rect.h"
 
 class ListController : public SceneComponent {
  public:
@@ -28,6 +29,7 @@ class ListController : public SceneComponent {
     using Action = std::function<void(::SceneObject&)>;
 
     ::SceneObject& SceneObject() const { return *go; }
+    Ref<UIRect> Rectangle() const { return go->GetComponent<UIRect>(); }
     const ObjectTemplate& Resource() const { return resource; }
 
     // Runs the action at once.
