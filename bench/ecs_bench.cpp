@@ -53,13 +53,13 @@ BENCHMARK(IdleEventStep);
 
 }  // namespace
 
-void* operator new(size_t size) {
+// Counting allocations. Not inlined, or the compiler takes the pairs for a mismatch.
+[[gnu::noinline]] void* operator new(size_t size) {
   ++allocations;
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
 
-// Not inlined, or the compiler takes these for a mismatch of new and free.
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 

@@ -1,5 +1,6 @@
 #include "support/host/loopback_server.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include <condition_variable>
@@ -66,7 +67,7 @@ LoopbackServer::~LoopbackServer() {
   state->thread.join();
 }
 
-std::string LoopbackServer::Url() const { return std::string("http://") + kHost + ":" + std::to_string(state->port); }
+std::string LoopbackServer::Url() const { return fmt::format("http://{}:{}", kHost, state->port); }
 
 std::vector<LoopbackServer::Request> LoopbackServer::Requests() const {
   const std::lock_guard lock(state->mutex);
@@ -75,5 +76,5 @@ std::vector<LoopbackServer::Request> LoopbackServer::Requests() const {
 
 std::string LoopbackServer::RefusingUrl() {
   BypassProxies();
-  return std::string("http://") + kHost + ":1";
+  return fmt::format("http://{}:1", kHost);
 }
