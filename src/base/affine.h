@@ -17,11 +17,23 @@ struct Affine {
     return {Vector2{cos.z, sin} * foreshortening * scale.x, Vector2{-sin, cos.z} * foreshortening * scale.y, position};
   }
 
+  static Affine Placing(Vector2 position, Vector2 scale = {1, 1}, float degrees = 0) {
+    return From(position, {0, 0, degrees}, scale);
+  }
+
   Vector2 Direction(Vector2 vector) const {
     return {xAxis.x * vector.x + yAxis.x * vector.y, xAxis.y * vector.x + yAxis.y * vector.y};
   }
   Vector2 Point(Vector2 point) const { return Direction(point) + origin; }
   float Determinant() const { return xAxis.x * yAxis.y - xAxis.y * yAxis.x; }
+  Vector2 Scale() const { return {glm::length(xAxis), glm::length(yAxis)}; }
+
+  // The smallest upright rectangle around the transformed one.
+  Rect Bounds(const Rect& rect) const {
+    const Vector2 size{std::abs(xAxis.x * rect.size.x) + std::abs(yAxis.x * rect.size.y),
+                       std::abs(xAxis.y * rect.size.x) + std::abs(yAxis.y * rect.size.y)};
+    return {Point(rect.Center()) - size * 0.5f, size};
+  }
 
   // `inner` is applied first.
   Affine operator*(const Affine& inner) const {
