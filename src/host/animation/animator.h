@@ -58,7 +58,7 @@ class Animator : public SceneComponent {
 
   void OnLateFrame() override;
   void Prepare();
-  void Enter(Playhead& playhead, const std::string& state);
+  bool Enter(Playhead& playhead, const std::string& state);
   bool IsOpen(const Transition& transition, const Playhead& playhead) const;
   void FollowTransitions();
   void Show();
@@ -72,5 +72,5 @@ class Animator : public SceneComponent {
   std::vector<Playhead> playheads;
   std::vector<std::string> raisedParameters;
   float fadeLeft = 0;
-  bool isAtRest = false;
+  bool isAtRest = true;
 };

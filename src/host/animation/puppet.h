@@ -24,6 +24,8 @@ class Puppet {
   // What was not sampled returns to rest. Numbers go `share` of the way from the last `BeginFade`.
   void ApplyOverRest(float share = 1);
   void BeginFade();
+  // Values that jump are written only when they change. After this they are written once more.
+  void ForgetChoices();
 
  private:
   struct Channel;

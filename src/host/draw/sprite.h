@@ -82,7 +82,7 @@ class SpriteAtlas {
   // The atlas at an asset path such as "SpriteAtlases/Icons", or null when there is none.
   static SpriteAtlas* Load(std::string_view assetPath);
 
-  explicit SpriteAtlas(std::filesystem::path folder) : folder(std::move(folder)) {}
+  explicit SpriteAtlas(std::string assetPath) : folder(std::move(assetPath)) {}
 
   // Null when the atlas has no such sprite.
   Sprite* GetSprite(std::string_view name);
@@ -90,6 +90,6 @@ class SpriteAtlas {
   std::vector<std::string> SpriteNames() const;
 
  private:
-  std::filesystem::path folder;
+  std::string folder;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
 };

@@ -1,7 +1,6 @@
 // Shows a sprite, or a text, at an object of the world.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "host/draw/draw_list.h"
@@ -55,6 +54,8 @@ class WorldText : public Renderer {
   Color outlineColor = TextPaint::kInk;
 
  private:
+  Affine Matrix() const;
+  // Lays the text out again when it has changed.
   Rect Area() const;
 
   mutable TextLayout layout;

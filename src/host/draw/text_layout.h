@@ -97,7 +97,7 @@ class TextLayout {
 
  private:
   struct Line;
-  std::vector<Line> BreakLines(const TextStyle& style, float width, float scale);
+  std::vector<Line> BreakLines(const TextStyle& style, float width, float scale) const;
   void Place(const std::vector<Line>& lines, const TextStyle& style, Vector2 box);
 
   std::vector<Character> characters;

@@ -1,0 +1,174 @@
+#include "host/draw/atlas.h"
+
+#include <chrono>
+#include <map>
+#include <unordered_map>
+
+#include "base/math.h"
+#include "base/process_state.h"
+#include "host/draw/font.h"
+#include "host/draw/sprite.h"
+#include "host/draw/texture.h"
+#include "host/log.h"
+#include "host/platform/screen.h"
+
+namespace Atlas {
+namespace {
+
+constexpr int kPageSide = 2048;
+// A larger picture gets a texture of its own.
+constexpr int kLargestPacked = 640;
+constexpr int kLargestSide = 4096;
+// Each picture's outermost pixels are repeated around it, so filtering never reaches a neighbour.
+constexpr int kRim = 1;
+constexpr int kShelfStep = 8;
+
+constexpr float kCanvasWidth = 1080;
+constexpr auto kRasterTimePerFrame = std::chrono::milliseconds(4);
+
+// Pictures are kept in sizes half an octave apart. Level 0 is the size of a canvas on this screen.
+constexpr int kLowestLevel = -8;
+constexpr int kHighestLevel = 10;
+float ScaleOf(int level) { return std::exp2(level * 0.5f); }
+int LevelFor(float scale) {
+  constexpr float kBearableStretch = 0.15f;
+  return Clamp(CeilToInt(2 * std::log2(scale) - kBearableStretch), kLowestLevel, kHighestLevel);
+}
+
+Texture WithRim(const Texture& picture) {
+  Texture rimmed(picture.Size() + 2 * kRim);
+  for (int y = 0; y < rimmed.Height(); ++y) {
+    const Pixel* from = picture.Row(Clamp(y - kRim, 0, picture.Height() - 1));
+    Pixel* to = std::fill_n(rimmed.Row(y), kRim, from[0]);
+    to = std::copy_n(from, picture.Width(), to);
+    std::fill_n(to, kRim, from[picture.Width() - 1]);
+  }
+  return rimmed;
+}
+
+void Whiten(Texture& picture) {
+  std::for_each(picture.Row(0), picture.Row(picture.Height()),
+                [](Pixel& pixel) { pixel = (pixel >> 24) * 0x01010101; });
+}
+
+// Fills pages with rows of pictures of about the same height.
+class Packer {
+ public:
+  AtlasRegion Add(const Texture& picture) {
+    Texture rimmed = WithRim(picture);
+    const Vector2Int size = rimmed.Size();
+    texelsUsed += static_cast<size_t>(size.x) * size.y;
+    if (size.x > kLargestPacked || size.y > kLargestPacked) {
+      return {std::make_shared<Texture>(std::move(rimmed)), {Vector2(kRim), picture.Size()}};
+    }
+
+    Shelf& shelf = ShelfFor(size);
+    const Vector2Int corner = shelf.next;
+    shelf.next.x += size.x;
+    shelf.page->Paste(rimmed, corner);
+    return {shelf.page, {corner + kRim, picture.Size()}};
+  }
+
+  size_t texelsUsed = 0;
+
+ private:
+  struct Shelf {
+    std::shared_ptr<Texture> page;
+    Vector2Int next;
+    int height;
+  };
+
+  Shelf& ShelfFor(Vector2Int size) {
+    const int height = (size.y + kShelfStep - 1) / kShelfStep * kShelfStep;
+    for (Shelf& shelf : shelves) {
+      if (shelf.height >= height && shelf.height <= height * 3 / 2 && shelf.next.x + size.x <= kPageSide) return shelf;
+    }
+    const int top = shelves.empty() ? kPageSide : shelves.back().next.y + shelves.back().height;
+    if (top + height <= kPageSide) return shelves.emplace_back(Shelf{shelves.back().page, {0, top}, height});
+    return shelves.emplace_back(Shelf{std::make_shared<Texture>(Vector2Int(kPageSide)), {0, 0}, height});
+  }
+
+  std::vector<Shelf> shelves;
+};
+
+struct Cache {
+  using Levels = std::map<int, AtlasRegion>;
+
+  Vector2Int screenSize = Screen::Size();
+  Packer packer;
+  AtlasRegion white;
+  std::unordered_map<const Sprite*, Levels> sprites;
+  std::unordered_map<const Sprite*, Levels> silhouettes;
+  std::unordered_map<uint64_t, Glyph> glyphs;
+
+  bool isLive = false;
+  std::chrono::steady_clock::duration rasterTime{};
+};
+
+AtlasRegion Rasterized(Cache& cache, const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
+  const auto start = std::chrono::steady_clock::now();
+  const Vector2 size = glm::clamp(glm::round(sprite.Size() * pixelsPerUnit), 1.0f, static_cast<float>(kLargestSide));
+  AtlasRegion region;
+  Log::Guard([&] {
+    Texture picture = sprite.Rasterize(size);
+    if (silhouette) Whiten(picture);
+    region = cache.packer.Add(picture);
+  });
+  cache.rasterTime += std::chrono::steady_clock::now() - start;
+  return region;
+}
+
+}  // namespace
+
+void BeginPicture(bool live) {
+  Cache& cache = ProcessState<Cache>();
+  const size_t screenTexels = static_cast<size_t>(Screen::Width()) * Screen::Height();
+  const size_t mostTexels = std::max<size_t>(3 * kPageSide * kPageSide, 12 * screenTexels);
+  if (cache.screenSize != Screen::Size() || cache.packer.texelsUsed > mostTexels) cache = {};
+  cache.isLive = live;
+  cache.rasterTime = {};
+}
+
+const AtlasRegion& White() {
+  Cache& cache = ProcessState<Cache>();
+  if (!cache.white.texture) {
+    cache.white = cache.packer.Add(Texture({2, 2}, Color::White()));
+    cache.white.texels = {cache.white.texels.Center(), {}};
+  }
+  return cache.white;
+}
+
+const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
+  Cache& cache = ProcessState<Cache>();
+  const float canvasScale = cache.screenSize.x / kCanvasWidth;
+  const int level = LevelFor(pixelsPerUnit / canvasScale);
+  Cache::Levels& levels = (silhouette ? cache.silhouettes : cache.sprites)[&sprite];
+
+  const auto sharper = levels.lower_bound(level);
+  if (sharper != levels.end() && sharper->first == level) return sharper->second;
+  if (cache.isLive && cache.rasterTime > kRasterTimePerFrame && !levels.empty()) {
+    return (sharper == levels.end() ? std::prev(sharper) : sharper)->second;
+  }
+  return levels[level] = Rasterized(cache, sprite, canvasScale * ScaleOf(level), silhouette);
+}
+
+const Glyph& FindGlyph(char32_t code, float fontPixels, float outline) {
+  // Letters fall between pixels, and stay crisp only when drawn down from a larger picture.
+  constexpr float kOversampling = 1.3f;
+  constexpr float kPixelsAtLevelZero = 16;
+  const int level = std::max(LevelFor(fontPixels * kOversampling / kPixelsAtLevelZero), 0);
+  const int pixels = RoundToInt(kPixelsAtLevelZero * ScaleOf(level));
+  const int outlinePixels = outline > 0 ? Clamp(RoundToInt(outline * pixels), 1, pixels / 2) : 0;
+
+  Cache& cache = ProcessState<Cache>();
+  const auto [entry, isNew] = cache.glyphs.try_emplace(uint64_t{code} << 32 | pixels << 16 | outlinePixels);
+  if (!isNew) return entry->second;
+  if (const auto picture = Font::Rasterize(code, pixels, outlinePixels)) {
+    const Vector2 size = picture->texture.Size();
+    const Vector2 bottomLeft{picture->corner.x, picture->corner.y - size.y};
+    entry->second = {cache.packer.Add(picture->texture), {bottomLeft / Vector2(pixels), size / Vector2(pixels)}};
+  }
+  return entry->second;
+}
+
+}  // namespace Atlas

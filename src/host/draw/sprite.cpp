@@ -1,0 +1,114 @@
+#include "host/draw/sprite.h"
+
+#include <SDL2/SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "base/collections.h"
+#include "base/process_state.h"
+#include "host/assets.h"
+#include "host/draw/sdl_pointers.h"
+#include "host/draw/texture.h"
+
+namespace {
+
+constexpr std::string_view kAtlasFolder = "SpriteAtlases/";
+constexpr std::string_view kExtension = ".svg";
+
+struct Library {
+  std::map<std::string, SpriteAtlas, std::less<>> atlases;
+};
+
+pugi::xml_node ReadSvg(pugi::xml_document& document, const std::filesystem::path& file) {
+  const pugi::xml_parse_result result = document.load_file(file.c_str());
+  if (!result) throw std::runtime_error(fmt::format("{}: {}", file.string(), result.description()));
+  return document.child("svg");
+}
+
+// Leaves the numbers alone when the attribute is missing.
+template <class... Numbers>
+void ReadNumbers(pugi::xml_attribute attribute, Numbers&... numbers) {
+  if (!attribute) return;
+  std::istringstream text(attribute.value());
+  (text >> ... >> numbers);
+}
+
+void SetAttribute(pugi::xml_node node, const char* name, const std::string& value) {
+  node.remove_attribute(name);
+  node.append_attribute(name) = value.c_str();
+}
+
+}  // namespace
+
+Sprite* Sprite::Find(std::string_view path) {
+  const size_t mark = path.find('#');
+  if (mark == path.npos) return nullptr;
+  SpriteAtlas* atlas = SpriteAtlas::Load(fmt::format("{}{}", kAtlasFolder, path.substr(0, mark)));
+  return atlas ? atlas->GetSprite(path.substr(mark + 1)) : nullptr;
+}
+
+Sprite::Sprite(std::string spritePath, std::filesystem::path svgFile)
+    : name(svgFile.stem()), path(std::move(spritePath)), file(std::move(svgFile)) {
+  pugi::xml_document document;
+  const pugi::xml_node svg = ReadSvg(document, file);
+  ReadNumbers(svg.attribute("width"), size.x);
+  ReadNumbers(svg.attribute("height"), size.y);
+  ReadNumbers(svg.attribute("data-pivot"), pivot.x, pivot.y);
+  ReadNumbers(svg.attribute("data-border"), border.left, border.top, border.right, border.bottom);
+  if (size.x <= 0 || size.y <= 0) throw std::runtime_error(file.string() + ": a sprite needs a width and a height");
+}
+
+Texture Sprite::Rasterize(Vector2Int pixels) const {
+  pugi::xml_document document;
+  const pugi::xml_node svg = ReadSvg(document, file);
+  // The picture must fill its pixels exactly, or tiles and slices would show seams.
+  if (!svg.attribute("viewBox")) SetAttribute(svg, "viewBox", fmt::format("0 0 {} {}", size.x, size.y));
+  SetAttribute(svg, "width", std::to_string(pixels.x));
+  SetAttribute(svg, "height", std::to_string(pixels.y));
+  SetAttribute(svg, "preserveAspectRatio", "none");
+
+  std::ostringstream stream;
+  svg.print(stream, "", pugi::format_raw);
+  const std::string text = stream.str();
+  const SdlPointer<SDL_RWops> source = Owned(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())));
+  return Texture(*Owned(IMG_LoadSVG_RW(source.get())));
+}
+
+SpriteRef SpriteRef::FromText(std::string_view path) {
+  SpriteRef found = Sprite::Find(path);
+  if (!found) found.missingPath = path;
+  return found;
+}
+
+void SpriteRef::Validate(std::vector<std::string>& problems) const {
+  if (!missingPath.empty()) problems.push_back(fmt::format("There is no sprite \"{}\"", missingPath));
+}
+
+const Sprite* SpriteRef::operator->() const { return &Require(sprite, "The sprite"); }
+
+SpriteAtlas* SpriteAtlas::Load(std::string_view assetPath) {
+  auto& atlases = ProcessState<Library>().atlases;
+  if (const auto known = atlases.find(assetPath); known != atlases.end()) return &known->second;
+  if (!assetPath.starts_with(kAtlasFolder) || assetPath == kAtlasFolder) return nullptr;
+
+  SpriteAtlas atlas{std::string(assetPath)};
+  if (atlas.SpriteNames().empty()) return nullptr;
+  return &atlases.emplace(assetPath, std::move(atlas)).first->second;
+}
+
+Sprite* SpriteAtlas::GetSprite(std::string_view name) {
+  if (const auto known = sprites.find(name); known != sprites.end()) return known->second.get();
+  const auto file = Assets::Find(fmt::format("{}/{}", folder, name), kExtension);
+  if (!file) return nullptr;
+  auto sprite = std::make_unique<Sprite>(fmt::format("{}#{}", folder.substr(kAtlasFolder.size()), name), *file);
+  return sprites.emplace(name, std::move(sprite)).first->second.get();
+}
+
+std::vector<std::string> SpriteAtlas::SpriteNames() const {
+  std::vector<std::string> names = Assets::List(folder, kExtension);
+  for (std::string& name : names) name.erase(0, folder.size() + 1);
+  return names;
+}

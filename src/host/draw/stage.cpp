@@ -1,0 +1,69 @@
+#include "host/draw/stage.h"
+
+#include <fstream>
+
+#include "base/collections.h"
+#include "base/process_state.h"
+#include "host/draw/atlas.h"
+#include "host/draw/camera.h"
+#include "host/draw/draw_list.h"
+#include "host/draw/painter.h"
+#include "host/draw/text_layout.h"
+#include "host/log.h"
+#include "host/platform/screen.h"
+
+namespace Stage {
+namespace {
+
+struct Hooks {
+  Event<DrawList&, const Camera*> drawCanvases;
+};
+
+// The cameras that no other holds in its stack.
+std::vector<Camera*> BaseCameras() {
+  const std::vector<Camera*> all = Camera::All();
+  std::vector<Camera*> bases = all;
+  for (const Camera* camera : all) {
+    for (Camera* stacked : camera->stack) {
+      if (stacked != camera) std::erase(bases, stacked);
+    }
+  }
+  // Whatever their depths, canvases lie over the world.
+  std::ranges::stable_partition(bases, &Camera::drawsWorld);
+  return bases;
+}
+
+void Fill(DrawList& list) {
+  const std::vector<Camera*> cameras = BaseCameras();
+  list.Begin(Screen::Size(), cameras.empty() ? TextPaint::kInk : cameras.front()->background.WithAlpha(1));
+  for (const Camera* camera : cameras) camera->Draw(list);
+  list.SetView({});
+  OnDrawCanvases().ForEachHandler([&](const auto& draw) { Log::Guard([&] { draw(list, nullptr); }); });
+}
+
+}  // namespace
+
+Event<DrawList&, const Camera*>& OnDrawCanvases() { return ProcessState<Hooks>().drawCanvases; }
+
+void Compose(DrawList& list) {
+  Atlas::BeginPicture(true);
+  Fill(list);
+}
+
+std::shared_ptr<Texture> Screenshot() {
+  DrawList list;
+  Atlas::BeginPicture(false);
+  Fill(list);
+  auto picture = std::make_shared<Texture>(list.Size());
+  PaintInto(*picture, list);
+  return picture;
+}
+
+void SaveScreenshot(const std::filesystem::path& file) {
+  std::ofstream stream(file, std::ios::binary);
+  stream << Screenshot()->EncodePng(false);
+  stream.close();
+  if (!stream) throw std::runtime_error("Cannot write " + file.string());
+}
+
+}  // namespace Stage

@@ -1,0 +1,102 @@
+#include "host/draw/texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "base/math.h"
+#include "host/draw/sdl_pointers.h"
+
+namespace {
+
+Pixel Premultiplied(uint32_t straight) {
+  const uint32_t alpha = straight >> 24;
+  if (alpha == 0 || alpha == 0xff) return alpha == 0 ? 0 : straight;
+  const auto channel = [=](int shift) { return ((straight >> shift & 0xff) * alpha + 127) / 255 << shift; };
+  return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+uint32_t Straight(Pixel pixel) {
+  const uint32_t alpha = pixel >> 24;
+  if (alpha == 0 || alpha == 0xff) return pixel;
+  const auto channel = [=](int shift) { return std::min((pixel >> shift & 0xff) * 255 / alpha, 255u) << shift; };
+  return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+}  // namespace
+
+Pixel ToPixel(Color color) {
+  const float alpha = Clamp01(color.a);
+  const auto byte = [alpha](float channel) { return SaturatingCast<uint32_t>(Clamp01(channel) * alpha * 255 + 0.5f); };
+  return byte(1) << 24 | byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
+}
+
+Texture::Texture(Vector2Int size, Color fill)
+    : size(glm::max(size, 1)), pixels(static_cast<size_t>(Width()) * Height(), ToPixel(fill)) {}
+
+Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {
+  const auto converted = Owned(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = static_cast<const uint32_t*>(converted->pixels) + y * (converted->pitch / sizeof(uint32_t));
+    std::transform(row, row + surface.w, Row(y), Premultiplied);
+  }
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
+  const SdlPointer<SDL_Surface> surface(
+      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+  return surface ? std::make_shared<Texture>(*surface) : nullptr;
+}
+
+std::string Texture::EncodePng(bool withAlpha) const {
+  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : pixels;
+  auto surface = Owned(SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), size.x, size.y, 32, size.x * sizeof(Pixel),
+                                                          SDL_PIXELFORMAT_ARGB8888));
+  if (!withAlpha) surface = Owned(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
+
+  std::string bytes;
+  SDL_RWops stream{};
+  stream.write = AppendToString;
+  stream.hidden.unknown.data1 = &bytes;
+  if (IMG_SavePNG_RW(surface.get(), &stream, 0) != 0) throw std::runtime_error(SDL_GetError());
+  return bytes;
+}
+
+Color Texture::ColorAt(Vector2Int point) const {
+  if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y) {
+    throw std::out_of_range("The point lies outside the texture");
+  }
+  const uint32_t straight = Straight(Row(size.y - 1 - point.y)[point.x]);
+  return Color::FromRgb(straight).WithAlpha((straight >> 24) / 255.0f);
+}
+
+void Texture::Paste(const Texture& other, Vector2Int topLeft) {
+  const Vector2Int first = glm::max(topLeft, 0);
+  const Vector2Int end = glm::min(topLeft + other.size, size);
+  if (first.x >= end.x || first.y >= end.y) return;
+  for (int y = first.y; y < end.y; ++y) {
+    std::copy_n(other.Row(y - topLeft.y) + (first.x - topLeft.x), end.x - first.x, Row(y) + first.x);
+  }
+  MarkChanged({first.y, end.y});
+}
+
+void Texture::MarkChanged(Rows rows) {
+  const bool first = changed.first == changed.end;
+  changed = first ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
+}
+
+Texture::Rows Texture::TakeChanges() { return std::exchange(changed, {}); }
+
+std::vector<uint32_t> Texture::StraightPixels() const {
+  std::vector<uint32_t> straight(pixels.size());
+  std::ranges::transform(pixels, straight.begin(), Straight);
+  return straight;
+}

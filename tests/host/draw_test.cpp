@@ -1,0 +1,199 @@
+#include <fmt/format.h>
+
+#include "host/draw/camera.h"
+#include "host/draw/costume.h"
+#include "host/draw/painter.h"
+#include "host/draw/particles.h"
+#include "host/draw/sprite_renderer.h"
+#include "host/draw/stage.h"
+#include "host/platform/screen.h"
+#include "support/host/host_test.h"
+
+namespace {
+
+class DrawTest : public HostTest {
+ protected:
+  DrawTest() {
+    WriteSprite("Block", "", R"(<rect width="128" height="128" fill="#fff"/>)");
+    WriteSprite("Disc", "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    WriteSprite(
+        "Frame", R"(data-border="32 32 32 32" data-pivot="0 0")",
+        R"(<rect width="128" height="128" fill="#f00"/><rect x="32" y="32" width="64" height="64" fill="#00f"/>)");
+  }
+
+  void WriteSprite(std::string_view name, std::string_view attributes, std::string_view body) {
+    WriteAsset(fmt::format("SpriteAtlases/Test/{}.svg", name),
+               fmt::format(R"(<svg width="128" height="128" {}>{}</svg>)", attributes, body));
+  }
+
+  // One cell takes 96 pixels.
+  Camera& AddCamera(std::string_view background = "#000") {
+    return *Spawn(fmt::format(R"({{"position": [0, 0, -10], "Camera": {{"background": "{}"}}}})", background))
+                .GetComponent<Camera>();
+  }
+
+  static std::string ColorAt(const Camera& camera, Vector2 world) {
+    return Stage::Screenshot()->ColorAt(Vector2(camera.WorldToScreenPoint({world, 0}))).ToHex();
+  }
+
+  static Texture Painted(const DrawList& list) {
+    Texture picture(list.Size());
+    PaintInto(picture, list);
+    return picture;
+  }
+};
+
+TEST_F(DrawTest, GroupsSortAsOneAndWithinThemselves) {
+  Camera& camera = AddCamera();
+  SceneObject& group = Spawn(R"({"SortingGroup": {"sortingOrder": 1}, "children": [
+    {"SpriteRenderer": {"sprite": "Test#Block", "color": "#f00", "sortingOrder": 50}},
+    {"SpriteRenderer": {"sprite": "Test#Block", "color": "#0f0"}}]})");
+  Spawn(R"({"position": [0.5, 0], "SpriteRenderer": {"sprite": "Test#Block", "color": "#00f", "sortingOrder": 2}})");
+  EXPECT_EQ(ColorAt(camera, {-0.25f, 0}), "FF0000");
+  EXPECT_EQ(ColorAt(camera, {0.25f, 0}), "0000FF");
+
+  group.GetComponent<SortingGroup>()->SetSortingOrder(3);
+  EXPECT_EQ(ColorAt(camera, {0.25f, 0}), "FF0000");
+  group.SetActive(false);
+  EXPECT_EQ(ColorAt(camera, {-0.25f, 0}), "000000");
+}
+
+TEST_F(DrawTest, TurnedEdgesHaveNoFringesAndTilesNoSeams) {
+  AddCamera("#fff");
+  Spawn(R"({"rotation": 17, "scale": 1.3, "position": [0, 3], "SpriteRenderer": {"sprite": "Test#Disc"}})");
+  EXPECT_EQ(Stage::Screenshot()->EncodePng(), Texture(Screen::Size(), Color::White()).EncodePng());
+
+  Spawn(R"({"position": [0.013, 0.37], "scale": 0.77,
+            "SpriteRenderer": {"sprite": "Test#Block", "color": "#000", "mode": "Tiled", "size": [900, 900]}})");
+  EXPECT_EQ(Stage::Screenshot()->EncodePng(), Texture(Screen::Size(), Color::Black()).EncodePng());
+}
+
+TEST_F(DrawTest, SlicesKeepTheirBordersAndFillsAndClipsCut) {
+  DrawList list;
+  list.Begin({400, 200}, Color::Black());
+  list.AddSliced(Sprite::Find("Test#Frame"), {}, {{0, 0}, {400, 100}}, {}, 0.5f, {{0, 0}, {0.75f, 1}});
+  list.PushClip({}, {{0, 100}, {90, 100}});
+  list.AddSector(nullptr, {}, {{0, 100}, {100, 100}}, 90, -100);
+  list.PopClip();
+  const Texture picture = Painted(list);
+
+  const std::pair<Vector2Int, const char*> cases[] = {
+      {{13, 50}, "FF0000"},  {{19, 50}, "0000FF"},  {{200, 87}, "FF0000"}, {{298, 50}, "0000FF"},
+      {{302, 50}, "000000"}, {{70, 180}, "FFFFFF"}, {{85, 147}, "FFFFFF"}, {{95, 180}, "000000"},
+      {{30, 180}, "000000"}, {{70, 120}, "000000"}};
+  for (const auto& [point, color] : cases)
+    EXPECT_EQ(picture.ColorAt(point).ToHex(), color) << point.x << " " << point.y;
+}
+
+TEST_F(DrawTest, FlashesWhitenAndLightAdds) {
+  Camera& camera = AddCamera("#008");
+  SceneObject& enemy =
+      Spawn(R"({"SpriteRenderer": {"sprite": "Test#Frame", "alphaIsFlash": true, "color": "#ffffff00"}})");
+  Spawn(R"({"position": [-2, 0], "SpriteRenderer": {"sprite": "Test#Block", "color": "#f0f", "blend": "Additive"}})");
+  EXPECT_EQ(ColorAt(camera, {0.1f, 0.1f}), "FF0000");
+  EXPECT_EQ(ColorAt(camera, {-2, 0}), "FF00FF");
+  enemy.GetComponent<SpriteRenderer>()->color.a = 1;
+  EXPECT_EQ(ColorAt(camera, {0.1f, 0.1f}), "FFFFFF");
+}
+
+TEST_F(DrawTest, SpritesAndTextShareOneBatchAndWhatIsOutOfViewIsDropped) {
+  AddCamera();
+  for (int i = 0; i < 40; ++i) {
+    Spawn(fmt::format(
+        R"({{"position": [{}, 0], "SpriteRenderer": {{"sprite": "Test#{}"}}, "WorldText": {{"text": "7"}}}})", i,
+        i % 2 ? "Disc" : "Block"));
+  }
+  DrawList list;
+  Stage::Compose(list);
+  EXPECT_EQ(list.Batches().size(), 1u);
+  EXPECT_LE(list.Quads().size(), 4u * 3);
+}
+
+TEST_F(DrawTest, CamerasConvertPointsStackAndRenderToTextures) {
+  Screen::SetWindowSize({2000, 960});
+  EXPECT_EQ(Screen::Size(), Vector2Int(540, 960));
+  EXPECT_EQ(Screen::LeftMargin(), 730);
+
+  Camera &upper = AddCamera(), &camera = AddCamera("#00000000");
+  camera.Object().SetPosition({1, 2, -10});
+  EXPECT_EQ(camera.WorldToScreenPoint({1, 7, 0}), Vector3(270, 960, 10));
+  EXPECT_LT(glm::distance(camera.ScreenToWorldPoint({366, 384, 10}), Vector3(2, 1, 0)), 1e-4);
+
+  std::vector<const Camera*> order;
+  Stage::OnDrawCanvases().Add([&](DrawList&, const Camera* drawing) { order.push_back(drawing); });
+  camera.stack.push_back(&upper);
+  Stage::Screenshot();
+  EXPECT_THAT(order, testing::ElementsAre(&camera, &upper, nullptr));
+
+  camera.stack.clear();
+  Spawn(R"({"position": [1, 6], "SpriteRenderer": {"sprite": "Test#Block", "color": "#ff000080"}})");
+  const auto decoded = Texture::Decode(camera.Render({50, 100})->EncodePng());
+  EXPECT_EQ(decoded->ColorAt({25, 90}).ToHexWithAlpha(), "FF000080");
+  EXPECT_EQ(decoded->ColorAt({25, 10}).a, 0);
+  EXPECT_EQ(Texture::Decode("not a picture"), nullptr);
+}
+
+TEST_F(DrawTest, KnownTagsAreObeyedAndOthersPrinted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<b><color=#ED184A>a</color></b><size=80%>b</size><br><i>c</i>", "ab\nc"},
+      {"1<2 <wave>x</wave> <color=oops> <size=", "1<2 <wave>x</wave> <color=oops> <size="},
+      {"<sprite name=\"Test#Disc\">5<sprite name=\"None\">", "5<sprite name=\"None\">"},
+      {"a\xff", "a\uFFFD"}};
+  for (const auto& [text, plain] : cases) EXPECT_EQ(TextLayout(text, {}).PlainText(), plain);
+  EXPECT_EQ(TextLayout("<b>a", {.richText = false}).CharacterCount(), 4);
+  EXPECT_FLOAT_EQ(TextLayout("<size=50%>Deep", {}).Size().x * 2, TextLayout("Deep", {}).Size().x);
+}
+
+TEST_F(DrawTest, TextWrapsAtBlanksAndShrinksToFit) {
+  const Vector2 word = TextLayout("copper", {}).Size();
+  EXPECT_EQ(TextLayout("copper", {}, word).LineCount(), 1);
+  EXPECT_EQ(TextLayout("copper copper\ncopper", {}, word * 1.5f).LineCount(), 3);
+  EXPECT_EQ(TextLayout("copper copper", {.wrap = false}, word).LineCount(), 1);
+  EXPECT_EQ(TextLayout("copper", {}, {0, 0}).LineCount(), 6);
+
+  const TextLayout shrunk("copper", {.shrinkToFit = true}, {word.x / 2, 500});
+  EXPECT_EQ(shrunk.LineCount(), 1);
+  EXPECT_NEAR(shrunk.FontSize(), 24, 0.5);
+}
+
+TEST_F(DrawTest, LettersSitInTheMiddleOfTheirBoxInsideTheirOutline) {
+  DrawList list;
+  list.Begin({200, 200}, Color::Black());
+  TextLayout("I", {.size = 100}, {200, 200})
+      .Draw(list, {}, {}, {.outline = 0.1f, .outlineColor = Color::FromRgb(0xff0000)});
+  const Texture picture = Painted(list);
+  for (const int side : {-1, 1}) {
+    EXPECT_EQ(picture.ColorAt({100, 100 + side * 30}).ToHex(), "FFFFFF");
+    EXPECT_EQ(picture.ColorAt({100, 100 + side * 40}).ToHex(), "FF0000");
+    EXPECT_EQ(picture.ColorAt({100 + side * 15, 100}).ToHex(), "FF0000");
+    EXPECT_EQ(picture.ColorAt({100, 100 + side * 50}).ToHex(), "000000");
+  }
+}
+
+TEST_F(DrawTest, ParticlesAndTrailsStayBehindAndDieOut) {
+  Camera& camera = AddCamera();
+  SceneObject& comet = Spawn(R"({"Trail": {"time": 0.5, "endWidth": 0.2, "color": "#0f0", "endColor": "#0f0"},
+    "ParticleEmitter": {"burst": 5, "duration": 0.1, "speed": 0, "lifetime": 0.5, "colors": ["#f00"], "sortingOrder": 1}})");
+  RunFrames();
+  comet.SetPosition({2, 0, 0});
+  RunFrames(10);
+  EXPECT_EQ(comet.GetComponent<ParticleEmitter>()->ParticleCount(), 5);
+  EXPECT_EQ(ColorAt(camera, {0, 0}), "FF0000");
+  EXPECT_EQ(ColorAt(camera, {1, 0}), "00FF00");
+
+  RunSeconds(0.5);
+  EXPECT_EQ(comet.GetComponent<ParticleEmitter>()->ParticleCount(), 0);
+  EXPECT_EQ(comet.GetComponent<Trail>()->PointCount(), 0);
+}
+
+TEST_F(DrawTest, CostumesFillTheirSlots) {
+  SceneObject& figure = Spawn(R"({"children": [{"name": "Head", "SpriteRenderer": {}}], "Costume": {"skin": "Round",
+    "skins": {"Round": {"Head": "Test#Disc"}}, "attachments": {"Head": {"Box": "Test#Block"}}}})");
+  const SpriteRef& head = figure.Find("Head")->GetComponent<SpriteRenderer>()->sprite;
+  EXPECT_EQ(head->Path(), "Test#Disc");
+  figure.GetComponent<Costume>()->SetAttachment("Head", "Box");
+  EXPECT_EQ(head->Path(), "Test#Block");
+  EXPECT_THROW(figure.GetComponent<Costume>()->SetSkin("Square"), std::invalid_argument);
+}
+
+}  // namespace
