@@ -14,6 +14,8 @@ class Canvas final : public Widget, public IDrawsSubtree {
 
   // The outermost canvas at or above the object, or null.
   static Canvas* RootOf(const SceneObject& object);
+  // From the coordinates of an object below a canvas to screen pixels.
+  static Affine ToScreen(const SceneObject& object);
   // From back to front.
   static std::vector<ShownObject> ShownObjects();
   // The frontmost object that catches a touch there, or null.
@@ -40,6 +42,7 @@ class Canvas final : public Widget, public IDrawsSubtree {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnCreate() override { FitToScreen(); }
   void OnParentChanged() override { FitToScreen(); }
   void FitToScreen();
 };

@@ -1,0 +1,235 @@
+#include "host/widgets/canvas.h"
+
+#include <algorithm>
+
+#include "base/math.h"
+#include "base/process_state.h"
+#include "host/draw/camera.h"
+#include "host/draw/draw_list.h"
+#include "host/draw/stage.h"
+#include "host/host.h"
+#include "host/log.h"
+#include "host/platform/screen.h"
+#include "host/widgets/pointer.h"
+#include "host/widgets/ui_rect.h"
+
+namespace {
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const Vector2 min = glm::max(a.Min(), b.Min());
+  return {min, glm::max(glm::min(a.Max(), b.Max()) - min, 0.0f)};
+}
+
+template <class T, class Visit>
+void ForEachEnabled(const SceneObject& object, Visit visit) {
+  for (const auto& component : object.Components()) {
+    T* match = dynamic_cast<T*>(component.get());
+    if (match && component->IsEnabled()) visit(*match);
+  }
+}
+
+template <class T>
+T* FindEnabled(const SceneObject& object) {
+  T* found = nullptr;
+  ForEachEnabled<T>(object, [&found](T& match) { found = &match; });
+  return found;
+}
+
+void Collect(ShownObject shown, std::vector<ShownObject>& list) {
+  const SceneObject& object = *shown.object;
+  ForEachEnabled<Widget>(object, [&shown](const Widget& widget) { widget.Affect(shown); });
+  list.push_back(shown);
+
+  shown.isInSortingGroup |= FindEnabled<SortingGroup>(object) != nullptr;
+  for (SceneObject* child : object.Children()) {
+    if (!child->IsActive()) continue;
+    ShownObject below = shown;
+    below.object = child;
+    below.toCanvas = shown.toCanvas * child->DrawnLocalMatrix();
+    if (const UIRect* rect = child->FindComponent<UIRect>()) below.area = rect->Area();
+    Collect(below, list);
+  }
+}
+
+void DrawObject(DrawList& list, const ShownObject& shown, const Affine& canvasToWorld) {
+  const SceneObject& object = *shown.object;
+  const Affine toWorld = canvasToWorld * shown.toCanvas;
+  if (list.IsVisible(toWorld, shown.area)) {
+    ForEachEnabled<Widget>(object, [&](Widget& widget) { widget.Draw(list, toWorld, shown.area); });
+  }
+
+  if (shown.isInSortingGroup) return;
+  if (const SortingGroup* group = FindEnabled<SortingGroup>(object)) return group->Draw(list);
+  ForEachEnabled<Renderer>(object, [&list](Renderer& renderer) { renderer.Draw(list); });
+}
+
+bool PassesFilters(const ShownObject& shown, Vector2 screenPoint) {
+  bool isValid = true;
+  for (const SceneObject* object = shown.object; object; object = object->Parent()) {
+    ForEachEnabled<IRaycastFilter>(*object, [&](const IRaycastFilter& filter) {
+      isValid = isValid && filter.IsRaycastLocationValid(screenPoint, shown.canvas->camera);
+    });
+  }
+  return isValid;
+}
+
+bool IsHit(const ShownObject& shown, Vector2 screenPoint) {
+  if (!shown.takesTouches || shown.toCanvas.Determinant() == 0) return false;
+  const Vector2 onCanvas = shown.canvas->ToScreen().Inverse().Point(screenPoint);
+  if (shown.clip && !shown.clip->Contains(onCanvas)) return false;
+
+  const Vector2 point = shown.toCanvas.Inverse().Point(onCanvas);
+  bool isCaught = false;
+  ForEachEnabled<Widget>(*shown.object, [&](const Widget& widget) { isCaught |= widget.Catches(point, shown.area); });
+  return isCaught && PassesFilters(shown, screenPoint);
+}
+
+}  // namespace
+
+void ShownObject::ClipToArea() {
+  const Rect box = toCanvas.Bounds(area);
+  clip = clip ? Intersection(*clip, box) : box;
+}
+
+std::optional<Rect> ShownObject::VisibleScreenRect() const {
+  ShownObject clipped = *this;
+  clipped.ClipToArea();
+  const Rect visible = Intersection(canvas->ToScreen().Bounds(*clipped.clip), {{0, 0}, Screen::Size()});
+  // What merely touches an edge, as the next page does, is not seen.
+  return visible.size.x >= 1 && visible.size.y >= 1 ? std::optional(visible) : std::nullopt;
+}
+
+struct Canvas::Registry {
+  Registry() {
+    Host::On(Phase::Input).Add(this, &Registry::FitAll);
+    Host::On(Phase::Animation).Add(this, &Registry::FitAll);
+    Stage::OnDrawCanvases().Add(this, &Registry::Draw);
+  }
+
+  void FitAll() {
+    for (Canvas* canvas : enabled) canvas->FitToScreen();
+  }
+
+  template <class Wanted>
+  std::vector<ShownObject> Shown(Wanted isWanted) const {
+    std::vector<ShownObject> list;
+    for (const Canvas* canvas : enabled) {
+      if (RootOf(canvas->Object()) != canvas || !isWanted(*canvas)) continue;
+      const Rect area{canvas->Size() * -0.5f, canvas->Size()};
+      Collect({.object = &canvas->Object(), .canvas = canvas, .area = area, .sortingOrder = canvas->sortingOrder},
+              list);
+    }
+    std::ranges::stable_sort(list, {}, [](const ShownObject& shown) {
+      const Camera* camera = shown.canvas->camera;
+      return std::tuple(!camera, camera ? camera->depth : 0, shown.sortingOrder);
+    });
+    return list;
+  }
+
+  void Draw(DrawList& list, const Camera* camera) {
+    FitAll();
+    const Canvas* canvas = nullptr;
+    Affine canvasToWorld;
+    for (const ShownObject& shown : Shown([camera](const Canvas& each) { return each.camera.Get() == camera; })) {
+      if (shown.opacity <= 0) continue;
+      if (std::exchange(canvas, shown.canvas) != shown.canvas) canvasToWorld = canvas->Object().WorldMatrix();
+      list.SetOpacity(shown.opacity);
+      if (shown.clip) list.PushClip(canvasToWorld, *shown.clip);
+      Log::Guard([&] { DrawObject(list, shown, canvasToWorld); });
+      if (shown.clip) list.PopClip();
+    }
+    list.SetOpacity(1);
+  }
+
+  std::vector<Canvas*> enabled;
+};
+
+void Canvas::Describe(Description<Canvas>& d) {
+  d.Base<SceneComponent>();
+  d.Field("referenceResolution", &Canvas::referenceResolution);
+  d.Field("camera", &Canvas::camera);
+  d.Field("sortingOrder", &Canvas::sortingOrder);
+  d.Field("overrideSorting", &Canvas::overrideSorting);
+}
+
+Canvas* Canvas::RootOf(const SceneObject& object) {
+  Canvas* outer = object.Parent() ? RootOf(*object.Parent()) : nullptr;
+  return outer ? outer : object.FindComponent<Canvas>();
+}
+
+Affine Canvas::ToScreen(const SceneObject& object) {
+  const Canvas* canvas = RootOf(object);
+  if (!canvas) return object.WorldMatrix();
+
+  Affine toCanvas;
+  for (const SceneObject* inner = &object; inner != &canvas->Object(); inner = inner->Parent()) {
+    toCanvas = inner->LocalMatrix() * toCanvas;
+  }
+  return canvas->ToScreen() * toCanvas;
+}
+
+std::vector<ShownObject> Canvas::ShownObjects() {
+  return ProcessState<Registry>().Shown(
+      [](const Canvas& canvas) { return !canvas.camera || canvas.camera->IsActiveAndEnabled(); });
+}
+
+SceneObject* Canvas::HitTest(Vector2 screenPoint) {
+  const std::vector<ShownObject> list = ShownObjects();
+  for (auto shown = list.rbegin(); shown != list.rend(); ++shown) {
+    if (IsHit(*shown, screenPoint)) return shown->object;
+  }
+  return nullptr;
+}
+
+float Canvas::ScaleFactor() const {
+  const Vector2 factors = Vector2(Screen::Size()) / referenceResolution;
+  return std::min(factors.x, factors.y);
+}
+
+Vector2 Canvas::Size() const { return Vector2(Screen::Size()) / ScaleFactor(); }
+
+Affine Canvas::ToScreen() const { return Affine::Placing(Vector2(Screen::Size()) * 0.5f, Vector2(ScaleFactor())); }
+
+void Canvas::Affect(ShownObject& shown) const {
+  if (!overrideSorting || shown.canvas == this) return;
+  shown.sortingOrder = sortingOrder;
+  shown.clip.reset();
+  shown.takesTouches &= FindEnabled<Raycaster>(Object()) != nullptr;
+}
+
+void Canvas::OnEnable() {
+  ProcessState<Registry>().enabled.push_back(this);
+  FitToScreen();
+  StartPointerRouting();
+}
+
+void Canvas::OnDisable() { std::erase(ProcessState<Registry>().enabled, this); }
+
+void Canvas::FitToScreen() {
+  if (RootOf(Object()) != this) return;
+
+  UIRect& rect = UIRect::Of(Object());
+  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect.SetPivot({0.5f, 0.5f});
+  rect.SetSizeDelta(Size());
+  // A camera inside the canvas is in front of it already.
+  const bool followsCamera = camera && !camera->Object().IsBelowOrSame(Object());
+  rect.followed = followsCamera ? &camera->Object() : nullptr;
+  if (!camera) Object().SetPosition(ToVector3(ToScreen().origin));
+
+  const float scale = camera ? 2 * camera->HalfExtents().y / Size().y : ScaleFactor();
+  const Vector2 parentScale = Object().Parent() ? Vector2(Object().Parent()->WorldScale()) : Vector2{1, 1};
+  Object().SetLocalScale(ToVector3(scale / parentScale, 1));
+}
+
+void CanvasGroup::Describe(Description<CanvasGroup>& d) {
+  d.Base<SceneComponent>();
+  d.Field("alpha", &CanvasGroup::alpha);
+  d.Field("interactable", &CanvasGroup::interactable);
+  d.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
+
+void CanvasGroup::Affect(ShownObject& shown) const {
+  shown.opacity *= Clamp01(alpha);
+  shown.takesTouches &= blocksRaycasts;
+}

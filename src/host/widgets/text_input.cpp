@@ -1,0 +1,131 @@
+#include "host/widgets/text_input.h"
+
+#include "base/math.h"
+#include "base/text.h"
+#include "host/input/input.h"
+#include "host/time.h"
+#include "host/widgets/canvas.h"
+#include "host/widgets/label.h"
+
+namespace {
+
+constexpr double kBlinkSeconds = 0.5;
+
+int LengthOf(const std::string& text) { return static_cast<int>(Text::Length(text)); }
+
+}  // namespace
+
+void TextInput::Describe(Description<TextInput>& d) {
+  d.Base<Control>();
+  d.Field("text", &TextInput::text);
+  d.Field("label", &TextInput::label);
+  d.Field("placeholder", &TextInput::placeholder);
+  d.Field("maxLength", &TextInput::maxLength);
+  d.Field("onValueChanged", &TextInput::onValueChanged);
+  d.Field("onEndEdit", &TextInput::onEndEdit);
+  d.Field("onSubmit", &TextInput::onSubmit);
+}
+
+void TextInput::SetText(const std::string& newText) {
+  if (newText != text) Change(newText, LengthOf(newText));
+}
+
+void TextInput::SetCaretPosition(int position) {
+  caretPosition = Clamp(position, 0, LengthOf(text));
+  caretMovedAt = Time::UnscaledNow();
+  Show();
+}
+
+void TextInput::MoveCaretToEnd() { SetCaretPosition(LengthOf(text)); }
+
+void TextInput::OnPointerClick(const PointerEvent& event) {
+  if (!IsUsable()) return;
+  if (!isFocused || !label) return Focus();
+
+  const SceneObject& shown = label->Object();
+  const float x = Canvas::ToScreen(shown).Inverse().Point(event.position).x - UIRect::AreaOf(shown).position.x;
+  const TextLayout& layout = label->Layout();
+  const auto middleOf = [&layout](int index) {
+    return (layout.Caret(index).position.x + layout.Caret(index + 1).position.x) / 2;
+  };
+  int position = 0;
+  while (position < layout.CharacterCount() && middleOf(position) < x) ++position;
+  SetCaretPosition(position);
+}
+
+void TextInput::OnKeystroke(const Keystroke& keystroke) {
+  switch (keystroke.key) {
+    case Key::None: return Replace(caretPosition, 0, Text::ToCodePoints(keystroke.text));
+    case Key::Backspace: return Replace(caretPosition - 1, 1, {});
+    case Key::Delete: return Replace(caretPosition, 1, {});
+    case Key::LeftArrow: return SetCaretPosition(caretPosition - 1);
+    case Key::RightArrow: return SetCaretPosition(caretPosition + 1);
+    case Key::Home:
+    case Key::UpArrow: return SetCaretPosition(0);
+    case Key::End:
+    case Key::DownArrow: return MoveCaretToEnd();
+    case Key::Escape: return ClearSelection();
+    case Key::Return: {
+      const std::string entered = text;
+      ClearSelection();
+      onSubmit.Invoke(entered);
+      return submitted.Raise(entered);
+    }
+    default: return;
+  }
+}
+
+void TextInput::OnSelect() {
+  isFocused = true;
+  Input::SetEnteringText(true);
+  MoveCaretToEnd();
+}
+
+void TextInput::OnDeselect() {
+  isFocused = false;
+  Input::SetEnteringText(false);
+  Show();
+  const std::string entered = text;
+  onEndEdit.Invoke(entered);
+  editEnded.Raise(entered);
+}
+
+void TextInput::Validate(std::vector<std::string>& problems) const {
+  Control::Validate(problems);
+  for (const AuthoredEvent* event : {&onValueChanged, &onEndEdit, &onSubmit}) event->Validate(problems);
+}
+
+void TextInput::OnEnable() {
+  Control::OnEnable();
+  Show();
+}
+
+void TextInput::Change(std::string newText, int newCaretPosition) {
+  text = newText;
+  SetCaretPosition(newCaretPosition);
+  onValueChanged.Invoke(newText);
+  valueChanged.Raise(newText);
+}
+
+void TextInput::Replace(int from, int count, std::u32string inserted) {
+  std::u32string characters = Text::ToCodePoints(text);
+  const int length = static_cast<int>(characters.size());
+  if (from < 0 || from + count > length) return;
+
+  std::erase_if(inserted, [](char32_t character) { return character < U' '; });
+  if (maxLength > 0) inserted = inserted.substr(0, std::max(0, maxLength - length + count));
+  if (count == 0 && inserted.empty()) return;
+  characters.replace(from, count, inserted);
+  Change(Text::FromCodePoints(characters), from + static_cast<int>(inserted.size()));
+}
+
+void TextInput::Show() {
+  if (placeholder) placeholder->SetEnabled(text.empty());
+  if (!label) return;
+
+  const bool isCaretLit = std::fmod(Time::UnscaledNow() - caretMovedAt, 2 * kBlinkSeconds) < kBlinkSeconds;
+  label->text = text;
+  label->richText = false;
+  label->wrap = false;
+  label->caret = isFocused && isCaretLit ? std::optional(caretPosition) : std::nullopt;
+}

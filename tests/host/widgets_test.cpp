@@ -1,0 +1,343 @@
+#include <sstream>
+
+#include "host/draw/camera.h"
+#include "host/draw/stage.h"
+#include "host/input/input_feed.h"
+#include "host/platform/screen.h"
+#include "host/time.h"
+#include "host/widgets/canvas.h"
+#include "host/widgets/label.h"
+#include "host/widgets/position_constraint.h"
+#include "host/widgets/scroll_view.h"
+#include "host/widgets/text_input.h"
+#include "support/host/host_test.h"
+#include "support/host/play_script.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+// On a screen of the design size, so that a unit is a pixel.
+class WidgetsTest : public HostTest {
+ protected:
+  WidgetsTest() { Screen::SetWindowSize({1080, 1920}); }
+
+  void Show(std::string_view children) {
+    canvas = &Spawn(fmt::format(R"({{"name": "Canvas", "Canvas": {{}}, "children": [{}]}})", children));
+    RunFrames();
+  }
+  SceneObject& Named(std::string_view name) { return *canvas->FindDescendant(name); }
+  template <class T>
+  T& Get(std::string_view name) {
+    return *Named(name).GetComponent<T>();
+  }
+  // Left, bottom, width and height on the screen.
+  std::string Box(std::string_view name) {
+    const Rect rect = Get<UIRect>(name).ScreenRect();
+    const glm::ivec4 box = glm::round(glm::vec4(rect.position, rect.size));
+    return fmt::format("{} {} {} {}", box.x, box.y, box.z, box.w);
+  }
+  void CountClicks(std::string_view name) {
+    Get<Button>(name).clicked.Add([this] { ++clicks; });
+  }
+  static std::string ColorAt(int x, int y) { return Stage::Screenshot()->ColorAt({x, y}).ToHex(); }
+
+  static constexpr Vector2 kMiddle{540, 960};
+  SceneObject* canvas = nullptr;
+  Player player;
+  int clicks = 0;
+};
+
+TEST_F(WidgetsTest, RectanglesFollowTheirAnchorsOnAnyScreen) {
+  Show(R"({"name": "Top", "UIRect": {"anchor": "top", "position": [0, -80], "size": [600, 120]}},
+          {"name": "Corner", "UIRect": {"anchor": "bottomRight", "pivot": "bottomRight", "size": 200}},
+          {"name": "Plain", "children": [
+            {"name": "Inset", "UIRect": {"size": 5, "margins": [10, 20, 30, 40], "anchor": "stretch", "pivot": "top"}}]})");
+  EXPECT_EQ(Box("Top"), "240 1780 600 120");
+  EXPECT_EQ(Box("Corner"), "880 0 200 200");
+  EXPECT_EQ(Box("Inset"), "10 40 1040 1860");
+
+  Screen::SetWindowSize({540, 1200});
+  RunFrames();
+  EXPECT_EQ(UIRect::Of(*canvas).SizeDelta(), Vector2(1080, 2400));
+  EXPECT_EQ(Box("Top"), "120 1130 300 60");
+  EXPECT_EQ(Box("Inset"), "5 20 520 1170");
+
+  Named("Top").SetLocalPosition({});
+  EXPECT_EQ(Get<UIRect>("Top").AnchoredPosition(), Vector2(0, -1200));
+  EXPECT_THAT([this] { Spawn(R"({"UIRect": {"anchor": "middle"}})"); },
+              ThrowsMessage<std::exception>(HasSubstr("no anchor is named \"middle\"")));
+}
+
+TEST_F(WidgetsTest, ACanvasStaysInFrontOfItsCamera) {
+  canvas = &Spawn(R"({"children": [
+    {"name": "Eye", "position": [0, 0, -10], "Camera": {"drawsWorld": false}},
+    {"name": "Canvas", "Canvas": {"camera": "Eye"}, "children": [
+      {"name": "Mark", "UIRect": {"anchor": [0.25, 0.75]}, "Image": {"color": "#ff0000"}}]}]})");
+  Named("Eye").SetPosition({30, -200, -10});
+
+  const Vector3 seen = Get<Camera>("Eye").WorldToViewportPoint(Named("Mark").Position());
+  EXPECT_NEAR(seen.x, 0.25f, 1e-4f);
+  EXPECT_NEAR(seen.y, 0.75f, 1e-4f);
+  EXPECT_EQ(Canvas::HitTest({270, 1440}), &Named("Mark"));
+  EXPECT_EQ(ColorAt(270, 1440), "FF0000");
+}
+
+TEST_F(WidgetsTest, ThePictureFollowsOrderMasksGroupsAndFills) {
+  Show(R"({"name": "Back", "Image": {"color": "#000000"}},
+          {"name": "Window", "UIRect": {"size": 200}, "Mask": {}, "CanvasGroup": {}, "children": [
+            {"name": "Red", "UIRect": {"size": 800}, "Image": {"color": "#ff0000"}}]},
+          {"name": "Bar", "UIRect": {"size": [1080, 20]}, "Image": {"color": "#0000ff", "fillAmount": 0.5}})");
+  EXPECT_EQ(ColorAt(500, 960), "0000FF");
+  EXPECT_EQ(ColorAt(580, 960), "FF0000");
+  EXPECT_EQ(ColorAt(700, 960), "000000");
+
+  Named("Red").AddComponent<Canvas>([](Canvas& lifted) {
+    lifted.overrideSorting = true;
+    lifted.sortingOrder = 100;
+  });
+  Get<CanvasGroup>("Window").alpha = 0.2f;
+  EXPECT_EQ(ColorAt(500, 960), "3300CC");
+  EXPECT_EQ(ColorAt(700, 960), "330000");
+}
+
+TEST_F(WidgetsTest, AButtonClicksOnlyWhenUsableAndReleasedOverIt) {
+  Show(R"({"name": "Group", "CanvasGroup": {}, "children": [
+            {"name": "Go", "UIRect": {"size": 200}, "Button": {"onClick": {"target": "Lamp", "call": "SetActive", "arg": true}},
+             "children": [{"name": "Icon", "Image": {}}]},
+            {"name": "Lamp", "active": false}]})");
+  CountClicks("Go");
+  Time::SetScale(0);
+  player.Tap(kMiddle);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Named("Lamp").IsActive());
+
+  player.Drag(kMiddle, {900, 960}, 0.1);
+  Get<CanvasGroup>("Group").interactable = false;
+  player.Tap(kMiddle);
+  EXPECT_TRUE(Input::IsOverUI(kMiddle));
+  Get<CanvasGroup>("Group").interactable = true;
+  Get<Button>("Go").SetInteractable(false);
+  player.Tap(kMiddle);
+  Get<Button>("Go").SetInteractable(true);
+  player.Press(kMiddle);
+  Named("Go").Destroy();
+  RunFrames();
+  player.Release();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(Input::IsOverUI(kMiddle));
+}
+
+TEST_F(WidgetsTest, TouchesPassACoverByRaycasterFilterOrGroup) {
+  struct LeftHalf : SceneComponent, IRaycastFilter {
+    bool IsRaycastLocationValid(Vector2 point, const Camera*) const override { return point.x < 500; }
+  };
+  Show(R"({"name": "Go", "UIRect": {"size": 200}, "Button": {}, "Canvas": {"sortingOrder": 100}},
+          {"name": "Overlay", "CanvasGroup": {}, "children": [{"name": "Dim", "Image": {}}]})");
+  EXPECT_EQ(Canvas::HitTest(kMiddle), &Named("Dim"));
+  Get<Canvas>("Go").overrideSorting = true;
+  EXPECT_EQ(Canvas::HitTest(kMiddle), &Named("Dim"));
+  Named("Go").AddComponent<Raycaster>();
+  EXPECT_EQ(Canvas::HitTest(kMiddle), &Named("Go"));
+
+  Get<Canvas>("Go").overrideSorting = false;
+  Named("Overlay").AddComponent<LeftHalf>();
+  EXPECT_EQ(Canvas::HitTest(kMiddle), &Named("Go"));
+  EXPECT_EQ(Canvas::HitTest({450, 960}), &Named("Dim"));
+  Get<CanvasGroup>("Overlay").blocksRaycasts = false;
+  EXPECT_EQ(Canvas::HitTest({450, 960}), &Named("Go"));
+}
+
+TEST_F(WidgetsTest, NestedGroupsSettleInOneRebuild) {
+  Show(R"({"name": "Column", "UIRect": {"anchor": "topLeft", "pivot": "topLeft", "size": [500, 0]}, "active": false,
+           "ColumnLayout": {"spacing": 10, "padding": 20, "stretch": true}, "FitToContent": {"height": true}, "children": [
+            {"name": "Backdrop", "Image": {}},
+            {"name": "Row", "UIRect": {}, "RowLayout": {"spacing": 10, "align": "bottom"}, "children": [
+              {"name": "Icon", "UIRect": {"size": 50}},
+              {"name": "Hidden", "UIRect": {}, "active": false},
+              {"name": "Rest", "UIRect": {}, "LayoutItem": {"flex": 1}}]},
+            {"name": "Grid", "UIRect": {}, "GridLayout": {"cellSize": 200, "spacing": 20}, "FitToContent": {"height": true},
+             "children": [{"name": "A", "UIRect": {}}, {"name": "B", "UIRect": {}}, {"name": "C", "UIRect": {}}]}]})");
+  Named("Column").SetActive(true);
+  LayoutController::Rebuild(Named("Column"));
+
+  EXPECT_EQ(Box("Column"), "0 1350 500 570");
+  EXPECT_EQ(Box("Icon"), "20 1800 50 50");
+  EXPECT_EQ(Box("Rest"), "80 1800 400 100");
+  EXPECT_EQ(Box("A"), "40 1590 200 200");
+  EXPECT_EQ(Box("B"), "260 1590 200 200");
+  EXPECT_EQ(Box("C"), "150 1370 200 200");
+}
+
+TEST_F(WidgetsTest, ALabelShrinksToItsBoxOrItsBoxGrowsToIt) {
+  Show(R"({"name": "Tight", "UIRect": {"size": [300, 60]}, "Label": {"text": "Extraordinarily_long_name"}},
+          {"name": "Fitted", "UIRect": {}, "Label": {"text": "Two words"}, "FitToContent": {"width": true, "height": true}})");
+  const TextLayout& tight = Get<Label>("Tight").Layout();
+  EXPECT_LE(tight.Size().x, 300);
+  EXPECT_LE(tight.Size().y, 60);
+
+  const TextLayout& fitted = Get<Label>("Fitted").Layout();
+  EXPECT_EQ(fitted.FontSize(), 48);
+  EXPECT_EQ(fitted.LineCount(), 1);
+  EXPECT_NEAR(Get<UIRect>("Fitted").Width(), fitted.Size().x, 2);
+}
+
+constexpr std::string_view kList = R"({"name": "List", "UIRect": {"size": [600, 1000]}, "ScrollView": {}, "children": [
+  {"name": "Content", "UIRect": {"anchor": "stretchTop", "pivot": "top", "size": 3000}, "Button": {}}]})";
+
+TEST_F(WidgetsTest, AScrollViewFollowsCoastsAndSpringsBack) {
+  Show(kList);
+  CountClicks("Content");
+  ScrollView& view = Get<ScrollView>("List");
+  const auto scrolled = [&view] { return view.Content().AnchoredPosition().y; };
+  EXPECT_EQ(view.NormalizedPosition().y, 1);
+  EXPECT_FALSE(Input::IsOverUI({540, 300}));
+
+  player.Drag({540, 600}, {540, 900}, 0.2);
+  EXPECT_NEAR(scrolled(), 300, 30);
+  player.Wait(4);
+  EXPECT_GT(scrolled(), 700);
+  EXPECT_EQ(view.Velocity(), Vector2(0, 0));
+  EXPECT_EQ(clicks, 0);
+
+  view.SetNormalizedPosition({0, 1});
+  player.Drag({540, 1200}, {540, 800}, 0.2);
+  EXPECT_THAT(scrolled(), testing::AllOf(testing::Lt(-50), testing::Gt(-300)));
+  player.Wait(1.5);
+  EXPECT_EQ(scrolled(), 0);
+
+  view.movement = ScrollView::Movement::Clamped;
+  player.Drag({540, 1200}, {540, 800}, 0.2);
+  EXPECT_EQ(scrolled(), 0);
+
+  InputFeed::Wheel({0, -2});
+  player.Wait(1);
+  EXPECT_NEAR(scrolled(), 2 * view.wheelStep, 0.01f);
+  InputFeed::Wheel({0, -100});
+  player.Wait(1);
+  EXPECT_EQ(view.NormalizedPosition().y, 0);
+}
+
+TEST_F(WidgetsTest, PagesSnapAndLeaveUpwardDragsToTheirLists) {
+  Show(fmt::format(
+      R"({{"name": "Pager", "ScrollView": {{}}, "PageView": {{}}, "children": [{{"UIRect": {{}}, "children": [
+    {{"name": "First"}}, {{"name": "Second", "children": [{}]}}, {{"name": "Third"}}]}}]}})",
+      kList));
+  PageView& pager = Get<PageView>("Pager");
+  std::vector<int> changes;
+  pager.pageChanged.Add([&changes](int page) { changes.push_back(page); });
+
+  pager.GoToPage(1);
+  pager.GoToPage(1);
+  EXPECT_THAT(std::exchange(changes, {}), ElementsAre(1, 1));
+  EXPECT_EQ(Box("Second"), "0 0 1080 1920");
+  EXPECT_FALSE(player.Sees("Third"));
+
+  player.Drag(kMiddle, {500, 1400}, 0.2);
+  EXPECT_LT(Get<ScrollView>("List").NormalizedPosition().y, 1);
+  player.Drag(kMiddle, {340, 960}, 2);
+  player.Wait(1);
+  EXPECT_EQ(Box("Second"), "0 0 1080 1920");
+
+  player.Drag(kMiddle, {340, 960}, 0.1);
+  player.Wait(1);
+  player.Drag(kMiddle, {340, 960}, 0.1);
+  player.Wait(1);
+  EXPECT_THAT(changes, ElementsAre(2));
+  EXPECT_EQ(Box("Third"), "0 0 1080 1920");
+}
+
+TEST_F(WidgetsTest, SlidersAndTogglesAnswerTouches) {
+  Show(R"({"name": "Volume", "UIRect": {"size": [400, 60]}, "Image": {},
+           "Slider": {"maxValue": 10, "wholeNumbers": true, "fill": ".", "handle": "Knob"},
+           "children": [{"name": "Knob", "UIRect": {"size": 60}}]},
+          {"name": "Sound", "UIRect": {"anchor": "top"}, "Toggle": {"onObject": "Tick"}, "children": [{"name": "Tick"}]})");
+  player.Drag({350, 960}, {625, 1100}, 0.2);
+  EXPECT_EQ(Get<Slider>("Volume").Value(), 7);
+  EXPECT_FLOAT_EQ(Get<Image>("Volume").FillAmount(), 0.7f);
+  EXPECT_EQ(Box("Knob"), "590 930 60 60");
+
+  EXPECT_FALSE(player.Sees("Tick"));
+  player.Tap("Sound");
+  EXPECT_TRUE(player.Sees("Tick"));
+}
+
+TEST_F(WidgetsTest, ATextInputEditsByCharacters) {
+  Show(
+      R"({"name": "Name", "UIRect": {"size": [600, 100]}, "TextInput": {"label": "Text", "placeholder": "Hint", "maxLength": 6},
+           "children": [{"name": "Hint", "Label": {"text": "Who?"}}, {"name": "Text", "Label": {}}]})");
+  TextInput& input = Get<TextInput>("Name");
+  std::vector<std::string> ends;
+  input.editEnded.Add([&ends](const std::string& text) { ends.push_back("end " + text); });
+  input.submitted.Add([&ends](const std::string& text) { ends.push_back("submit " + text); });
+
+  player.Type("lost");
+  player.Tap("Who?");
+  player.Type("<b>é\n12345");
+  EXPECT_TRUE(player.Reads("<b>é12"));
+  EXPECT_FALSE(player.Reads("Who?"));
+  for (Key key : {Key::LeftArrow, Key::LeftArrow, Key::Backspace, Key::Delete, Key::Return}) player.PressKey(key);
+  EXPECT_FALSE(Input::IsEnteringText());
+
+  player.Tap("Name");
+  player.Type("!");
+  player.Tap(Vector2{10, 10});
+  EXPECT_THAT(ends, ElementsAre("end <b>2", "submit <b>2", "end <b>2!"));
+}
+
+TEST_F(WidgetsTest, TheArrowKeysMoveTheSelectionAndReturnClicks) {
+  Show(R"({"ColumnLayout": {}, "children": [
+    {"name": "Top", "UIRect": {}, "Button": {"navigation": "Vertical"}},
+    {"name": "Off", "UIRect": {}, "Button": {"navigation": "Vertical", "interactable": false}},
+    {"name": "Bottom", "UIRect": {}, "Button": {"navigation": "Vertical"}}]})");
+  CountClicks("Top");
+  Get<Button>("Bottom").Select();
+  for (Key key : {Key::UpArrow, Key::UpArrow, Key::Return}) player.PressKey(key);
+  EXPECT_EQ(clicks, 1);
+
+  Named("Top").SetActive(false);
+  EXPECT_EQ(Control::Selected(), nullptr);
+}
+
+TEST_F(WidgetsTest, AConstraintDrivesOnlyItsAxes) {
+  canvas = &Spawn(R"({"children": [{"name": "Leader", "position": [4, 5]},
+    {"name": "Follower", "position": [0, 1], "PositionConstraint": {"sources": [{"object": "Leader"}], "drivesY": false}}]})");
+  RunFrames();
+  EXPECT_EQ(Named("Follower").Position(), Vector3(4, 1, 0));
+}
+
+TEST_F(WidgetsTest, AScriptActsOnWhatIsVisibleAndNamesItsFailedLine) {
+  Show(R"({"name": "Go", "UIRect": {"anchor": "top", "pivot": "top", "size": 200}, "Label": {"text": "LET'S <i>GO</i>"},
+           "Button": {"onClick": {"target": "Popup", "call": "SetActive", "arg": true}}},
+          {"name": "Popup", "active": false, "Image": {},
+           "Button": {"onClick": {"call": "SetActive", "arg": false}}})");
+  CountClicks("Go");
+  std::ostringstream output;
+  PlayScript script(player, output);
+  const DateTime start = Time::UtcNow();
+  script.Run("# A comment\ntree\ntap LET'S GO\nuntil Canvas/Popup 1\ntap 5 5\ntap 540 100\nbackground 3600\nexpect GO");
+  EXPECT_EQ(clicks, 2);
+  EXPECT_GT(Time::UtcNow(), start.AddSeconds(3600));
+  EXPECT_EQ(output.str(), "Canvas [0 0 1080x1920]\n  Go [440 0 200x200] (Button) \"LET'S GO\"\n");
+
+  const std::pair<const char*, const char*> failures[] = {
+      {"wait 1\ntap Go", "line 2 (tap Go): \"Go\" is covered by Canvas/Popup"},
+      {"tap opup", "nothing visible is named"},
+      {"until Shop 0.5", "did not appear in 0.5 seconds"},
+      {"expect STOP", "no visible text holds"},
+      {"wait soon", "a number is expected"},
+      {"key Any", "no such key"},
+      {"dance", "no such command"},
+  };
+  for (const auto& failure : failures) {
+    EXPECT_THAT([&] { script.Run(failure.first); }, ThrowsMessage<PlayError>(HasSubstr(failure.second)));
+  }
+
+  Get<Button>("Popup").clicked.Add([] { throw std::runtime_error("broken"); });
+  EXPECT_THAT([&] { script.Run("tap Popup"); }, ThrowsMessage<PlayError>(HasSubstr("broken")));
+  EXPECT_EQ(TakeLog(LogType::Exception).size(), 1u);
+}
+
+}  // namespace

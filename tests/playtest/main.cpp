@@ -1,0 +1,107 @@
+// The playtest tool: runs the real game from a script, with no window and on a virtual clock.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "app/start.h"
+#include "base/text.h"
+#include "host/host.h"
+#include "host/platform/screen.h"
+#include "host/random.h"
+#include "host/time.h"
+#include "support/host/host_test.h"
+#include "support/host/play_script.h"
+
+namespace {
+
+struct Arguments {
+  std::string dataFolder;
+  std::string assetFolder;
+  std::string size = "540x960";
+  uint64_t seed = 1;
+  bool dev = false;
+  std::string script;
+};
+
+Vector2Int ParseSize(const std::string& text) {
+  constexpr int kLongestSide = 8192;
+  const std::vector<std::string> sides = Text::Split(text, 'x');
+  const Vector2Int size{Text::ParseInt(sides.front()).value_or(0), Text::ParseInt(sides.back()).value_or(0)};
+  if (sides.size() != 2 || size != glm::clamp(size, 1, kLongestSide)) {
+    throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");
+  }
+  return size;
+}
+
+// A second run on the same data folder goes on from the moment at which the first one ended, since a
+// save from the future would look like a tampered clock.
+class KeptClock {
+ public:
+  explicit KeptClock(const std::filesystem::path& dataFolder) : file(dataFolder / "playtest-clock") {}
+
+  DateTime Load() const {
+    double seconds = 0;
+    std::ifstream(file) >> seconds;
+    return First().AddSeconds(seconds);
+  }
+  void Save() const { std::ofstream(file) << std::fixed << (Time::UtcNow() - First()).TotalSeconds(); }
+
+ private:
+  static DateTime First() { return DateTime::Utc(2025, 3, 10, 12); }
+
+  std::filesystem::path file;
+};
+
+void Play(const Arguments& arguments) {
+  std::ifstream file;
+  if (arguments.script != "-") file.open(arguments.script);
+  if (!file || std::filesystem::is_directory(arguments.script)) {
+    throw std::runtime_error("Cannot read the script " + arguments.script);
+  }
+
+  const TemporaryFolder freshFolder;
+  HostOptions options;
+  options.dataFolder = arguments.dataFolder.empty() ? freshFolder.Path().string() : arguments.dataFolder;
+  if (!arguments.assetFolder.empty()) options.assetFolders = {arguments.assetFolder};
+  const KeptClock clock(options.dataFolder);
+  options.virtualStart = clock.Load();
+  // Seeded alike, a later run on the same save would hand out the first run's ids again.
+  Entropy::Fix(arguments.seed ^ (static_cast<uint64_t>(options.virtualStart->Ticks()) << 8));
+
+  Host host(options);
+  Screen::SetWindowSize(ParseSize(arguments.size));
+  Player player;
+  PlayScript script(player, std::cout);
+  StartGame({.dev = arguments.dev});
+  try {
+    script.Run(file.is_open() ? file : std::cin);
+  } catch (const PlayError&) {
+    clock.Save();
+    throw;
+  }
+  clock.Save();
+  host.Quit();
+  script.CheckHealth();
+}
+
+}  // namespace
+
+int main(int count, char** words) {
+  Arguments arguments;
+  CLI::App app("Plays Deephaul from a script, with no window and as fast as it can.", "playtest");
+  app.add_option("--data-dir", arguments.dataFolder, "Where saves are kept (default: a fresh temporary folder)");
+  app.add_option("--assets", arguments.assetFolder, "The asset folder");
+  app.add_option("--size", arguments.size, "The screen in pixels, as WxH")->capture_default_str();
+  app.add_option("--seed", arguments.seed, "One seed gives one play-through")->capture_default_str();
+  app.add_flag("--dev", arguments.dev, "Make the developer tools available");
+  app.add_option("SCRIPT", arguments.script, "One command a line; - is standard input")->required();
+  CLI11_PARSE(app, count, words);
+
+  try {
+    Play(arguments);
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "playtest: " << error.what() << '\n';
+    return 1;
+  }
+}
