@@ -3,6 +3,7 @@
 #include "host/draw/camera.h"
 #include "host/draw/costume.h"
 #include "host/draw/particles.h"
+#include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/physics/physics.h"
 #include "host/scene/component_registry.h"
@@ -15,7 +16,7 @@
 void RegisterHostComponents(ComponentRegistry& registry) {
   registry.Add<SceneComponent>();
   registry.Add<PhysicsBody, CircleCollider, BoxCollider>();
-  registry.Add<Camera, SpriteRenderer, WorldText, SortingGroup, ParticleEmitter, Trail, Costume>();
+  registry.Add<Camera, SpriteRenderer, SpriteByCell, WorldText, SortingGroup, ParticleEmitter, Trail, Costume>();
   registry.Add<ClipPlayer, Animator>();
   registry.Add<UIRect, Canvas, Raycaster, CanvasGroup, Mask, Image, RawImage, Label, PositionConstraint>();
   registry.Add<Button, Toggle, Slider, TextInput, ScrollView, PageView>();

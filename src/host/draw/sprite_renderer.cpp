@@ -51,6 +51,7 @@ void SpriteRenderer::Add(DrawList& list, Paint paint) const {
     case Mode::Simple: return list.AddSprite(sprite, Matrix(), Area(), paint);
     case Mode::Sliced: return list.AddSliced(sprite, Matrix(), Area(), paint, 1 / Sprite::kUnitsPerCell);
     case Mode::Tiled: return list.AddTiled(sprite, Matrix(), Area(), sprite->Size() / Sprite::kUnitsPerCell, paint);
+    case Mode::WorldTiled: return list.AddTiled(sprite, {}, Bounds(), sprite->Size() / Sprite::kUnitsPerCell, paint);
   }
 }
 

@@ -10,8 +10,9 @@
 
 class SpriteRenderer : public Renderer {
  public:
-  enum class Mode { Simple, Sliced, Tiled };
-  BOOST_DESCRIBE_NESTED_ENUM(Mode, Simple, Sliced, Tiled)
+  // WorldTiled keeps its tiles upright and at their own size, however the object is scaled.
+  enum class Mode { Simple, Sliced, Tiled, WorldTiled };
+  BOOST_DESCRIBE_NESTED_ENUM(Mode, Simple, Sliced, Tiled, WorldTiled)
 
   static void Describe(Description<SpriteRenderer>& d);
 
