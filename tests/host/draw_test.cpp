@@ -1,9 +1,12 @@
 #include <fmt/format.h>
 
+#include <set>
+
 #include "host/draw/camera.h"
 #include "host/draw/costume.h"
 #include "host/draw/painter.h"
 #include "host/draw/particles.h"
+#include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
@@ -66,6 +69,28 @@ TEST_F(DrawTest, TurnedEdgesHaveNoFringesAndTilesNoSeams) {
   Spawn(R"({"position": [0.013, 0.37], "scale": 0.77,
             "SpriteRenderer": {"sprite": "Test#Block", "color": "#000", "mode": "Tiled", "size": [900, 900]}})");
   EXPECT_EQ(Stage::Screenshot()->EncodePng(), Texture(Screen::Size(), Color::Black()).EncodePng());
+}
+
+TEST_F(DrawTest, WorldTilesKeepTheirSizeOnAStretchedObject) {
+  Camera& camera = AddCamera();
+  Spawn(R"({"scale": [3, 1], "SpriteRenderer": {"sprite": "Test#Disc", "mode": "WorldTiled"}})");
+  EXPECT_EQ(ColorAt(camera, {0.5f, 0}), "000000");
+  EXPECT_EQ(ColorAt(camera, {1, 0}), "FFFFFF");
+  EXPECT_EQ(ColorAt(camera, {2, 0}), "000000");
+}
+
+TEST_F(DrawTest, EachCellKeepsItsOwnSprite) {
+  SceneObject& tile = Spawn(R"({"SpriteByCell": {"sprites": ["Test#Block", "Test#Disc", "Test#Frame"]}})");
+  const auto spriteAt = [&](float x) {
+    tile.SetPosition({x, -3, 0});
+    return tile.GetComponent<SpriteByCell>()->Shown();
+  };
+  std::set<const Sprite*> seen;
+  for (float x = -10; x <= 10; ++x) {
+    seen.insert(spriteAt(x));
+    EXPECT_EQ(spriteAt(x - 0.3f), spriteAt(x + 0.3f));
+  }
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(DrawTest, SlicesKeepTheirBordersAndFillsAndClipsCut) {
