@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "base/collections.h"
+#include "framework/services/service.h"
 
 using AudioGroups = OrderedMap<std::string, std::vector<std::string>>;
 
-class IAudioService {
+class IAudioService : public virtual IService {
  public:
-  virtual ~IAudioService() = default;
-
   // A missing clip is skipped and a repeated key throws. The groups replace any earlier ones.
   virtual void RegisterAudios(const std::vector<std::string>& audioList, AudioGroups groups = {}) = 0;
 

@@ -8,6 +8,7 @@
 
 #include "base/collections.h"
 #include "base/reflect.h"
+#include "framework/services/service.h"
 
 class AnalyticsSettings;
 class IAnalyticsService;
@@ -36,10 +37,8 @@ class IAnalyticsAdapter {
   virtual AnalyticsEventType GetSupportedEventTypes() const = 0;
 };
 
-class IAnalyticsService {
+class IAnalyticsService : public virtual IService {
  public:
-  virtual ~IAnalyticsService() = default;
-
   virtual void TrackCustomEvent(const std::string& eventName, const EventData& eventData,
                                 AnalyticsEventType dispatchType) = 0;
   // An attribution event: a name alone, for every adapter whatever its mask.

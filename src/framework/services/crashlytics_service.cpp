@@ -1,0 +1,82 @@
+#include "framework/services/crashlytics_service.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "framework/services/firebase_service.h"
+#include "framework/services/user/user_service.h"
+#include "framework/utils/dbg.h"
+#include "host/log.h"
+#include "host/time.h"
+
+namespace {
+
+std::string Timestamp() { return std::to_string(Time::UtcNow().ToUnixMilliseconds()); }
+
+std::string KeysText(const IErrorReportingService::Keys& keys) {
+  std::string text;
+  for (const auto& [key, value] : keys) text += fmt::format("\n{}={}", key, value.ToText());
+  return text;
+}
+
+// Leaves out the frames of the query and of the reporter itself.
+std::string CallerStackTrace() {
+  constexpr size_t kFramesOfTheQuery = 2;
+  std::vector<std::string> lines = Text::Split(Log::StackTrace(), '\n');
+  lines.erase(lines.begin(), lines.begin() + std::min(lines.size(), kFramesOfTheQuery));
+
+  const auto caller = std::ranges::find_if(
+      lines, [](const std::string& line) { return !line.empty() && !Text::Contains(line, "CrashlyticsService"); });
+  if (caller != lines.end()) lines.erase(lines.begin(), caller);
+  return Text::Join(lines, "\n");
+}
+
+}  // namespace
+
+CrashlyticsService::CrashlyticsService(FirebaseService& firebaseService, IUserService& userService)
+    : userService(userService) {
+  firebaseService.OnReady.Add({this, &CrashlyticsService::OnFirebaseReady});
+}
+
+void CrashlyticsService::OnFirebaseReady() {
+  sdk->SetCustomKey("init_timestamp", Timestamp());
+  sdk->SetCustomKey("user_id", userService.GetUserId());
+  Log("App initialized", {});
+  Log::OnMessage().Add(this, &CrashlyticsService::ApplicationOnLogMessageReceived);
+}
+
+void CrashlyticsService::ApplicationOnLogMessageReceived(const LogMessage& message) {
+  if (message.type != LogType::Exception) return;
+  sdk->SetCustomKey("numberOfExceptions", std::to_string(++noOfExceptions));
+  if (noOfExceptions > 1) return;
+
+  const std::string opening = "First exception in session.\nLog: " + message.text;
+  Log(opening + "\nStacktrace: " + message.stackTrace, {});
+  Exception(opening + " | Stacktrace: " + message.stackTrace, {});
+}
+
+void CrashlyticsService::Log(const std::string& message, const Keys& keys) {
+  SetKeys(keys);
+  sdk->Log(message);
+  Dbg::Log("{}\nKeys:\n{}", message, KeysText(keys));
+}
+
+void CrashlyticsService::Exception(const std::string& exception, const Keys& keys) {
+  SetKeys(keys);
+  const std::string stackTrace = CallerStackTrace();
+  sdk->LogException(CustomException(exception, stackTrace));
+  Dbg::LogError("{}\nStackTrace:\n{}\nKeys:\n{}", exception, stackTrace, KeysText(keys));
+}
+
+void CrashlyticsService::Exception(const std::exception& exception, const Keys& keys) {
+  SetKeys(keys);
+  sdk->LogException(exception);
+  Dbg::LogError("{}\nKeys:\n{}", exception.what(), KeysText(keys));
+}
+
+void CrashlyticsService::SetKeys(const Keys& keys) {
+  sdk->SetCustomKey("last_timestamp", Timestamp());
+  for (const auto& [key, value] : keys) sdk->SetCustomKey(key, value.ToText());
+}
