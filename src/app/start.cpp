@@ -1,6 +1,8 @@
 #include "app/start.h"
 
 #include "app/components/components.h"
+#include "app/startup/startup_states.h"
+#include "host/scene/scene.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterFrameworkComponents(registry);
@@ -14,4 +16,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterScreenComponents(registry);
   RegisterTutorialComponents(registry);
   RegisterDevtoolsComponents(registry);
+}
+
+void StartGame(const StartOptions&) {
+  RegisterGameComponents(ComponentRegistry::Current());
+  GuardStartup([] { Scene::Current().Load("Init"); });
 }

@@ -23,5 +23,6 @@ class Game : public SceneComponent {
   void CreateSystems();
 
   Feature updateSystems{"_Systems"};
+  bool isInitialized = false;
   int numberOfExceptions = 0;
 };

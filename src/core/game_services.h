@@ -1,6 +1,6 @@
 // The registry of the game's own services. Include a service's own header to use it:
 //   GameServices::Save().SaveAll();
-// A getter throws before Initialize and after Destroy. The getters' bodies are in app/services.cpp.
+// A getter throws before Initialize and after Destroy. The list is in app/game_services.cpp.
 #pragma once
 
 #include "base/process_state.h"

@@ -26,11 +26,9 @@ class Init : public SceneComponent {
 
   void OnCreate() override;
   void OnDestroy() override;
-  void ChooseEventSystem();
   void OnProgression(const FSMProgressionEventArgs& progress);
   void OnCompleted();
 
   Ref<SplashScreenViewModel> splashScreen;
-  Ref<SceneObject> eventSystem;
   std::unique_ptr<Startup> startup;
 };

@@ -32,14 +32,15 @@ class Store {
     return values;
   }
 
-  void Save() {
-    if (!isChanged) return;
+  bool Save() {
+    if (!isChanged) return true;
     try {
       Files::WriteAtomically(file, DumpJson(values, 2));
       isChanged = false;
     } catch (const std::exception& error) {
       Log::Error(error.what());
     }
+    return !isChanged;
   }
 
  private:
@@ -77,6 +78,6 @@ void SetString(const std::string& key, const std::string& value) { Stored().Edit
 
 void DeleteKey(const std::string& key) { Stored().Edit().erase(key); }
 void DeleteAll() { Stored().Edit().clear(); }
-void Save() { Stored().Save(); }
+bool Save() { return Stored().Save(); }
 
 }  // namespace Preferences

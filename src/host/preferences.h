@@ -19,7 +19,7 @@ void SetString(const std::string& key, const std::string& value);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 
-// A failure is logged and leaves the old file whole; the next save tries again.
-void Save();
+// A failure is logged, gives false and leaves the old file whole; the next save tries again.
+bool Save();
 
 }  // namespace Preferences

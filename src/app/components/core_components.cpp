@@ -1,3 +1,5 @@
 #include "app/components/components.h"
+#include "core/init.h"
+#include "framework/services/consent/gdpr_menu.h"
 
-void RegisterCoreComponents(ComponentRegistry&) {}
+void RegisterCoreComponents(ComponentRegistry& registry) { registry.Add<Init, GdprMenu>(); }

@@ -57,7 +57,7 @@ class SaveService : public AbstractService {
   static void ResetGame();
 
  private:
-  bool IsSavingAllowed() const { return isGameLaunched && !isDeleted; }
+  bool IsSavingAllowed() const;
   static void Stamp(GameSaveData& record);
   void OnUpdate();
   void OnPause(bool paused);

@@ -14,6 +14,8 @@ class PersistenceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+PersistenceError UnreadableRecord(const std::string& key, const std::exception& cause);
+
 // Fills a value from the JSON text saved under a key. An empty text leaves it as it is.
 void ReadSavedText(const std::string& key, const std::string& text, const Type& type, void* value);
 

@@ -26,7 +26,7 @@ class AppServices {
   static inline ProcessStatic<Event<>> OnInitialized;
   static inline ProcessStatic<Event<>> OnDestroyed;
 
-  // Builds the game's choice of services (app/services.cpp) and starts them.
+  // Builds the game's choice of services (app/app_services.cpp) and starts them.
   static void Initialize();
   // Starts the services of a filled locator, which holds a lifecycle service at least.
   static void Start(ServiceLocator locator);

@@ -1,0 +1,21 @@
+#include "app/initialize_game_system.h"
+
+#include "core/game_services.h"
+#include "core/handlers/analytics_handler_service.h"
+#include "ecs/game.h"
+#include "ecs/meta.h"
+
+InitializeGameSystem::InitializeGameSystem(Contexts& contexts)
+    : gameContext(contexts.game), metaContext(contexts.meta) {}
+
+void InitializeGameSystem::Initialize() {
+  GameServices::AnalyticsHandler().SetPayloads();
+  // Log::Info(fmt::format("Tutorial Status: {0}", GameServices::Tutorial().isEnabled ? "True" : "False"));
+
+  // UIManager::GetModule<MetaScreenModule>()->Show(true, false);
+  // Require(UIBasePanels::Load("PanelBases/Main"), "The asset PanelBases/Main").LoadBasePanels(true);
+  // Dbg::Log("Base panels loaded{}", "Main");
+
+  // if (GameServices::Tutorial().IsFlowCompleted("introduction") || gameContext.hasDungeon()) return;
+  // gameContext.CreateEntity().AddIntroduceDungeon(metaContext.currentDungeon().id);
+}

@@ -1,0 +1,50 @@
+#include "core/game.h"
+
+#include "ecs/meta.h"
+#include "host/host.h"
+#include "host/log.h"
+#include "host/time.h"
+
+namespace {
+
+constexpr float kStepSeconds = 0.02f;
+// A system that fails usually fails on every step; only its first failures count as crashes.
+constexpr int kMaxRethrownExceptions = 4;
+
+}  // namespace
+
+float Game::Timescale() { return Time::Scale(); }
+
+void Game::SetTimescale(float scale) {
+  Time::SetScale(scale);
+  if (scale > 0) Time::SetFixedDelta(kStepSeconds / scale);
+}
+
+void Game::SkipSimulation(bool val) { Contexts::sharedInstance().meta.playerMetrics().data.skipSimulation = val; }
+
+void Game::OnCreate() { CreateSystems(); }
+
+void Game::OnStart() {
+  // Loading the player can still fail after the game object is made.
+  if (Application::Failure()) return;
+
+  isInitialized = true;
+  updateSystems.Initialize();
+}
+
+void Game::OnStep() {
+  if (!isInitialized) return;
+  try {
+    updateSystems.Execute();
+    updateSystems.Cleanup();
+  } catch (const std::exception& error) {
+    if (++numberOfExceptions <= kMaxRethrownExceptions) throw;
+    Log::Error(error.what());
+  }
+}
+
+void Game::OnDestroy() {
+  if (isInitialized) updateSystems.TearDown();
+  updateSystems.DeactivateReactiveSystems();
+  updateSystems.ClearReactiveSystems();
+}
