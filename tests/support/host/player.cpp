@@ -59,6 +59,11 @@ std::optional<Rect> LookAtWorld(SceneObject& object, const Camera& camera, std::
   return box;
 }
 
+// The parts of a figure on a canvas have no rectangles of their own; the figure stands for them.
+bool IsPartOfFigure(const ShownObject& shown) {
+  return shown.isInSortingGroup && !shown.object->FindComponent<UIRect>() && !shown.object->FindComponent<Widget>();
+}
+
 bool HasName(const SceneObject& object, std::string_view name) {
   return ("/" + object.Path()).ends_with("/" + std::string(name));
 }
@@ -78,7 +83,8 @@ std::vector<Sighting> Player::Look() const {
   }
   for (const ShownObject& shown : Canvas::ShownObjects()) {
     const std::optional<Rect> rect = shown.VisibleScreenRect();
-    if (rect && shown.opacity >= kFaintest) seen.push_back({shown.object, *rect, TextOf(*shown.object)});
+    if (!rect || shown.opacity < kFaintest || IsPartOfFigure(shown)) continue;
+    seen.push_back({shown.object, *rect, TextOf(*shown.object)});
   }
   return seen;
 }
