@@ -110,6 +110,20 @@ TEST_F(DrawTest, SlicesKeepTheirBordersAndFillsAndClipsCut) {
     EXPECT_EQ(picture.ColorAt(point).ToHex(), color) << point.x << " " << point.y;
 }
 
+TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
+  const auto quadsWith = [](const char* sprite, float width, float alpha) {
+    DrawList list;
+    list.Begin({100, 100}, Color::Black());
+    list.AddRect({}, {{0, 0}, {100, 100}}, {});
+    list.AddSprite(Sprite::Find(sprite), {}, {{0, 0}, {width, 100}}, Color::White().WithAlpha(alpha));
+    return list.Quads().size();
+  };
+  EXPECT_EQ(quadsWith("Test#Block", 100, 1), 1u);
+  EXPECT_EQ(quadsWith("Test#Block", 99, 1), 2u);
+  EXPECT_EQ(quadsWith("Test#Block", 100, 0.9f), 2u);
+  EXPECT_EQ(quadsWith("Test#Disc", 100, 1), 2u);
+}
+
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {
   Camera& camera = AddCamera("#008");
   SceneObject& enemy =

@@ -18,7 +18,7 @@ namespace {
 constexpr int kPageSide = 2048;
 // A larger picture gets a texture of its own.
 constexpr int kLargestPacked = 640;
-constexpr int kLargestSide = 4096;
+constexpr float kLargestSide = 4096;
 // Each picture's outermost pixels are repeated around it, so filtering never reaches a neighbour.
 constexpr int kRim = 1;
 constexpr int kShelfStep = 8;
@@ -101,18 +101,24 @@ struct Cache {
   std::unordered_map<const Sprite*, Levels> silhouettes;
   std::unordered_map<uint64_t, Glyph> glyphs;
 
+  int64_t pictures = 0;
+  size_t texelsOfFirstPicture = 0;
   bool isLive = false;
   std::chrono::steady_clock::duration rasterTime{};
 };
 
 AtlasRegion Rasterized(Cache& cache, const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
   const auto start = std::chrono::steady_clock::now();
-  const Vector2 size = glm::clamp(glm::round(sprite.Size() * pixelsPerUnit), 1.0f, static_cast<float>(kLargestSide));
+  // What is stretched far beyond the screen is a wash of colour, not worth its memory.
+  const float largest = std::min(cache.screenSize.y * 1.5f, kLargestSide);
+  const Vector2 size = glm::clamp(glm::round(sprite.Size() * pixelsPerUnit), 1.0f, largest);
   AtlasRegion region;
   Log::Guard([&] {
     Texture picture = sprite.Rasterize(size);
     if (silhouette) Whiten(picture);
     region = cache.packer.Add(picture);
+    region.isOpaque =
+        std::all_of(picture.Row(0), picture.Row(picture.Height()), [](Pixel pixel) { return pixel >> 24 == 0xff; });
   });
   cache.rasterTime += std::chrono::steady_clock::now() - start;
   return region;
@@ -123,8 +129,11 @@ AtlasRegion Rasterized(Cache& cache, const Sprite& sprite, float pixelsPerUnit, 
 void BeginPicture(bool live) {
   Cache& cache = ProcessState<Cache>();
   const size_t screenTexels = static_cast<size_t>(Screen::Width()) * Screen::Height();
-  const size_t mostTexels = std::max<size_t>(3 * kPageSide * kPageSide, 12 * screenTexels);
-  if (cache.screenSize != Screen::Size() || cache.packer.texelsUsed > mostTexels) cache = {};
+  const size_t mostTexels = std::max<size_t>(2 * kPageSide * kPageSide, 12 * screenTexels);
+  // A single picture that needs all this room must not empty the cache frame after frame.
+  if (++cache.pictures == 2) cache.texelsOfFirstPicture = cache.packer.texelsUsed;
+  const bool isFull = cache.packer.texelsUsed > mostTexels + cache.texelsOfFirstPicture;
+  if (isFull || cache.screenSize != Screen::Size()) cache = {.pictures = 1};
   cache.isLive = live;
   cache.rasterTime = {};
 }

@@ -13,6 +13,7 @@ struct AtlasRegion {
   std::shared_ptr<Texture> texture;
   // From the texture's top left.
   Rect texels;
+  bool isOpaque = false;
 };
 
 struct Glyph {

@@ -141,6 +141,7 @@ void DrawList::AddTiled(const Sprite* sprite, const Affine& toWorld, const Rect&
   const Rect seen = Intersection(area, toPixels.Inverse().Bounds({clip.min, clip.max - clip.min}));
   const Vector2 first = (seen.Min() - area.Min()) / tileSize, end = (seen.Max() - area.Min()) / tileSize;
   const AtlasRegion& region = RegionOf(sprite, toPixels, tileSize, paint);
+  DropWhatIsCovered(region, toPixels, area, Tint(paint));
   for (int y = FloorToInt(first.y); y < end.y; ++y) {
     for (int x = FloorToInt(first.x); x < end.x; ++x) {
       const Vector2 min = area.Min() + tileSize * Vector2(x, y);
@@ -188,8 +189,19 @@ bool DrawList::Touches(const Rect& pixels) const {
   return !IsEmpty(open) && !IsEmpty(pixels) && pixels.Overlaps(open);
 }
 
+// A floor or a backdrop that fills the picture spares the painter everything beneath it.
+void DrawList::DropWhatIsCovered(const AtlasRegion& region, const Affine& toPixels, const Rect& area, Pixel tint) {
+  const bool isUpright = toPixels.xAxis.y == 0 && toPixels.yAxis.x == 0;
+  if (!region.isOpaque || tint >> 24 != 0xff || !isUpright || clips.back() != clips.front()) return;
+  const Rect covered = toPixels.Bounds(area);
+  if (!covered.Contains(Vector2(0.25f)) || !covered.Contains(Vector2(size) - 0.25f)) return;
+  quads.clear();
+  batches.clear();
+}
+
 void DrawList::AddPart(const AtlasRegion& region, const Affine& toPixels, const Rect& area, const Rect& fractions,
                        Pixel tint) {
+  DropWhatIsCovered(region, toPixels, area, tint);
   AddQuad(region, Mapped(toPixels, CornersOf(area)), CornersOf(fractions), tint);
 }
 

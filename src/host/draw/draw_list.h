@@ -101,6 +101,7 @@ class DrawList {
  private:
   bool Shows(const Affine& toPixels, const Rect& area, const Paint& paint) const;
   bool Touches(const Rect& pixels) const;
+  void DropWhatIsCovered(const AtlasRegion& region, const Affine& toPixels, const Rect& area, Pixel tint);
   void AddPart(const AtlasRegion& region, const Affine& toPixels, const Rect& area, const Rect& fractions, Pixel tint);
   void AddQuad(const AtlasRegion& region, const Corners& pixels, const Corners& fractions, Pixel tint);
   Pixel Tint(const Paint& paint) const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -14,62 +16,97 @@ namespace {
 
 using Clip = DrawList::Clip;
 
-// A pixel's four channels, sixteen bits apart, so that one multiplication scales them all.
-using Channels = uint64_t;
-constexpr Channels kChannelMask = 0x00ff00ff00ff00ff;
-constexpr Channels kHalves = 0x0080008000800080;
-constexpr Pixel kWhite = 0xffffffff;
+// Pixels are painted four at a time, in the compiler's portable vectors.
+constexpr size_t kLanes = 4;
+using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+using Words = uint16_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
 
+constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
 
-Channels Spread(Pixel pixel) { return (pixel | Channels{pixel} << 24) & kChannelMask; }
-Pixel Join(Channels channels) { return static_cast<Pixel>(channels | channels >> 24); }
+// Four pixels with sixteen bits for each channel, which leaves room to multiply.
+struct Channels {
+  Words blueRed;
+  Words greenAlpha;
+};
 
-// Weights count to 256.
-Channels Mix(Channels a, Channels b, uint32_t weight) {
-  return (a * (256 - weight) + b * weight + kHalves) >> 8 & kChannelMask;
+Channels Split(Pixels pixels) { return {Words(pixels) & 0xff, Words(pixels) >> 8}; }
+Pixels Join(Channels channels) { return Pixels(channels.blueRed | channels.greenAlpha << 8); }
+// One factor a pixel, for each of its channels. Factors count to 256.
+Words Factors(Pixels factors) { return Words(factors | factors << 16); }
+
+bool IsZero(Pixels pixels) {
+  const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
+  return (halves[0] | halves[1]) == 0;
 }
 
-Pixel Tinted(Pixel pixel, Pixel tint) {
-  const auto channel = [=](int shift) {
-    return ((pixel >> shift & 0xff) * ((tint >> shift & 0xff) + 1)) >> 8 << shift;
+Channels Mix(Channels a, Channels b, Words weight) {
+  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
+  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+}
+
+Channels Tinted(Channels source, Channels tint) {
+  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+}
+
+Pixels Over(Channels source, Pixels target) {
+  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
+  const auto add = [showing](Words upper, Words lower) {
+    const Words sum = upper + (lower * showing >> 8);
+    return (sum | Words(sum > 0xff)) & 0xff;
   };
-  return channel(0) | channel(8) | channel(16) | channel(24);
+  const Channels beneath = Split(target);
+  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
 }
 
-Pixel Over(Pixel source, Pixel target) {
-  const uint32_t alpha = source >> 24;
-  const Channels sum = Spread(source) + (Spread(target) * (256 - alpha) >> 8 & kChannelMask);
-  const Channels overflow = sum >> 8 & kChannelMask;
-  return Join((sum | overflow * 0xff) & kChannelMask);
+// `shade` gets the positions of four pixels within the span, and their colours, and gives the new colours.
+template <class Shade>
+[[gnu::flatten]] void ShadeSpan(std::span<Pixel> span, Shade shade) {
+  const auto count = static_cast<uint32_t>(span.size());
+  Pixels positions{0, 1, 2, 3};
+  uint32_t done = 0;
+  const auto shadeNext = [&](size_t lanes) {
+    Pixels pixels{};
+    std::memcpy(&pixels, &span[done], lanes * sizeof(Pixel));
+    pixels = shade(positions, pixels);
+    std::memcpy(&span[done], &pixels, lanes * sizeof(Pixel));
+  };
+  for (; done + kLanes <= count; done += kLanes, positions += kLanes) shadeNext(kLanes);
+  if (done == count) return;
+  // The spare lanes must not read beyond the texture.
+  positions = positions < count ? positions : Pixels{};
+  shadeNext(count - done);
 }
 
-Pixel Filtered(const Pixel* texel, int right, int down, Vector2Int at) {
-  const Pixel a = texel[0], b = texel[right], c = texel[down], d = texel[down + right];
-  // The art is mostly flat colour.
-  if (((a ^ b) | (a ^ c) | (a ^ d)) == 0) return a;
-  const uint32_t across = at.x >> 8 & 0xff;
-  return Join(Mix(Mix(Spread(a), Spread(b), across), Mix(Spread(c), Spread(d), across), at.y >> 8 & 0xff));
-}
-
-template <bool kTinted>
-void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int at, Vector2Int step, Pixel tint) {
+void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int start, Vector2Int step, Pixel tint) {
   const Pixel* texels = texture.Row(0);
-  const int width = texture.Width();
+  const uint32_t width = texture.Width();
   const int right = width > 1 ? 1 : 0;
   const int down = texture.Height() > 1 ? width : 0;
-  for (Pixel& target : span) {
-    Pixel source = Filtered(texels + (at.y >> 16) * width + (at.x >> 16), right, down, at);
-    at += step;
-    if (source == 0) continue;
-    if constexpr (kTinted) source = Tinted(source, tint);
-    target = source >= 0xff000000 ? source : Over(source, target);
-  }
+  const Channels tints = Split(Pixels{} + tint);
+
+  ShadeSpan(span, [=](Pixels positions, Pixels target) {
+    const Pixels x = positions * static_cast<uint32_t>(step.x) + static_cast<uint32_t>(start.x);
+    const Pixels y = positions * static_cast<uint32_t>(step.y) + static_cast<uint32_t>(start.y);
+    const Pixels index = (y >> 16) * width + (x >> 16);
+    const auto gather = [index](const Pixel* from) {
+      return Pixels{from[index[0]], from[index[1]], from[index[2]], from[index[3]]};
+    };
+    const Pixels a = gather(texels), b = gather(texels + right), c = gather(texels + down),
+                 d = gather(texels + down + right);
+    if (IsZero(a | b | c | d)) return target;
+
+    const Words across = Factors(x >> 8 & 0xff);
+    const Channels source =
+        Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), Factors(y >> 8 & 0xff));
+    return Over(tint == kWhite ? source : Tinted(source, tints), target);
+  });
 }
 
-void FillSpan(std::span<Pixel> span, Pixel source) {
-  for (Pixel& target : span) target = Over(source, target);
+void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
+  const Channels source = Tinted(Split(Pixels{} + texel), Split(Pixels{} + tint));
+  ShadeSpan(span, [source](Pixels, Pixels target) { return Over(source, target); });
 }
 
 // The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
@@ -119,11 +156,9 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
     const Vector2Int start = texelAt(first, y);
     const Vector2Int step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (texels[0] == texels[2]) {
-      FillSpan(span, Tinted(texture.Row(start.y >> 16)[start.x >> 16], tint));
-    } else if (tint == kWhite) {
-      PaintSpan<false>(span, texture, start, step, tint);
+      FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
     } else {
-      PaintSpan<true>(span, texture, start, step, tint);
+      PaintSpan(span, texture, start, step, tint);
     }
   }
 }

@@ -38,6 +38,9 @@ class Texture {
   Pixel* Row(int y) { return pixels.data() + static_cast<size_t>(y) * size.x; }
   const Pixel* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * size.x; }
 
+  // The same pixels with the alpha divided out again, as image files hold them.
+  std::vector<uint32_t> StraightPixels() const;
+
   // Copies the other picture in, with its top left corner at `topLeft`. What does not fit is cut off.
   void Paste(const Texture& other, Vector2Int topLeft);
 
@@ -52,9 +55,6 @@ class Texture {
   std::string name;
 
  private:
-  // The same pixels with the alpha divided out again, as image files hold them.
-  std::vector<uint32_t> StraightPixels() const;
-
   Vector2Int size;
   std::vector<Pixel> pixels;
   Rows changed;

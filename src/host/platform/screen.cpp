@@ -1,6 +1,6 @@
 #include "host/platform/screen.h"
 
-#include <optional>
+#include <charconv>
 
 #include "base/math.h"
 #include "base/process_state.h"
@@ -34,6 +34,20 @@ void SetWindowSize(Vector2Int size) {
   size = glm::max(size, 1);
   const int width = std::min(size.x, CeilToInt(size.y * kWidestAspect));
   Current() = {.size = {width, size.y}, .leftMargin = (size.x - width) / 2, .dpi = Dpi()};
+}
+
+std::optional<Vector2Int> ParseSize(std::string_view text) {
+  constexpr int kShortestSide = 16;
+  constexpr int kLongestSide = 8192;
+  const auto read = [](std::string_view digits, int& side) {
+    const char* end = digits.data() + digits.size();
+    return std::from_chars(digits.data(), end, side).ptr == end && side >= kShortestSide && side <= kLongestSide;
+  };
+  const size_t cross = text.find('x');
+  Vector2Int size{};
+  if (cross == text.npos || !read(text.substr(0, cross), size.x) || !read(text.substr(cross + 1), size.y))
+    return std::nullopt;
+  return size;
 }
 
 void SetDpi(float dpi) { Current().dpi = dpi; }

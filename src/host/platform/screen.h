@@ -2,6 +2,8 @@
 // wider than 9:16 has bars at its sides, which are no part of the screen.
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/vector.h"
@@ -23,6 +25,9 @@ std::vector<Rect> Cutouts();
 void SetWindowSize(Vector2Int size);
 void SetDpi(float dpi);
 void SetSafeArea(const Rect& area, std::vector<Rect> cutouts = {});
+
+// Reads a window size such as "540x960"; absent for anything else, or for sides no window could have.
+std::optional<Vector2Int> ParseSize(std::string_view text);
 
 // The width of the bar to the left of the screen.
 int LeftMargin();

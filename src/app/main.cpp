@@ -1,0 +1,80 @@
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+#include "app/start.h"
+#include "host/host.h"
+#include "host/platform/game_window.h"
+#include "host/platform/screen.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+struct Arguments {
+  std::string dataFolder;
+  std::string assetFolder;
+  std::optional<Vector2Int> size;
+  StartOptions start;
+};
+
+std::filesystem::path DefaultDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "deephaul";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local/share/deephaul";
+  throw std::runtime_error("There is no home folder to save in; give --data-dir");
+}
+
+void AddOptions(CLI::App& command, Arguments& arguments) {
+  command.set_version_flag("--version", Application::ProductName() + " " + Application::Version());
+  command.add_option("--data-dir", arguments.dataFolder, "Where the game is saved (default: $XDG_DATA_HOME/deephaul)")
+      ->type_name("DIR");
+  command.add_option("--assets", arguments.assetFolder, "Where the assets are (default: beside the program)")
+      ->type_name("DIR");
+  const auto readSize = [&arguments](const std::string& text) {
+    arguments.size = Screen::ParseSize(text);
+    if (!arguments.size)
+      throw CLI::ValidationError("--size", fmt::format("\"{}\" is not a size such as 540x960", text));
+  };
+  command.add_option_function<std::string>("--size", readSize, "The window's size (default: to fit the desktop)")
+      ->type_name("WxH");
+  command.add_flag("--dev", arguments.start.dev, "Make the developer tools available");
+}
+
+int Play(const Arguments& arguments) {
+  HostOptions options{.dataFolder = arguments.dataFolder};
+  if (options.dataFolder.empty()) options.dataFolder = DefaultDataFolder();
+  if (!arguments.assetFolder.empty()) options.assetFolders = {arguments.assetFolder};
+
+  Host host(options);
+  GameWindow window(host, arguments.size);
+  StartGame(arguments.start);
+  window.Run();
+  host.Quit();
+
+  if (!Application::Failure()) return EXIT_SUCCESS;
+  window.ShowError(*Application::Failure());
+  return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App command("Dig deep, fill your bag and make it back to the pod.", "deephaul");
+  Arguments arguments;
+  try {
+    AddOptions(command, arguments);
+    command.parse(argc, argv);
+    return Play(arguments);
+  } catch (const CLI::Success& helpOrVersion) {
+    return command.exit(helpOrVersion);
+  } catch (const CLI::ParseError& error) {
+    fmt::print(stderr, "deephaul: {}\n", error.what());
+    return kBadUsage;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "deephaul: {}\n", error.what());
+    return EXIT_FAILURE;
+  }
+}

@@ -1,0 +1,149 @@
+#include "host/platform/presenter.h"
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/draw/draw_list.h"
+#include "host/draw/painter.h"
+#include "host/draw/sdl_pointers.h"
+
+namespace {
+
+SDL_Color ToSdlColor(Pixel pixel) {
+  const auto byte = [pixel](int shift) { return static_cast<Uint8>(pixel >> shift); };
+  return {byte(16), byte(8), byte(0), byte(24)};
+}
+
+SDL_BlendMode PremultipliedBlending() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+class CardPresenter : public Presenter {
+ public:
+  explicit CardPresenter(SdlPointer<SDL_Renderer> renderer) : renderer(std::move(renderer)) {}
+
+  void Present(const DrawList& list, int leftMargin) override {
+    std::erase_if(uploads, [](const auto& entry) { return entry.second.source.expired(); });
+
+    SDL_RenderSetClipRect(renderer.get(), nullptr);
+    SetColor(Color::Black());
+    SDL_RenderClear(renderer.get());
+    const SDL_Rect screen{leftMargin, 0, list.Size().x, list.Size().y};
+    SetColor(list.Background());
+    SDL_RenderFillRect(renderer.get(), &screen);
+
+    for (const DrawList::Batch& batch : list.Batches()) {
+      Draw(batch, std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount), leftMargin);
+    }
+    SDL_RenderPresent(renderer.get());
+  }
+
+  void ForgetTextures() override { uploads.clear(); }
+
+ private:
+  struct Upload {
+    std::weak_ptr<Texture> source;
+    SdlPointer<SDL_Texture> copy;
+  };
+
+  void SetColor(Color color) {
+    const SDL_Color bytes = ToSdlColor(ToPixel(color));
+    SDL_SetRenderDrawColor(renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
+  }
+
+  void Draw(const DrawList::Batch& batch, std::span<const DrawList::Quad> quads, int leftMargin) {
+    const Vector2 textureSize = batch.texture->Size();
+    vertices.clear();
+    for (const DrawList::Quad& quad : quads) {
+      for (const int corner : {0, 1, 2, 0, 2, 3}) {
+        const Vector2 pixel = quad.pixels[corner];
+        const Vector2 share = glm::clamp(quad.texels[corner] / textureSize, 0.0f, 1.0f);
+        vertices.push_back({{pixel.x + leftMargin, pixel.y}, ToSdlColor(quad.tint), {share.x, share.y}});
+      }
+    }
+    const auto& [min, max] = batch.clip;
+    const SDL_Rect clip{min.x + leftMargin, min.y, max.x - min.x, max.y - min.y};
+    SDL_RenderSetClipRect(renderer.get(), &clip);
+    SDL_RenderGeometry(renderer.get(), Uploaded(batch.texture), vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+  }
+
+  SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture) {
+    Upload& upload = uploads[texture.get()];
+    if (!upload.copy) {
+      upload = {texture, Owned(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                 texture->Width(), texture->Height()))};
+      SDL_SetTextureBlendMode(upload.copy.get(), PremultipliedBlending());
+      SDL_SetTextureScaleMode(upload.copy.get(), SDL_ScaleModeLinear);
+      texture->MarkChanged({0, texture->Height()});
+    }
+    if (const auto [first, end] = texture->TakeChanges(); first < end) {
+      const SDL_Rect rows{0, first, texture->Width(), end - first};
+      SDL_UpdateTexture(upload.copy.get(), &rows, texture->Row(first), texture->Width() * sizeof(Pixel));
+    }
+    return upload.copy.get();
+  }
+
+  SdlPointer<SDL_Renderer> renderer;
+  std::unordered_map<const Texture*, Upload> uploads;
+  std::vector<SDL_Vertex> vertices;
+};
+
+class PainterPresenter : public Presenter {
+ public:
+  explicit PainterPresenter(SDL_Window& window) : window(window) {
+    // Left alone, SDL would show even plain pixels through an emulated graphics card.
+    if (SDL_GetCurrentVideoDriver() == std::string_view("x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Surface();
+  }
+
+  void Present(const DrawList& list, int leftMargin) override {
+    if (picture.Size() != list.Size()) picture = Texture(list.Size());
+    PaintInto(picture, list);
+
+    const auto source =
+        Owned(SDL_CreateRGBSurfaceWithFormatFrom(picture.Row(0), picture.Width(), picture.Height(), 32,
+                                                 picture.Width() * sizeof(Pixel), SDL_PIXELFORMAT_RGB888));
+    SDL_Surface& surface = Surface();
+    if (surface.w != picture.Width()) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    SDL_Rect place{leftMargin, 0};
+    SDL_BlitSurface(source.get(), nullptr, &surface, &place);
+    SDL_UpdateWindowSurface(&window);
+  }
+
+ private:
+  SDL_Surface& Surface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(&window);
+    if (!surface) throw std::runtime_error(SDL_GetError());
+    return *surface;
+  }
+
+  SDL_Window& window;
+  Texture picture{{1, 1}};
+};
+
+// Without a card SDL finds an emulated one, which starts slowly and takes a great deal of memory.
+bool WantsGraphicsCard() {
+  if (const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return chosen != std::string_view("software");
+  std::error_code ignored;
+  for (const char* device : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"}) {
+    if (std::filesystem::exists(device, ignored)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> Presenter::For(SDL_Window& window) {
+  if (WantsGraphicsCard()) {
+    SdlPointer<SDL_Renderer> renderer(
+        SDL_CreateRenderer(&window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), PremultipliedBlending()) == 0) {
+      return std::make_unique<CardPresenter>(std::move(renderer));
+    }
+  }
+  return std::make_unique<PainterPresenter>(window);
+}

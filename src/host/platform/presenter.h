@@ -1,0 +1,19 @@
+// Shows draw lists in a window: with the graphics card where there is one, and else with the painter.
+// SDL_RENDER_DRIVER in the environment overrides the choice; "software" means the painter.
+#pragma once
+
+#include <memory>
+
+class DrawList;
+struct SDL_Window;
+
+class Presenter {
+ public:
+  static std::unique_ptr<Presenter> For(SDL_Window& window);
+  virtual ~Presenter() = default;
+
+  // The picture goes so many pixels from the window's left edge; the rest of the window is black.
+  virtual void Present(const DrawList& list, int leftMargin) = 0;
+  // The graphics card has lost what it was given.
+  virtual void ForgetTextures() {}
+};
