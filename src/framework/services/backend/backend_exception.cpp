@@ -25,7 +25,11 @@ void BackendException::IgnoreErrors::Read(std::string_view json, const Type& typ
   const Json members = Json::parse(json, nullptr, false);
   if (!members.is_object()) return;
   for (const auto& member : members.items()) {
-    Attempt([&] { ReadJson(Json::object({{member.key(), member.value()}}), type, record); });
+    const Json alone = Json::object({{member.key(), member.value()}});
+    Attempt([&] {
+      if (type.create) ReadJson(alone, type, type.create().get());  // A trial, since a failed read may write in part.
+      ReadJson(alone, type, record);
+    });
   }
 }
 
