@@ -1,9 +1,11 @@
 #include "host/log.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fmt/format.h>
 
 #include <array>
+#include <boost/core/demangle.hpp>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,14 @@ void Echo(LogType type, std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// The function's name where it is exported; otherwise an offset, which addr2line resolves.
+std::string FrameText(void* address) {
+  Dl_info place{};
+  if (!dladdr(address, &place)) return fmt::format("{}", address);
+  if (place.dli_sname) return boost::core::demangle(place.dli_sname);
+  return fmt::format("{}+{:#x}", place.dli_fname, static_cast<char*>(address) - static_cast<char*>(place.dli_fbase));
+}
+
 void Deliver(const LogMessage& message) {
   // What a subscriber logs is not handed back to the subscribers.
   if (isDelivering) return;
@@ -50,9 +60,8 @@ void Deliver(const LogMessage& message) {
 std::string Log::StackTrace() {
   std::array<void*, 24> frames{};
   const int count = backtrace(frames.data(), frames.size());
-  const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames.data(), count), &std::free);
   std::string trace;
-  for (int i = 0; names && i < count; ++i) trace += fmt::format("{}\n", names.get()[i]);
+  for (int i = 0; i < count; ++i) trace += FrameText(frames[i]) + '\n';
   return trace;
 }
 
