@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <boost/core/demangle.hpp>
 #include <atomic>
+#include <boost/core/demangle.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>

@@ -21,8 +21,9 @@ void ForcedUpdateHandlerService::OnDestroy() {
 void ForcedUpdateHandlerService::OnForceToUpdate(const DottedVersion& minVersion) {
   UIViews::Popup::Generic.Show([minVersion](GenericPopupProperties& popup) {
     popup.title = "Update required";
-    popup.text = fmt::format("There is a new update!\nPlease update your game to the latest version.<size=65%>\n\n{}/{}",
-                             Application::Version(), minVersion.ToText());
+    popup.text =
+        fmt::format("There is a new update!\nPlease update your game to the latest version.<size=65%>\n\n{}/{}",
+                    Application::Version(), minVersion.ToText());
     popup.buttonText = "OK";
     popup.onBeforeDisappear = OpenStorePage;
   });

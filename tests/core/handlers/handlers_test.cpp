@@ -41,12 +41,11 @@ TEST_F(GameAnalyticsTest, AFirstStartLeavesItsEventsAndPayloadsInTheOutbox) {
   EXPECT_THAT(SentEvents("load_funnel"), Not(IsEmpty()));
 
   const Json earned = SentEvents("econ_earn").back();
-  EXPECT_THAT(KeysOf(earned),
-              ElementsAre("currency", "type", "item_id", "amount", "gold_amt", "mine_level", "mine_id", "mine_index",
-                          "total_orders", "user_id", "install_date", "appsflyer_id", "event_index", "app_name",
-                          "app_version", "bundle_id", "build_no", "platform", "is_prod", "att_status",
-                          "local_timestamp", "utc_timestamp", "user_tz", "session_index", "session_time",
-                          "total_duration"));
+  EXPECT_THAT(KeysOf(earned), ElementsAre("currency", "type", "item_id", "amount", "gold_amt", "mine_level", "mine_id",
+                                          "mine_index", "total_orders", "user_id", "install_date", "appsflyer_id",
+                                          "event_index", "app_name", "app_version", "bundle_id", "build_no", "platform",
+                                          "is_prod", "att_status", "local_timestamp", "utc_timestamp", "user_tz",
+                                          "session_index", "session_time", "total_duration"));
   EXPECT_EQ(earned["gold_amt"], "12.50");
   EXPECT_EQ(earned["mine_id"], "dungeon_1");
   EXPECT_EQ(earned["att_status"], "AUTHORIZED");
@@ -148,7 +147,8 @@ TEST_F(AbtestStartupTest, ANewInstallJoinsTestsOnceAndKeepsThem) {
 TEST_F(AbtestStartupTest, TheGameStartsWhenTheBackendNeverAnswers) {
   LoopbackServer server({.body = "", .isSilent = true});
   StartWithBackend(server.Url());
-  EXPECT_EQ(SentEvents("crm_test_fail").at(0)["status"], "Msg: Couldn't send request. Timeout., Detail: Request timeout");
+  EXPECT_EQ(SentEvents("crm_test_fail").at(0)["status"],
+            "Msg: Couldn't send request. Timeout., Detail: Request timeout");
 }
 
 }  // namespace

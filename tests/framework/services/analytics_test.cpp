@@ -29,7 +29,8 @@ TEST_F(AnalyticsTest, AnEventReachesTheAdaptersWhoseMaskHoldsAllItsBits) {
   analytics->TrackMMPEvent("mmp");
 
   EXPECT_THAT(SentEventNames("appsflyer"), ElementsAre("login", "standard", "none", "mmp"));
-  EXPECT_THAT(SentEventNames("bytebrew"), ElementsAre("early", "login", "basic", "standard", "ad", "both", "none", "mmp"));
+  EXPECT_THAT(SentEventNames("bytebrew"),
+              ElementsAre("early", "login", "basic", "standard", "ad", "both", "none", "mmp"));
   EXPECT_THAT(SentEventNames("firebase"), ElementsAre("zarn_ga_firebase_ready", "ad", "none", "mmp"));
   EXPECT_EQ(SentEvents("early").at(0), Json::object());
   EXPECT_EQ(SentEvents("basic").at(0)["event_index"], "3");
@@ -46,7 +47,8 @@ TEST_F(AnalyticsTest, TwoVendorsGetTextsWithoutRepeatsAndOneGetsTypedParameters)
   gold = 2;
   analytics->TrackCustomEvent("event", {{"whole", 3.0}, {"half", 0.5f}, {"big", int64_t{4}}, {"flag", true}}, Ad);
 
-  EXPECT_EQ(DumpJson(SentEvents("event").at(0)), R"({"whole":"3.00","half":"0.50","big":"4","flag":"True","gold":"2"})");
+  EXPECT_EQ(DumpJson(SentEvents("event").at(0)),
+            R"({"whole":"3.00","half":"0.50","big":"4","flag":"True","gold":"2"})");
   EXPECT_EQ(DumpJson(ReadOutbox("firebase").back()["parameters"]),
             R"([["whole",3.0],["half","0.5"],["big",4],["flag","True"],["gold","2"],["whole","game"],["gold","app"]])");
   EXPECT_EQ(analytics->GetAllPayload().at("gold")().ToText(), "2");
@@ -117,7 +119,9 @@ TEST_F(AnalyticsTest, FacebookIsActivatedAndALateSubscriberHearsAtOnce) {
 
 TEST_F(AnalyticsTest, AConsentErrorOfTheOnlineServicesIsOnlyLogged) {
   struct Refusing : IEngineServicesSdk {
-    SdkTask<void> Initialize() override { return std::async([] { throw ConsentCheckException("too young"); }); }
+    SdkTask<void> Initialize() override {
+      return std::async([] { throw ConsentCheckException("too young"); });
+    }
   };
   VendorSdks::Current().engineServices = std::make_shared<Refusing>();
   EngineAnalyticsAdapter adapter(None);
@@ -171,7 +175,8 @@ TEST_F(FirebaseTest, ExceptionsAreCountedOnceReadyAndOnlyTheFirstIsReported) {
   EXPECT_EQ(keys["user_id"], user->GetUserId());
   const auto reports = ReadOutbox("crashlytics", "LogException");
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_THAT(reports[0]["message"].get<std::string>(), StartsWith("First exception in session.\nLog: first | Stacktrace: "));
+  EXPECT_THAT(reports[0]["message"].get<std::string>(),
+              StartsWith("First exception in session.\nLog: first | Stacktrace: "));
   EXPECT_NE(reports[0]["stackTrace"], "");
 
   reporter.Log("note", {{"depth", 3}});

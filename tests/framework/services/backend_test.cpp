@@ -63,9 +63,10 @@ class CrmTest : public ServicesFixture {
 };
 
 TEST_F(CrmTest, ASignedSyncJoinsTestsAndKeepsThem) {
-  const std::string reply = Participations({Participation(R"("z\"1")", "2"), Participation(R"("out")", R"("NotJoined")"),
-                                            Participation(R"("old")", "2", false), Participation(R"("lacking")", "3"),
-                                            Participation(R"("a")", R"("Joined")")});
+  const std::string reply =
+      Participations({Participation(R"("z\"1")", "2"), Participation(R"("out")", R"("NotJoined")"),
+                      Participation(R"("old")", "2", false), Participation(R"("lacking")", "3"),
+                      Participation(R"("a")", R"("Joined")")});
   LoopbackServer server([&](LoopbackServer::Request request) -> LoopbackServer::Reply {
     const std::string secret = fmt::format("{}_{}_{}", kKey, request.headers["timestamp"], request.headers["nonce"]);
     return {reply, BcryptVerify(secret, request.headers["token"]) ? 200 : 401};
@@ -81,9 +82,10 @@ TEST_F(CrmTest, ASignedSyncJoinsTestsAndKeepsThem) {
   EXPECT_EQ(request.headers.at("timestamp"), sentAt);
   EXPECT_THAT(request.headers.at("nonce"), MatchesRegex("[a-zA-Z]{32}"));
   EXPECT_THAT(request.headers.at("token"), StartsWith("$2a$10$"));
-  EXPECT_EQ(request.body,
-            fmt::format(R"({{"bundle_id":"{}","user_id":"{}","user_data":{{"app_version":"mine","is_new_install":true}}}})",
-                        Application::Identifier(), user->GetUserId()));
+  EXPECT_EQ(
+      request.body,
+      fmt::format(R"({{"bundle_id":"{}","user_id":"{}","user_data":{{"app_version":"mine","is_new_install":true}}}})",
+                  Application::Identifier(), user->GetUserId()));
   EXPECT_FALSE(WasLogged(kKey));
 
   Connect(server.Url());
@@ -94,7 +96,8 @@ TEST_F(CrmTest, ASignedSyncJoinsTestsAndKeepsThem) {
 
   std::vector<std::string> entered;
   for (const Json& event : SentEvents("crm_test_enter")) {
-    entered.push_back(event.value("status", "") + " " + event.value("test_key", "") + " " + event.value("variant_key", "-"));
+    entered.push_back(event.value("status", "") + " " + event.value("test_key", "") + " " +
+                      event.value("variant_key", "-"));
   }
   EXPECT_THAT(entered, ElementsAre("in_test z\"1 vb", "hold_out out -", "in_test a vb", "hold_out out -"));
 
@@ -161,8 +164,9 @@ TEST_F(CrmTest, AReplyToAServiceThatIsGoneIsDropped) {
 TEST_F(CrmTest, ListsTestsWithAPlainGet) {
   LoopbackServer server({R"({"ret_code":"0","abtests":[{"key":"a","fields":[{"key":"f","type":"Version"}]}]})"});
   Connect(server.Url());
-  crm->ListAbtests([this](const ListAbtestsRes& reply) { outcomes.push_back(reply.Abtests->at(0).Fields->at(0).ToString()); },
-                   [](const auto&) { ADD_FAILURE(); }, AbtestStatus::Started, {}, "a&b", 5);
+  crm->ListAbtests(
+      [this](const ListAbtestsRes& reply) { outcomes.push_back(reply.Abtests->at(0).Fields->at(0).ToString()); },
+      [](const auto&) { ADD_FAILURE(); }, AbtestStatus::Started, {}, "a&b", 5);
   RunUntilAnswered();
 
   EXPECT_THAT(outcomes, ElementsAre(StartsWith("Id: , AppId: , Name: , Key: f, Type: Version, CreateTime: ")));

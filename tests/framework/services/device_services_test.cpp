@@ -18,7 +18,8 @@ class AudioServiceTest : public ServicesFixture {
  protected:
   AudioServiceTest() {
     // Two samples at half level, played at 8 a second.
-    constexpr char kWave[] = "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x08\0\0\0\x10\0\0\0\2\0\x10\0data\4\0\0\0\0\x40\0\x40";
+    constexpr char kWave[] =
+        "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x08\0\0\0\x10\0\0\0\2\0\x10\0data\4\0\0\0\0\x40\0\x40";
     WriteAsset("Hum.wav", {kWave, sizeof kWave - 1});
     Start();
   }
@@ -153,7 +154,8 @@ TEST(DottedVersion, ComparesByComponentWithAMissingOneLowest) {
   const auto version = DottedVersion::FromText;
   EXPECT_LT(version("1.2"), version("1.2.0"));
   EXPECT_LT(version("1.9.3"), version("1.10"));
-  for (const char* bad : {"", "1", "1.x", "1.-2", "1.2.3.4.5"}) EXPECT_THROW(version(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"", "1", "1.x", "1.-2", "1.2.3.4.5"})
+    EXPECT_THROW(version(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace
