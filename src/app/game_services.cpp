@@ -8,6 +8,7 @@
 #include "core/handlers/rate_handler_service.h"
 #include "core/save/save_service.h"
 #include "core/scenes/scene_service.h"
+#include "dungeon/views/view_service.h"
 #include "framework/actions/action_queue.h"
 #include "framework/services/app_services.h"
 #include "framework/services/time/time_service.h"
@@ -28,7 +29,7 @@ void GameServices::RegisterServices(ServiceLocator& locator) {
   ILifecycleService& lifecycle = AppServices::Lifecycle();
   IAnalyticsService& analytics = AppServices::Analytics();
 
-  // Add<IViewService, ViewServiceWithPool>(locator);
+  Add<IViewService, ViewServiceWithPool>(locator);
   Add<DataService>(locator);
   Add<ITimeService, TimeService>(locator, lifecycle);
   Add<ISceneService, SceneService>(locator);
@@ -46,7 +47,7 @@ void GameServices::RegisterServices(ServiceLocator& locator) {
   // Add<VFXService>(locator);
 }
 
-// IViewService& GameServices::View() { return GetService<IViewService>(); }
+IViewService& GameServices::View() { return GetService<IViewService>(); }
 DataService& GameServices::Data() { return GetService<DataService>(); }
 // StoreHandlerService& GameServices::StoreHandler() { return GetService<StoreHandlerService>(); }
 ITimeService& GameServices::Time() { return GetService<ITimeService>(); }

@@ -5,6 +5,10 @@
 #include "core/game_services.h"
 #include "core/game_state/game_state_systems.h"
 #include "core/scenes/scene_systems.h"
+#include "dungeon/camera/camera_systems.h"
+#include "dungeon/dungeon_systems.h"
+#include "dungeon/input/input_systems.h"
+#include "dungeon/views/view_service.h"
 #include "ecs/contexts.h"
 #include "ecs/game_systems.h"
 #include "ecs/input_systems.h"
@@ -42,18 +46,18 @@ void Game::CreateSystems() {
 
   root.Add<GameStateSystems>(contexts);
   root.Add<SceneSystems>(contexts);
-  // root.Add<DragInputSystem>(contexts);
-  // root.Add<TapInputSystem>(contexts);
+  root.Add<DragInputSystem>(contexts);
+  root.Add<TapInputSystem>(contexts);
 
   root.Add<InitializeGameSystem>(contexts);
   root.Add<MetaSystems>(contexts);
-  // root.Add<DungeonSystems>(contexts);
+  root.Add<DungeonSystems>(contexts);
 
   // root.Add<EnteringTransitionGameStateSystem>(contexts);
   // root.Add<EnteredTransitionGameStateSystem>(contexts);
 
   // root.Add<CameraSystems>(contexts);
-  // root.Add<ViewSystem>(contexts);
+  root.Add<ViewSystem>(contexts);
   root.Add<GameEventSystems>(contexts);
   root.Add<MetaEventSystems>(contexts);
   // root.Add<ContextUISystem>(contexts);

@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "app/start.h"
+#include "base/reflect.h"
 #include "base/text.h"
 #include "host/host.h"
 #include "host/platform/screen.h"
 #include "host/random.h"
 #include "host/time.h"
+#include "support/game/autopilot.h"
 #include "support/host/host_test.h"
 #include "support/host/play_script.h"
 
@@ -52,6 +54,14 @@ class KeptClock {
   std::filesystem::path file;
 };
 
+// Only a run without a time limit of its own has to end.
+void Autoplay(Player& player, const PlayArguments& arguments) {
+  const bool isTimed = !arguments.line.empty();
+  const RunOutcome outcome = Autopilot(player).Play(isTimed ? arguments.Numbers(1)[0] : Autopilot::kUsualPatience);
+  if (outcome == RunOutcome::Running && !isTimed) throw PlayError("the run does not end");
+  std::cout << "autoplay: " << Value(outcome).ToText() << std::endl;
+}
+
 void Play(const Arguments& arguments) {
   std::ifstream file;
   if (arguments.script != "-") file.open(arguments.script);
@@ -72,6 +82,7 @@ void Play(const Arguments& arguments) {
   Screen::SetWindowSize(ParseSize(arguments.size));
   Player player;
   PlayScript script(player, std::cout);
+  script.AddCommand("autoplay", std::bind_front(&Autoplay, std::ref(player)));
   StartGame({.dev = arguments.dev});
   try {
     script.Run(file.is_open() ? file : std::cin);

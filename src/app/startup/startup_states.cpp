@@ -5,6 +5,7 @@
 #include "app/startup/load_funnel.h"
 #include "base/text.h"
 #include "core/config/data_service.h"
+#include "dungeon/input/input_controller.h"
 #include "core/game.h"
 #include "core/game_services.h"
 #include "core/save/save_service.h"
@@ -121,7 +122,7 @@ void LoadConfigDataStartupState::LoadConfig() {
 void StartGameStartupState::OnEnter() {
   SceneObject& game = SceneObject::Create("_Game");
   game.AddComponent<Game>();
-  // game.AddComponent<InputController>();
+  game.AddComponent<InputController>();
 
   Succeed();
   GameServices::Save().SetGameLaunched(true);

@@ -15,15 +15,6 @@ class IEventListener {
   ~IEventListener() = default;
 };
 
-// A component that gets a new entity of its own each time its object is taken into use.
-class IEntityBehaviour {
- public:
-  virtual void Initialize(GameEntity& entity) = 0;
-
- protected:
-  ~IEntityBehaviour() = default;
-};
-
 class GameElementViewController : public ViewController,
                                   public IEventListener,
                                   public IPositionListener,

@@ -1,0 +1,48 @@
+#include "dungeon/dungeon_systems.h"
+
+#include "dungeon/movement/move_system.h"
+#include "dungeon/run/introduce_dungeon_system.h"
+#include "dungeon/run/run_end_systems.h"
+
+DungeonSystems::DungeonSystems(Contexts& contexts) {
+  Add<IntroduceDungeonSystem>(contexts);
+  Add<MoveSystem>(contexts);
+  // Add<DestroyTimerSystem>(contexts);
+  // Add<PodLandingSystem>(contexts);
+  // Add<PodTakeOffSystem>(contexts);
+  // Add<BoosterPodActivateSystem>(contexts);
+
+  // Add<HeroMovementSystem>(contexts);
+  // Add<HeroMineSystem>(contexts);
+  // Add<HeroCollectSystem>(contexts);
+  // Add<CameraHeroFollowSystem>(contexts);
+  // Add<RenderRocksSystem>(contexts);
+
+  // Add<DroneFollowSystem>(contexts);
+  // Add<ContructFlowFieldSystem>(contexts);
+  // Add<EnemySpawnSystem>(contexts);
+  // Add<EnemyMoveSystem>(contexts);
+  // Add<EnemyPushTimerSystem>(contexts);
+
+  // Add<DroneTargetingSystem>(contexts);
+  // Add<EnemyTargetingSystem>(contexts);
+  // Add<AttackingSystem>(contexts);
+  // Add<MeleeAttackSystem>(contexts);
+  // Add<RangedAttackSystem>(contexts);
+  // Add<ProjectileSystems>(contexts);
+
+  // Add<DamageSystem>(contexts);
+  // Add<HeroHealthSystem>(contexts);
+  // Add<EnemyHealthSystem>(contexts);
+  // Add<RockHealthSystem>(contexts);
+
+  // Add<SpawnCollectableAnimationSystem>(contexts);
+  // Add<CollectOreSystem>(contexts);
+  // Add<CollectDungeonCurrencySystem>(contexts);
+  // Add<CollectBoosterSystem>(contexts);
+  // Add<DungeonBoostersTrackerSystem>(contexts);
+
+  // Add<ObjectiveTrackerSystem>(contexts);
+  Add<DungeonRewardSystem>(contexts);
+  Add<ExitDungeonSystem>(contexts);
+}

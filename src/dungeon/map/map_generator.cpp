@@ -1,0 +1,173 @@
+#include "dungeon/map/map_generator.h"
+
+#include <stdexcept>
+
+#include "base/math.h"
+#include "base/process_state.h"
+#include "dungeon/grid/grid_element_extensions.h"
+#include "framework/utils/dictionary_extensions.h"
+#include "framework/utils/random_utils.h"
+#include "host/random.h"
+
+RockGrid::RockGrid(int width, int height)
+    : size(std::max(width, 0), std::max(height, 0)), types(static_cast<size_t>(size.x) * size.y, kFree) {}
+
+size_t RockGrid::IndexOf(Vector2Int cell) const {
+  if (!Contains(cell)) throw std::out_of_range("The cell is outside the rock grid");
+  return static_cast<size_t>(cell.x) * size.y + cell.y;
+}
+
+int RockGrid::CountNeighbours(Vector2Int cell, int type) const {
+  int count = 0;
+  for (Vector2Int offset : GridElementExtensions::Neighbours) {
+    if (Contains(cell + offset) && (*this)[cell + offset] == type) ++count;
+  }
+  return count;
+}
+
+std::vector<Vector2Int> RockGrid::Cells() const {
+  return CellsWhere([](Vector2Int) { return true; });
+}
+
+namespace {
+
+constexpr int kFree = RockGrid::kFree;
+constexpr int kRock = RockGrid::kStandardRock;
+constexpr int kClusterReach = 2;
+
+struct MapRandom : RandomGenerator {};
+
+int Next(int min, int max) { return ProcessState<MapRandom>().Range(min, max); }
+
+Vector2Int RandomCell(const RockGrid& map) { return {Next(0, map.Size().x), Next(0, map.Size().y)}; }
+
+Vector2Int RandomOffset(int reach) { return {Next(-reach, reach + 1), Next(-reach, reach + 1)}; }
+
+int ClusterCount(const RockGrid& map, float density, float fillPercentage) {
+  return SaturatingCast(static_cast<float>(map.Size().x + map.Size().y) * 0.5f * density * fillPercentage);
+}
+
+void GrowCluster(RockGrid& map, Vector2Int seed, int type, int points) {
+  for (int point = 0; point < points; ++point) {
+    const Vector2Int cell = seed + RandomOffset(kClusterReach);
+    if (map.Contains(cell)) map[cell] = type;
+  }
+}
+
+RockGrid Smoothed(const RockGrid& map) {
+  constexpr int kBalance = 4;
+  RockGrid smoothed = map;
+  for (Vector2Int cell : map.Cells()) {
+    const int rocks = map.CountNeighbours(cell, kRock);
+    if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
+  }
+  return smoothed;
+}
+
+void AddOreCluster(RockGrid& map, int type) {
+  constexpr int kMinTries = 3;
+  constexpr int kMaxTries = 6;
+
+  const std::vector<Vector2Int> seeds =
+      map.CellsWhere([&](Vector2Int cell) { return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0; });
+  if (seeds.empty()) return;
+
+  const Vector2Int seed = *PickPosition(seeds, Next);
+  for (int tries = Next(kMinTries, kMaxTries + 1); tries > 0; --tries) {
+    const Vector2Int cell = glm::clamp(seed + RandomOffset(1), Vector2Int{}, map.Size() - 1);
+    if (map[cell] == kRock) map[cell] = type;
+  }
+}
+
+int DominantNeighbour(const RockGrid& map, Vector2Int cell, const OrderedMap<int, float>& rockTypeWeights) {
+  int dominant = kFree;
+  int highestCount = 0;
+  for (const auto& [type, weight] : rockTypeWeights) {
+    const int count = map.CountNeighbours(cell, type);
+    if (count <= highestCount) continue;
+    dominant = type;
+    highestCount = count;
+  }
+  return dominant;
+}
+
+bool IsNearAnotherType(const RockGrid& map, Vector2Int cell) {
+  constexpr int kGap = 2;
+  for (int dx = -kGap; dx <= kGap; ++dx) {
+    for (int dy = -kGap; dy <= kGap; ++dy) {
+      const Vector2Int other = cell + Vector2Int{dx, dy};
+      if (dx * dx + dy * dy > kGap * kGap || !map.Contains(other)) continue;
+      if (map[other] != kFree && map[other] != map[cell]) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace MapGenerator {
+
+RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations) {
+  constexpr float kDensity = 5;
+
+  RockGrid map(width, height);
+  for (int clusters = ClusterCount(map, kDensity, fillPercentage); clusters > 0; --clusters) {
+    const Vector2Int seed = RandomCell(map);
+    GrowCluster(map, seed, kRock, Next(width / 6, width / 3));
+  }
+  for (int pass = 0; pass < smoothIterations; ++pass) map = Smoothed(map);
+  DisconnectClusters(map);
+  return map;
+}
+
+void DisconnectClusters(RockGrid& map) {
+  constexpr size_t kFreedPercent = 15;
+
+  std::vector<Vector2Int> edge =
+      map.CellsWhere([&](Vector2Int cell) { return map[cell] != kFree && map.CountNeighbours(cell, kFree) > 0; });
+  RandomUtils::Shuffle(edge);
+  edge.resize(edge.size() * kFreedPercent / 100);
+  for (Vector2Int cell : edge) map[cell] = kFree;
+}
+
+void AddOreRocks(RockGrid& map, const OrderedMap<int, int>& specialStones) {
+  for (const auto& [type, clusters] : specialStones) {
+    for (int cluster = 0; cluster < clusters; ++cluster) AddOreCluster(map, type);
+  }
+}
+
+void AddSpecialOreRocks(RockGrid& map, const OrderedMap<int, int>& stoneTypesAndAmounts, int centralRadius) {
+  std::vector<Vector2Int> places = map.CellsWhere([&](Vector2Int cell) {
+    const Vector2Int fromCenter = glm::abs(cell - map.Size() / 2);
+    return map[cell] == kFree && std::max(fromCenter.x, fromCenter.y) > centralRadius;
+  });
+  for (const auto& [type, amount] : stoneTypesAndAmounts) {
+    for (int placed = 0; placed < amount && !places.empty(); ++placed) map[PopPicked(places, Next)] = type;
+  }
+}
+
+}  // namespace MapGenerator
+
+RockGrid OldMapGenerator::GenerateMap(int width, int height, const OrderedMap<int, float>& rockTypeWeights,
+                                      float fillPercentage, int smoothIterations) {
+  constexpr float kDensity = 4;
+  constexpr int kMinPoints = 25;
+  constexpr int kMaxPoints = 49;
+
+  RockGrid map(width, height);
+  for (int clusters = ClusterCount(map, kDensity, fillPercentage); clusters > 0; --clusters) {
+    const Vector2Int seed = RandomCell(map);
+    const int type = DictionaryExtensions::GetWeightedRandom(rockTypeWeights);
+    GrowCluster(map, seed, type, Next(kMinPoints, kMaxPoints + 1));
+  }
+
+  for (int pass = 0; pass < smoothIterations; ++pass) {
+    const RockGrid before = map;
+    for (Vector2Int cell : before.Cells()) map[cell] = DominantNeighbour(before, cell, rockTypeWeights);
+  }
+
+  for (Vector2Int cell : map.CellsWhere([&](Vector2Int at) { return map[at] != kFree && IsNearAnotherType(map, at); })) {
+    map[cell] = kFree;
+  }
+  return map;
+}

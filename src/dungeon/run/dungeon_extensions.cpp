@@ -1,0 +1,67 @@
+#include "dungeon/run/dungeon_extensions.h"
+
+#include <stdexcept>
+
+#include "base/math.h"
+#include "base/text.h"
+#include "core/config/config_manager.h"
+#include "core/constants.h"
+#include "dungeon/grid/grid_element_extensions.h"
+#include "ecs/config.h"
+#include "ecs/game.h"
+#include "ecs/meta.h"
+#include "framework/services/app_services.h"
+#include "framework/lifecycle/lifecycle_service.h"
+
+namespace DungeonExtensions {
+
+bool IsPlayable(GameContext& gameContext) {
+  const GameEntityPtr dungeon = gameContext.dungeonEntity();
+  return dungeon && dungeon->isPlayableDungeon() && !dungeon->isPauseDungeon();
+}
+
+bool IsOnScreen(const GameEntity& entity) {
+  const GameEntity& camera = *Contexts::sharedInstance().game.cameraEntity();
+  const Vector2Int distance = glm::abs(CellAt(entity.position().value) - CellAt(camera.position().value));
+  return distance.x < Constants::Dungeon::VISIBLE_GRID_SIZE_X && distance.y < Constants::Dungeon::VISIBLE_GRID_SIZE_Y;
+}
+
+Vector2Int CellAt(Vector2 position) { return {RoundToInt(position.x), RoundToInt(position.y)}; }
+
+int SortingOrderAt(float y) { return Constants::Dungeon::SORTNG_LAYER_COEF * SaturatingCast(-y); }
+
+std::optional<RockData>& RockAt(const DungeonMapComponent& map, Vector2Int cell) {
+  if (!GridElementExtensions::IsInBounds(map.size, cell)) throw std::out_of_range("The cell is outside the map");
+  return Require(map.rocks).at(cell.x + cell.y * map.size.x);
+}
+
+void DelayedCallInRun(GameContext& gameContext, float seconds, Callback call) {
+  const GameEntityRef run = gameContext.dungeonEntity();
+  AppServices::Lifecycle().DelayedCall(seconds, [run, call = std::move(call)] {
+    if (run && !run->isExitDungeon()) call();
+  });
+}
+
+ConfigEntityPtr GetNextDungeon() {
+  const double xp = ConfigManager::GetMetaEntity(Constants::Currency::XP)->currency().amount;
+  for (ConfigEntity& dungeon : ConfigManager::GetConfig(ConfigMatcher::DungeonConfig)) {
+    if (dungeon.dungeonConfig().startXp > xp) return dungeon;
+  }
+  return nullptr;
+}
+
+void SetDungeon(const std::string& dungeonId) {
+  MetaContext& meta = Contexts::sharedInstance().meta;
+  meta.playerMetrics().data.currentDungeonId = dungeonId;
+  meta.ReplaceCurrentDungeon(dungeonId);
+}
+
+std::vector<std::string> CurrencyIdAutoComplete(const std::string& text) {
+  std::vector<std::string> ids;
+  for (const ConfigEntity& dungeon : ConfigManager::GetConfig(ConfigMatcher::DungeonConfig)) {
+    if (Text::Contains(dungeon.uniqueId().id, text)) ids.push_back(dungeon.uniqueId().id);
+  }
+  return ids;
+}
+
+}  // namespace DungeonExtensions

@@ -1,0 +1,182 @@
+#include "dungeon/run/introduce_dungeon_system.h"
+
+#include "base/text.h"
+#include "core/config/config_manager.h"
+#include "core/constants.h"
+#include "core/game_services.h"
+#include "core/handlers/analytics_handler_service.h"
+#include "dungeon/grid/grid_element_extensions.h"
+#include "dungeon/map/map_generator.h"
+#include "dungeon/pods/pod_extensions.h"
+#include "dungeon/run/dungeon_extensions.h"
+#include "ecs/config.h"
+#include "ecs/game.h"
+#include "ecs/meta.h"
+#include "framework/services/app_services.h"
+#include "framework/services/audio.h"
+#include "framework/ui/ui_control_module.h"
+#include "framework/utils/dbg.h"
+#include "host/time.h"
+
+namespace {
+
+constexpr float kMusicVolume = 0.3f;
+constexpr float kSecondsUntilLanding = 0.5f;
+constexpr int kSmoothingPasses = 5;
+constexpr int kTutorialClearingRadius = 5;
+constexpr char kStandardRockId[] = "mn_standard_rock";
+
+bool IsTutorialRun(const DungeonConfigComponent& config) {
+  return config.dungeonLevel == 1;
+}
+
+Vector2Int CenterOf(Vector2Int mapSize) { return DungeonExtensions::CellAt(Vector2(mapSize - 1) / 2.0f); }
+
+void ClearTutorialLanding(const DungeonMapComponent& map) {
+  const Vector2Int corner = CenterOf(map.size) - kTutorialClearingRadius;
+  for (Vector2Int cell : GridElementExtensions::GetGridPositions(corner, Vector2Int(2 * kTutorialClearingRadius + 1))) {
+    if (GridElementExtensions::IsInBounds(map.size, cell)) DungeonExtensions::RockAt(map, cell).reset();
+  }
+}
+
+void LogMalformedEntry(const ConfigEntity& dungeon, const std::string& entry) {
+  Dbg::LogError("Skipping the malformed entry \"{}\" of {}", entry, dungeon.uniqueId().id);
+}
+
+// The entries read "enemy:weight:seconds before it may spawn".
+std::vector<SpawnData> ReadSpawnTable(const ConfigEntity& dungeon) {
+  std::vector<SpawnData> table;
+  for (const std::string& entry : dungeon.dungeonConfig().enemies) {
+    const std::vector<std::string> parts = Text::Split(entry, ':');
+    const std::optional<float> weight = parts.size() > 1 ? Text::ParseFloat(parts[1]) : std::nullopt;
+    const std::optional<float> seconds = parts.size() > 2 ? Text::ParseFloat(parts[2]) : std::nullopt;
+    if (weight && seconds) {
+      table.push_back({parts[0], *weight, *seconds});
+    } else {
+      LogMalformedEntry(dungeon, entry);
+    }
+  }
+  return table;
+}
+
+// The entries read "rock:count". Each becomes the next type of the table; gives the count of each type.
+OrderedMap<int, int> AddRockTypes(const ConfigEntity& dungeon, const std::vector<std::string>& entries,
+                                  std::vector<ConfigEntityPtr>& configByType) {
+  OrderedMap<int, int> countByType;
+  for (const std::string& entry : entries) {
+    const std::vector<std::string> parts = Text::Split(entry, ':');
+    const std::optional<int> count = parts.size() > 1 ? Text::ParseInt(parts[1]) : std::nullopt;
+    const ConfigEntityPtr rock = count ? ConfigManager::GetConfig(parts[0]) : nullptr;
+    if (rock && rock->hasRockConfig()) {
+      countByType[static_cast<int>(configByType.size())] = *count;
+      configByType.push_back(rock);
+    } else {
+      LogMalformedEntry(dungeon, entry);
+    }
+  }
+  return countByType;
+}
+
+// About half of the standard rocks start cracked, which makes the walls uneven to look at and to dig.
+RockData NewRock(const ConfigEntity& config, RandomGenerator& random) {
+  RockData rock{config.uniqueId().id, config.rockConfig().initialHealth, config.rockConfig().dropAmount};
+  if (rock.id == kStandardRockId && random.NextDouble() <= 0.5) rock.health *= std::lerp(0.5, 1.0, random.NextDouble());
+  return rock;
+}
+
+}  // namespace
+
+IntroduceDungeonSystem::IntroduceDungeonSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game.CreateCollector(GameMatcher::IntroduceDungeon)),
+      gameContext(contexts.game),
+      metaContext(contexts.meta) {}
+
+bool IntroduceDungeonSystem::Filter(GameEntity& entity) { return entity.hasIntroduceDungeon(); }
+
+void IntroduceDungeonSystem::Execute(const GameEntities& requests) {
+  for (GameEntity& request : requests) {
+    if (const ConfigEntityPtr config = ConfigManager::GetConfig(request.introduceDungeon().id)) {
+      Introduce(request, *config);
+    } else {
+      request.SetDestroyed(true);  // Left standing, it would block every later request.
+    }
+  }
+}
+
+void IntroduceDungeonSystem::Introduce(GameEntity& request, const ConfigEntity& dungeonConfigEntity) {
+  AppServices::Audio().PlayMusic(Constants::Effects::BOARD_MUSIC, kMusicVolume);
+
+  const std::string& id = dungeonConfigEntity.uniqueId().id;
+  request.AddDungeon(id);
+  request.AddUniqueId(id);
+  request.AddConfigId(id);
+
+  CreateJoystick();
+  LoadPanels();
+  CreateDungeon(dungeonConfigEntity);
+  ScheduleLanding(dungeonConfigEntity);
+
+  ++metaContext.playerMetrics().data.numberOfTimesPlayedCurrentMine;
+  GameServices::AnalyticsHandler().SendMineStartEvent();
+}
+
+void IntroduceDungeonSystem::CreateJoystick() { ConfigManager::AddUniqueId(gameContext.SetJoystick(false, {}, {})); }
+
+void IntroduceDungeonSystem::LoadPanels() {
+  Require(UIBasePanels::Load("PanelBases/Dungeon")).LoadBasePanels(true);
+}
+
+void IntroduceDungeonSystem::CreateDungeon(const ConfigEntity& dungeonConfigEntity) {
+  const DungeonConfigComponent& config = dungeonConfigEntity.dungeonConfig();
+  GameEntity& dungeon = *gameContext.dungeonEntity();
+
+  dungeon.AddDungeonStats({});
+  dungeon.dungeonStats().data.enemies = ReadSpawnTable(dungeonConfigEntity);
+  dungeon.AddDungeonMap(config.mapSize, GenerateMapData(dungeonConfigEntity, kSmoothingPasses), nullptr);
+  if (IsTutorialRun(config)) ClearTutorialLanding(dungeon.dungeonMap());
+
+  dungeon.AddPrefab(dungeonConfigEntity.prefab().path);
+  dungeon.AddPosition(ToVector3(CenterOf(config.mapSize)));
+  dungeon.AddScale({1, 1, 1});
+  dungeon.AddBag(MakeMap<std::string, int>());
+  dungeon.AddDungeonObjective(0, config.collectGoal);
+
+  Time::SetScale(1);
+  CreateBoosters(config.boosterSetId);
+}
+
+void IntroduceDungeonSystem::CreateBoosters(const std::string& boosterSetId) {
+  GameEntity& boosters = gameContext.CreateEntity();
+  boosters.SetDungeonBoosters(true);
+  ConfigManager::AddUniqueId(boosters);
+  boosters.AddLevel(1);
+  boosters.AddPiece(0);
+  boosters.AddConfigId(boosterSetId);
+  boosters.AddCollectedBoosters(MakeList<std::string>());
+}
+
+void IntroduceDungeonSystem::ScheduleLanding(const ConfigEntity& dungeonConfigEntity) {
+  const DungeonConfigComponent& config = dungeonConfigEntity.dungeonConfig();
+  const Vector2 cell = IsTutorialRun(config) ? Vector2(CenterOf(config.mapSize)) : PodExtensions::GetRandomRescuePos();
+
+  gameContext.dungeonStats().data.podLandPos = ToVector3(cell);
+  DungeonExtensions::DelayedCallInRun(gameContext, kSecondsUntilLanding, [cell] { PodExtensions::CreatePod(cell, true); });
+}
+
+SharedList<std::optional<RockData>> IntroduceDungeonSystem::GenerateMapData(const ConfigEntity& dungeonConfigEntity, int iterations) {
+  const DungeonConfigComponent& config = dungeonConfigEntity.dungeonConfig();
+  RockGrid grid = MapGenerator::GenerateMap(config.mapSize.x, config.mapSize.y, config.fillRate, iterations);
+
+  std::vector<ConfigEntityPtr> configByType{nullptr, ConfigManager::GetConfig(kStandardRockId)};
+  MapGenerator::AddOreRocks(grid, AddRockTypes(dungeonConfigEntity, config.oreRocks, configByType));
+  MapGenerator::AddSpecialOreRocks(grid, AddRockTypes(dungeonConfigEntity, config.specialOreRocks, configByType),
+                                   Constants::Dungeon::CLEAR_RADIUS);
+
+  RandomGenerator random;
+  const std::vector<Vector2Int> cells = grid.Cells();
+  std::vector<std::optional<RockData>> rocks(cells.size());
+  for (Vector2Int cell : cells) {
+    if (grid[cell] != RockGrid::kFree) rocks[cell.x + cell.y * grid.Size().x] = NewRock(*configByType[grid[cell]], random);
+  }
+  return MakeList(std::move(rocks));
+}

@@ -1,0 +1,66 @@
+#include "dungeon/map/map_generator.h"
+
+#include "support/host/host_test.h"
+
+namespace {
+
+using MapGeneratorTest = HostTest;
+
+size_t Count(const RockGrid& map, int type) {
+  return map.CellsWhere([&](Vector2Int cell) { return map[cell] == type; }).size();
+}
+
+TEST_F(MapGeneratorTest, TheFillRateDecidesHowMuchIsRock) {
+  EXPECT_EQ(Count(MapGenerator::GenerateMap(81, 101, 0, 5), RockGrid::kStandardRock), 0u);
+
+  const size_t sparse = Count(MapGenerator::GenerateMap(81, 101, 0.4f, 5), RockGrid::kStandardRock);
+  const size_t dense = Count(MapGenerator::GenerateMap(81, 101, 0.9f, 5), RockGrid::kStandardRock);
+  EXPECT_GT(sparse, 500u);
+  EXPECT_GT(dense, sparse * 3 / 2);
+}
+
+TEST_F(MapGeneratorTest, FifteenPercentOfTheEdgeTilesAreFreed) {
+  for (const auto& [edgeTiles, freed] : {std::pair{6, 0}, {7, 1}, {100, 15}}) {
+    // Of two rows of rock, only the one beside the free row is an edge.
+    RockGrid map(edgeTiles, 3);
+    for (Vector2Int cell : map.Cells()) map[cell] = cell.y < 2;
+
+    MapGenerator::DisconnectClusters(map);
+    EXPECT_EQ(map.CellsWhere([&](Vector2Int cell) { return cell.y == 1 && !map[cell]; }).size(), size_t(freed));
+    EXPECT_EQ(Count(map, RockGrid::kFree), size_t(edgeTiles + freed));
+  }
+}
+
+TEST_F(MapGeneratorTest, OreReplacesRockAndSpecialOreTakesFreeCellsAwayFromTheMiddle) {
+  const RockGrid before = MapGenerator::GenerateMap(41, 41, 0.8f, 5);
+  RockGrid map = before;
+  MapGenerator::AddOreRocks(map, {{2, 10}});
+  MapGenerator::AddSpecialOreRocks(map, {{3, 40}}, 6);
+
+  EXPECT_GE(Count(map, 2), 10u);
+  EXPECT_LE(Count(map, 2), 60u);
+  EXPECT_EQ(Count(map, 3), 40u);
+  for (Vector2Int cell : map.CellsWhere([&](Vector2Int at) { return map[at] > 1; })) {
+    EXPECT_EQ(before[cell], map[cell] == 2 ? RockGrid::kStandardRock : RockGrid::kFree);
+    EXPECT_TRUE(map[cell] == 2 || std::abs(cell.x - 20) > 6 || std::abs(cell.y - 20) > 6);
+  }
+}
+
+TEST_F(MapGeneratorTest, AskingForMoreThanFitsPlacesWhatFits) {
+  RockGrid map(5, 5);
+  MapGenerator::AddOreRocks(map, {{2, 3}});
+  MapGenerator::AddSpecialOreRocks(map, {{3, 100}}, 1);
+
+  EXPECT_EQ(Count(map, 2), 0u);
+  EXPECT_EQ(Count(map, 3), 25u - 9);
+}
+
+TEST_F(MapGeneratorTest, TheOldGeneratorKeepsTypesApart) {
+  const RockGrid map = OldMapGenerator::GenerateMap(60, 60, {{1, 1.0f}, {2, 1.0f}}, 0.2f, 1);
+
+  EXPECT_GT(Count(map, 1), 0u);
+  EXPECT_GT(Count(map, 2), 0u);
+  EXPECT_THAT(map.CellsWhere([&](Vector2Int cell) { return map[cell] == 1 && map.CountNeighbours(cell, 2) > 0; }), testing::IsEmpty());
+}
+
+}  // namespace
