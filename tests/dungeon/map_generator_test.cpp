@@ -60,7 +60,8 @@ TEST_F(MapGeneratorTest, TheOldGeneratorKeepsTypesApart) {
 
   EXPECT_GT(Count(map, 1), 0u);
   EXPECT_GT(Count(map, 2), 0u);
-  EXPECT_THAT(map.CellsWhere([&](Vector2Int cell) { return map[cell] == 1 && map.CountNeighbours(cell, 2) > 0; }), testing::IsEmpty());
+  EXPECT_THAT(map.CellsWhere([&](Vector2Int cell) { return map[cell] == 1 && map.CountNeighbours(cell, 2) > 0; }),
+              testing::IsEmpty());
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ void DragInputSystem::OnDown(InputEntity& input) {
 
 void DragInputSystem::OnUpdate(InputEntity& input) {
   if (!trackDragging) return;
-  if (!dragging && SquaredLength(ScreenPoint(input) - startScreenPosition) <= Constants::Input::DRAG_THRESHOLD_SQR()) return;
+  if (!dragging && SquaredLength(ScreenPoint(input) - startScreenPosition) <= Constants::Input::DRAG_THRESHOLD_SQR())
+    return;
 
   const GameEntityPtr target = ContextsExtensions::GetEntityWithUniqueId(gameContext, currentUid);
   if (!target) {
@@ -180,6 +181,7 @@ void CameraDraggingSystem::ShiftCamera(Vector2 shift) {
   camera.ReplacePosition(camera.position().value + ToVector3(shift));
 }
 
-DungeonInputSystem::DungeonInputSystem(Contexts& contexts) : AbstractInputSystem(contexts), gameContext(contexts.game) {}
+DungeonInputSystem::DungeonInputSystem(Contexts& contexts)
+    : AbstractInputSystem(contexts), gameContext(contexts.game) {}
 
 void DungeonInputSystem::OnExecute() { LetDoubleTapLapse(previousUid, doubleTapTimer); }

@@ -166,7 +166,8 @@ RockGrid OldMapGenerator::GenerateMap(int width, int height, const OrderedMap<in
     for (Vector2Int cell : before.Cells()) map[cell] = DominantNeighbour(before, cell, rockTypeWeights);
   }
 
-  for (Vector2Int cell : map.CellsWhere([&](Vector2Int at) { return map[at] != kFree && IsNearAnotherType(map, at); })) {
+  for (Vector2Int cell :
+       map.CellsWhere([&](Vector2Int at) { return map[at] != kFree && IsNearAnotherType(map, at); })) {
     map[cell] = kFree;
   }
   return map;

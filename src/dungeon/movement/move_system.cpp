@@ -18,7 +18,8 @@ std::optional<Vector3> DestinationOf(const MoveComponent& move) {
 
 Vector3 PointOnTheWay(const MoveComponent& move, Vector3 destination) {
   const float t = move.currentDuration / move.duration;
-  if (!move.bezier) return move.startPosition + Easing::Ease(move.easeType, 0, 1, t) * (destination - move.startPosition);
+  if (!move.bezier)
+    return move.startPosition + Easing::Ease(move.easeType, 0, 1, t) * (destination - move.startPosition);
 
   const Vector2 control = Vector2(move.startPosition + destination) / 2.0f + Vector2{0, kArcControlHeight};
   return ToVector3(Easing::Bezier(t, destination, control, move.startPosition));

@@ -61,7 +61,8 @@ void PodIndicatorViewModel::UpdatePosition(const GameEntity& pod) {
 
   canShowPod = !IsInView(worldCamera->WorldToViewportPoint(pod.position().value));
   if (canShowPod) {
-    const Vector2 direction = Normalized(pod.position().value - Contexts::sharedInstance().game.cameraEntity()->position().value);
+    const Vector2 direction =
+        Normalized(pod.position().value - Contexts::sharedInstance().game.cameraEntity()->position().value);
     rectTransform->SetAnchoredPosition(EdgePosition(direction, Screen::Size(), referenceResolution));
     arrowAngle = glm::degrees(std::atan2(direction.y, direction.x)) + kQuarterTurn;
   }

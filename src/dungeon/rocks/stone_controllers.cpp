@@ -16,5 +16,6 @@ void StoneType1Controller::TakeDamage(int damage) {
     Object().SetActive(false);
     return;
   }
-  for (int level = 0; level < std::ssize(levels); ++level) levels[level]->Object().SetActive(level == kFullHealth - Health());
+  for (int level = 0; level < std::ssize(levels); ++level)
+    levels[level]->Object().SetActive(level == kFullHealth - Health());
 }

@@ -10,8 +10,8 @@
 #include "ecs/config.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
-#include "framework/services/app_services.h"
 #include "framework/lifecycle/lifecycle_service.h"
+#include "framework/services/app_services.h"
 
 namespace DungeonExtensions {
 

@@ -26,9 +26,7 @@ constexpr int kSmoothingPasses = 5;
 constexpr int kTutorialClearingRadius = 5;
 constexpr char kStandardRockId[] = "mn_standard_rock";
 
-bool IsTutorialRun(const DungeonConfigComponent& config) {
-  return config.dungeonLevel == 1;
-}
+bool IsTutorialRun(const DungeonConfigComponent& config) { return config.dungeonLevel == 1; }
 
 Vector2Int CenterOf(Vector2Int mapSize) { return DungeonExtensions::CellAt(Vector2(mapSize - 1) / 2.0f); }
 
@@ -122,9 +120,7 @@ void IntroduceDungeonSystem::Introduce(GameEntity& request, const ConfigEntity& 
 
 void IntroduceDungeonSystem::CreateJoystick() { ConfigManager::AddUniqueId(gameContext.SetJoystick(false, {}, {})); }
 
-void IntroduceDungeonSystem::LoadPanels() {
-  Require(UIBasePanels::Load("PanelBases/Dungeon")).LoadBasePanels(true);
-}
+void IntroduceDungeonSystem::LoadPanels() { Require(UIBasePanels::Load("PanelBases/Dungeon")).LoadBasePanels(true); }
 
 void IntroduceDungeonSystem::CreateDungeon(const ConfigEntity& dungeonConfigEntity) {
   const DungeonConfigComponent& config = dungeonConfigEntity.dungeonConfig();
@@ -160,10 +156,12 @@ void IntroduceDungeonSystem::ScheduleLanding(const ConfigEntity& dungeonConfigEn
   const Vector2 cell = IsTutorialRun(config) ? Vector2(CenterOf(config.mapSize)) : PodExtensions::GetRandomRescuePos();
 
   gameContext.dungeonStats().data.podLandPos = ToVector3(cell);
-  DungeonExtensions::DelayedCallInRun(gameContext, kSecondsUntilLanding, [cell] { PodExtensions::CreatePod(cell, true); });
+  DungeonExtensions::DelayedCallInRun(gameContext, kSecondsUntilLanding,
+                                      [cell] { PodExtensions::CreatePod(cell, true); });
 }
 
-SharedList<std::optional<RockData>> IntroduceDungeonSystem::GenerateMapData(const ConfigEntity& dungeonConfigEntity, int iterations) {
+SharedList<std::optional<RockData>> IntroduceDungeonSystem::GenerateMapData(const ConfigEntity& dungeonConfigEntity,
+                                                                            int iterations) {
   const DungeonConfigComponent& config = dungeonConfigEntity.dungeonConfig();
   RockGrid grid = MapGenerator::GenerateMap(config.mapSize.x, config.mapSize.y, config.fillRate, iterations);
 
@@ -176,7 +174,8 @@ SharedList<std::optional<RockData>> IntroduceDungeonSystem::GenerateMapData(cons
   const std::vector<Vector2Int> cells = grid.Cells();
   std::vector<std::optional<RockData>> rocks(cells.size());
   for (Vector2Int cell : cells) {
-    if (grid[cell] != RockGrid::kFree) rocks[cell.x + cell.y * grid.Size().x] = NewRock(*configByType[grid[cell]], random);
+    if (grid[cell] != RockGrid::kFree)
+      rocks[cell.x + cell.y * grid.Size().x] = NewRock(*configByType[grid[cell]], random);
   }
   return MakeList(std::move(rocks));
 }

@@ -11,7 +11,8 @@
 #include "ui/kit/ui_views.h"
 
 DungeonRewardSystem::DungeonRewardSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game.CreateCollector(GameMatcher::AllOf(GameMatcher::Dungeon, GameMatcher::TriggerDungeonEnd))),
+    : ReactiveSystem(
+          contexts.game.CreateCollector(GameMatcher::AllOf(GameMatcher::Dungeon, GameMatcher::TriggerDungeonEnd))),
       gameContext(contexts.game),
       metaContext(contexts.meta) {}
 
@@ -21,7 +22,8 @@ void DungeonRewardSystem::Execute(const GameEntities&) {
   DungeonStats& stats = gameContext.dungeonStats().data;
   stats.endType = stats.isDungeonCompleted ? "completed" : "failed";
   if (stats.isDungeonCompleted) {
-    for (const auto& [oreId, count] : Require(gameContext.bag().ores)) PlayerBagExtensions::AddToBag(metaContext, oreId, count);
+    for (const auto& [oreId, count] : Require(gameContext.bag().ores))
+      PlayerBagExtensions::AddToBag(metaContext, oreId, count);
   }
 
   ActionQueue& queue = GameServices::ActionQueue().DefaultQueue();

@@ -51,6 +51,7 @@ void SetCurrentDungeonSystem::UnlockWorld(const std::string& worldId) {
   const ConfigEntity& world = *ConfigManager::GetConfig(worldId);
   GameServices::AnalyticsHandler().SendUnlockWorldEvent(worldId);
   for (const std::string& itemId : world.worldConfig().items) {
-    if (const MetaEntityPtr item = ContextsExtensions::GetEntityWithUniqueId(metaContext, itemId)) item->SetDiscovered(true);
+    if (const MetaEntityPtr item = ContextsExtensions::GetEntityWithUniqueId(metaContext, itemId))
+      item->SetDiscovered(true);
   }
 }

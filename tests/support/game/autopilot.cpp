@@ -55,7 +55,8 @@ class RoutePlanner {
     if (!goal) return {};
 
     std::vector<Vector2> route{At(*goal).goalPoint};
-    for (Vector2Int cell = At(*goal).previous; *goal != start && cell != start; cell = At(cell).previous) route.push_back(cell);
+    for (Vector2Int cell = At(*goal).previous; *goal != start && cell != start; cell = At(cell).previous)
+      route.push_back(cell);
     return route;
   }
 
@@ -95,7 +96,8 @@ class RoutePlanner {
     for (const GameEntity& enemy : game.GetEntities(GameMatcher::Enemy)) {
       const Rect around{PositionOf(enemy) - kEnemyWariness, Vector2(2 * kEnemyWariness)};
       ForEachCellIn(around, [&](Vector2Int cell) {
-        At(cell).toll += kCostBesideEnemy * std::max(0.0f, 1 - glm::distance(Vector2(cell), PositionOf(enemy)) / kEnemyWariness);
+        At(cell).toll +=
+            kCostBesideEnemy * std::max(0.0f, 1 - glm::distance(Vector2(cell), PositionOf(enemy)) / kEnemyWariness);
       });
     }
 
@@ -117,7 +119,8 @@ class RoutePlanner {
     for (const GameEntity& pod : game.GetEntities(GameMatcher::BoosterPod.NoneOf(GameMatcher::Activate))) {
       AddGoal(PositionOf(pod), kBoosterPodHandicap);
     }
-    for (const GameEntity& drop : game.GetEntities(GameMatcher::CollectableProduct.NoneOf(GameMatcher::CollectCollectableProduct))) {
+    for (const GameEntity& drop :
+         game.GetEntities(GameMatcher::CollectableProduct.NoneOf(GameMatcher::CollectCollectableProduct))) {
       AddGoal(PositionOf(drop), kDropHandicap);
     }
 
@@ -173,7 +176,8 @@ class RoutePlanner {
   }
 
   bool CutsCorner(Vector2Int cell, Vector2Int step) {
-    return step.x != 0 && step.y != 0 && (At({cell.x + step.x, cell.y}).isSolid || At({cell.x, cell.y + step.y}).isSolid);
+    return step.x != 0 && step.y != 0 &&
+           (At({cell.x + step.x, cell.y}).isSolid || At({cell.x, cell.y + step.y}).isSolid);
   }
 
   GameContext& game;
@@ -194,7 +198,8 @@ Vector2 AwayFromEnemies(GameContext& game, Vector2 position) {
 
 }  // namespace
 
-Autopilot::Autopilot(Player& player) : player(player), game(Contexts::sharedInstance().game), run(game.introduceDungeonEntity()) {
+Autopilot::Autopilot(Player& player)
+    : player(player), game(Contexts::sharedInstance().game), run(game.introduceDungeonEntity()) {
   if (!run) throw PlayError("no run is in progress");
 }
 

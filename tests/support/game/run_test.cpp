@@ -53,7 +53,9 @@ void RunTest::StreamRocks() {
   RunFrames(kFramesOfTwoUpdates);
 }
 
-std::optional<RockData>& RunTest::MapRock(Vector2Int cell) { return DungeonExtensions::RockAt(Dungeon().dungeonMap(), cell); }
+std::optional<RockData>& RunTest::MapRock(Vector2Int cell) {
+  return DungeonExtensions::RockAt(Dungeon().dungeonMap(), cell);
+}
 
 GameEntityPtr RunTest::RockEntity(Vector2Int cell) {
   return ContextsExtensions::GetEntityAtGridCell(gameContext(), GridElementExtensions::kDungeonGrid,
