@@ -1,17 +1,156 @@
-#include "ecs/meta.h"
+
+#include "base/text.h"
+#include "core/game_services.h"
+#include "framework/services/app_services.h"
+#include "framework/services/consent/gdpr_menu.h"
+#include "framework/services/consent/gdpr_service.h"
+#include "framework/services/user/user_service.h"
+#include "framework/services/vendors/outbox.h"
+#include "host/files.h"
+#include "host/scene/scene.h"
 #include "support/game/game_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace {
 
-using StartupTest = GameTest;
+struct StartupTest : GameTest {
+  static bool IsShown(const std::string& panel) {
+    const std::vector<GdprMenu*> menus = Scene::Current().FindComponents<GdprMenu>();
+    return !menus.empty() && menus[0]->Object().Find(panel)->IsActive();
+  }
 
-TEST_F(StartupTest, ARestartFindsTheSameState) {
-  PatchConfig(R"({"gold": {"CurrencyConfig": {"initialAmount": 500}}})");
+  std::vector<std::string> StartedServices() const {
+    constexpr std::string_view kPrefix = "[ServiceLocator] Initialized => [";
+    std::vector<std::string> names;
+    for (const LogMessage& line : log) {
+      if (line.text.starts_with(kPrefix)) names.push_back(Text::TrimEnd(line.text.substr(kPrefix.size()), "]"));
+    }
+    return names;
+  }
+};
+
+TEST_F(StartupTest, WaitsAtTheConsentPanelAndQuitsThereWithoutSaving) {
+  Launch();
+  RunSeconds(1);
+  EXPECT_TRUE(IsShown("Consent"));
+  EXPECT_THAT(StartedServices(), ElementsAre("LifecycleService", "FirebaseService", "DatabaseService",
+                                             "CorePersistenceService", "UserService"));
+  EXPECT_FALSE(GameServices::IsInitialized());
+  StopHost();
+  EXPECT_FALSE(ReadRecord("core_persistence"));
+}
+
+TEST_F(StartupTest, ConsentAndIdentityAreAskedForAndMadeOnce) {
   Start();
-  EXPECT_EQ(Meta("gold").currency().amount, 500);
-  Meta("gold").ReplaceCurrency(120);
-  Restart();
-  EXPECT_EQ(Meta("gold").currency().amount, 120);
+  EXPECT_TRUE(AppServices::UserService().IsNewInstall());
+  const std::string userId = AppServices::UserService().GetUserId();
+  const DateTime installed = AppServices::UserService().GetInstallTime();
+  EXPECT_THAT(userId, testing::MatchesRegex("[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}"));
+
+  RestartHost(3600);
+  log.clear();
+  Launch();
+  EXPECT_FALSE(IsShown("Consent"));
+  EXPECT_TRUE(GameServices::IsInitialized());
+  EXPECT_FALSE(AppServices::UserService().IsNewInstall());
+  EXPECT_EQ(AppServices::UserService().GetUserId(), userId);
+  EXPECT_EQ(AppServices::UserService().GetInstallTime(), installed);
+
+  AppServices::Gdpr().ShowPrivacy();
+  EXPECT_TRUE(IsShown("Privacy") && !IsShown("Consent"));
+  ASSERT_TRUE(RunUntil([this] { return HasStarted(); }));
+  EXPECT_FALSE(WasLogged("Network is not reachable")) << "Only a new install asks for A/B tests";
+}
+
+TEST_F(StartupTest, RefusedConsentLetsTheGameStartAndIsAskedForAgain) {
+  Launch();
+  AppServices::Gdpr().SetConsent(false);
+  ASSERT_TRUE(RunUntil([this] { return HasStarted(); }));
+  RestartHost();
+  Launch();
+  EXPECT_TRUE(IsShown("Consent"));
+  EXPECT_TRUE(AppServices::UserService().IsNewInstall());
+}
+
+TEST_F(StartupTest, TheLoadFunnelIsSentInOrderOnceTheServicesAreUp) {
+  Start();
+  RunFrames(10);
+  const std::string sent = Files::Read(Outbox::FileOf("bytebrew")).value();
+  size_t position = 0;
+  for (const char* step :
+       {"InitializeAppStartupState", "InitializeAppServicesStartupState", "InitializeGameServicesStartupState",
+        "LoadUISceneStartupState", "LoadConfigDataStartupState", "LoadSaveDataStartupState",
+        "LoadPlayerDataStartupState", "InitializationCompleted"}) {
+    position = sent.find(step, position);
+    ASSERT_NE(position, std::string::npos) << step;
+  }
+  EXPECT_THAT(sent, testing::Not(HasSubstr("StartGameStartupState")));
+}
+
+struct BadInput {
+  const char* name;
+  // What the message must name.
+  const char* culprit;
+  const char* asset = nullptr;
+  const char* record = nullptr;
+  const char* text = nullptr;
+};
+
+struct BadInputTest : GameTest, testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
+  const BadInput& input = GetParam();
+  Start();
+  RestartHost();
+  if (input.asset) {
+    WriteAsset(input.asset, input.text);
+  } else if (input.record) {
+    WriteRecord(input.record, input.text);
+  } else if (input.text) {
+    PatchConfig(input.text);
+  } else {
+    dataFolder.Write("gameDB", std::string(4096, '?'));
+  }
+  const std::string before = Files::Read(DatabaseFile()).value();
+
+  // After a slow start the game is running, and saving is on, before the player has been loaded in full.
+  for (const double slowness : {0, 10}) {
+    log.clear();
+    host->SkipVirtualTime(slowness);
+    Launch();
+    ASSERT_TRUE(RunUntil(Application::IsQuitRequested));
+    const std::string failure = Application::Failure().value_or("");
+    RunSeconds(1);
+    RestartHost();
+
+    EXPECT_THAT(failure, HasSubstr(input.culprit));
+    EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(failure));
+    EXPECT_TRUE(Files::Read(DatabaseFile()) == before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BadInputTest,
+    testing::Values(BadInput{"Database", "gameDB"},
+                    BadInput{"CutRecord", "meta_data", nullptr, "meta_data", R"({"playerLevel": 3, "curr)"},
+                    BadInput{"LateFault", "meta_data", nullptr, "meta_data",
+                             R"({"stats": [{"Level": {"value": "high"}}]})"},
+                    BadInput{"CoreRecord", "core_persistence", nullptr, "core_persistence", "[1]"},
+                    BadInput{"CoreValue", "is_accepted", nullptr, "core_persistence", R"({"is_accepted": "perhaps"})"},
+                    BadInput{"Index", "Data/Index", "Data/Index.json", nullptr, "{}"},
+                    BadInput{"MissingFile", "Data/Lost", "Data/Index.json", nullptr, R"(["Lost"])"},
+                    BadInput{"MalformedFile", "Data/Currencies", "Data/Currencies.json", nullptr, R"({"gold": 5})"},
+                    BadInput{"Hero", "hero_1", nullptr, nullptr, R"({"hero_1": null})"},
+                    BadInput{"Drone", "drone_1", nullptr, nullptr, R"({"drone_1": {"HeroConfig": null}})"},
+                    BadInput{"Dungeon", "dungeon_1", nullptr, nullptr, R"({"dungeon_1": null})"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(StartupTest, AMalformedSceneFailsTheApplication) {
+  WriteAsset("Scenes/UI.json", R"({"NoSuchComponent": {}})");
+  EXPECT_THAT([this] { Start(); }, testing::ThrowsMessage<std::runtime_error>(HasSubstr("Scenes/UI")));
+  EXPECT_THAT(TakeLog(LogType::Exception), ElementsAre(HasSubstr("NoSuchComponent")));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void LoadPlayerDataStartupState::Load(const MetaSaveData* record) {
 void LoadPlayerDataStartupState::InitializeSavedPlayer(const MetaSaveData& record) {
   metaContext.SetPlayerMetrics(record.playerMetricsData.value_or(SavedPlayerMetrics()));
   metaContext.SetPlayerLevel(std::max(record.playerLevel, 1));
-  record.shopData.Load();
+  record.shopData.value_or(ShopData()).Load();
 }
 
 void LoadPlayerDataStartupState::InitializeNewPlayer() {

@@ -45,5 +45,5 @@ struct MetaSaveData : GameSaveData {
   ComponentMapList orders;
   ComponentMapList stats;
   SharedMap<std::string, int> bag;
-  ShopData shopData;
+  std::optional<ShopData> shopData;
 };

@@ -1,0 +1,194 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "framework/persistence/core_persistence_service.h"
+#include "framework/persistence/database_service.h"
+#include "host/files.h"
+#include "support/host/host_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+struct PersistenceTest : HostTest {
+  std::filesystem::path File() const { return dataFolder.Path() / "gameDB"; }
+  SQLite::Database Open() const { return SQLite::Database(File().string(), SQLite::OPEN_READWRITE); }
+
+  // "key=data@version" for each row of the file.
+  std::vector<std::string> Rows() const {
+    SQLite::Database database = Open();
+    SQLite::Statement select(database, "select Key || '=' || Data || '@' || Version from DatabaseItem order by Key");
+    std::vector<std::string> rows;
+    while (select.executeStep()) rows.push_back(select.getColumn(0).getString());
+    return rows;
+  }
+  static std::string VersionRow(int flushes) {
+    return "app_version=\"" + Application::Version() + "\"@" + std::to_string(flushes);
+  }
+};
+
+// No file of this process may grow past the size while it lives, as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) : oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    const rlimit limit{bytes, oldLimit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+
+ private:
+  rlimit oldLimit{};
+  void (*oldHandler)(int);
+};
+
+TEST_F(PersistenceTest, VersionsCountSetsAcrossRestartsAndOnlyAFlushReachesTheFile) {
+  {
+    DatabaseService database;
+    database.Set("a", 100.0, false);
+    database.Set("it's; --", 0.1f, true);
+    database.Set("lost", 1, false);
+  }
+  DatabaseService database;
+  EXPECT_EQ(database.Get("lost", 5), 5);
+  EXPECT_EQ(database.Get("it's; --", 0.0f), 0.1f);
+
+  database.Set("a", database.Get("a", 0.0) * 2, true);
+  EXPECT_THAT(Rows(), ElementsAre("a=200.0@2", VersionRow(2), "it's; --=0.1@1"));
+  EXPECT_THAT(Open().execAndGet("select Date from DatabaseItem").getString(),
+              testing::MatchesRegex("2025-03-1[01] [0-9]{2}:[0-9]{2}:00"));
+}
+
+TEST_F(PersistenceTest, RemovingReachesTheFileAtOnce) {
+  DatabaseService database;
+  database.Set("a", 1, false);
+  database.Set("b", 2, true);
+  database.Remove("a");
+  EXPECT_THAT(Rows(), ElementsAre(VersionRow(1), "b=2@1"));
+
+  database.RemoveAll();
+  EXPECT_FALSE(database.Has("b"));
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(PersistenceTest, AFailedFlushWritesNoRowIsReportedAndIsMadeUpFor) {
+  DatabaseService database;
+  database.Set("a", 1, true);
+  std::string shownText;
+  database.FailedToSaveGame.Add([&](const std::exception&, const std::string& text, const auto& codes) {
+    shownText = text;
+    EXPECT_EQ(codes.at("error_code").template Get<int>(), 1811);
+  });
+
+  Open().exec(
+      "create trigger refuse before insert on DatabaseItem when new.Key = 'b' begin select raise(abort, 'no'); end");
+  database.Set("a", 2, false);
+  database.Set("b", 3, true);
+  EXPECT_TRUE(database.HasFailedToFlush());
+  EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(HasSubstr("gameDB")));
+  EXPECT_EQ(shownText, "\n<size=25>\n</size><size=80%>Error Code\nx00000013x00000713</size>");
+  EXPECT_THAT(Rows(), ElementsAre("a=1@1", VersionRow(1)));
+
+  Open().exec("drop trigger refuse");
+  database.Flush();
+  EXPECT_FALSE(database.HasFailedToFlush());
+  EXPECT_THAT(Rows(), ElementsAre("a=2@2", VersionRow(3), "b=3@1"));
+}
+
+TEST_F(PersistenceTest, AFullDiskLosesNothingThatWasStored) {
+  DatabaseService database;
+  database.Set("a", 1, true);
+  for (const rlim_t room : {rlim_t{0}, std::filesystem::file_size(File()) + 4096}) {
+    const FullDisk full(room);
+    database.Set("a", std::string(200'000, 'x'), true);
+    EXPECT_TRUE(database.HasFailedToFlush());
+  }
+  EXPECT_THAT(Rows(), ElementsAre("a=1@1", VersionRow(1)));
+}
+
+TEST_F(PersistenceTest, AProcessKilledWhileSavingLeavesWholeRecordsOfOneFlush) {
+  constexpr size_t kRecordSize = 100'000;
+  for (int delay = 0; delay < 20'000; delay += 1'300) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      DatabaseService database;
+      for (int round = 0;; ++round) {
+        const std::string record(kRecordSize, static_cast<char>('a' + round % 26));
+        database.Set("first", record, false);
+        database.Set("second", record, true);
+        if (round == 0) close(started[1]);
+      }
+    }
+    close(started[1]);
+    char none;
+    ASSERT_EQ(read(started[0], &none, 1), 0);
+    close(started[0]);
+    usleep(delay);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    const DatabaseService database;
+    const std::string first = database.Get("first", std::string("?"));
+    EXPECT_TRUE(first == std::string(kRecordSize, first[0]));
+    EXPECT_TRUE(first == database.Get("second", std::string()));
+  }
+}
+
+TEST_F(PersistenceTest, WhatCannotBeReadIsNamedAndLeftAlone) {
+  {
+    DatabaseService database;
+    database.Set("level", std::string("high"), true);
+    EXPECT_THAT([&] { database.Get("level", 0); }, ThrowsMessage<PersistenceError>(HasSubstr("\"level\"")));
+  }
+  const std::string garbage(5000, 'x');
+  dataFolder.Write("gameDB", garbage);
+  EXPECT_THAT([] { DatabaseService(); }, ThrowsMessage<PersistenceError>(HasSubstr(File().string())));
+  EXPECT_EQ(Files::Read(File()), garbage);
+}
+
+TEST_F(PersistenceTest, CoreValuesAreJsonTextsInsideOneRecord) {
+  DatabaseService database;
+  CorePersistenceService core(database);
+  EXPECT_EQ(database.GetAll().at("core_persistence").Data, "{}");
+  EXPECT_TRUE(core.Has("core_persistence"));
+
+  EXPECT_TRUE(core.Get("music", true));
+  EXPECT_TRUE(core.Get("music", false));
+  core.Set("time", 3.0f);
+  core.Set("id", std::string("abc"));
+  core.Set("gone", 1);
+  core.Remove("gone");
+  core.Save(false);
+  EXPECT_TRUE(Rows().empty());
+
+  core.Save(true);
+  EXPECT_THAT(Rows(), ElementsAre(VersionRow(1), R"(core_persistence={"music":"true","time":"3.0","id":"\"abc\""}@3)"));
+  DatabaseService reopened;
+  EXPECT_EQ(CorePersistenceService(reopened).Get("id", std::string()), "abc");
+}
+
+TEST_F(PersistenceTest, ThePreferencesCanHoldTheRecordsToo) {
+  PersistenceService store;
+  store.Set("a", std::vector{1, 2}, true);
+  store.Set("b", 1, true);
+  store.Remove("b");
+  RestartHost();
+  EXPECT_THAT(store.Get("a", std::vector<int>()), ElementsAre(1, 2));
+  EXPECT_EQ(store.Get("b", 7), 7);
+  store.RemoveAll();
+  EXPECT_FALSE(store.Has("a"));
+}
+
+}  // namespace
