@@ -20,7 +20,9 @@ class Cave {
     eye.SetPosition({kMiddle + 0.3f, -10});
     eye.AddComponent<Camera>().orthographicSize = 10;
     Place("CaveLight", {}, 1).SetParent(&eye);
-    Place("GroundCanyon", kMiddle, 1).FindDescendant("Ground")->SetLocalScale({kMiddle * 2.0f, 1});
+    SceneObject& mine = Place("GroundCanyon", kMiddle, 1);
+    mine.FindDescendant("Ground")->SetLocalScale({kMiddle * 2.0f, 1});
+    mine.FindDescendant("BottomGround")->SetActive(false);
 
     for (int x = -15; x <= 15; ++x) {
       for (int y = -25; y <= 25; ++y) {

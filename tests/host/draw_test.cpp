@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <thread>
+
 #include <set>
 
 #include "host/draw/camera.h"
@@ -122,6 +124,20 @@ TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   EXPECT_EQ(quadsWith("Test#Block", 99, 1), 2u);
   EXPECT_EQ(quadsWith("Test#Block", 100, 0.9f), 2u);
   EXPECT_EQ(quadsWith("Test#Disc", 100, 1), 2u);
+}
+
+TEST_F(DrawTest, ALargeSpriteShowsAtOnceAndThenSharpens) {
+  AddCamera();
+  Spawn(R"({"scale": 5, "SpriteRenderer": {"sprite": "Test#Disc"}})");
+  DrawList list;
+  const auto texelsAcross = [&] {
+    Stage::Compose(list);
+    return list.Quads().at(0).texels[1].x - list.Quads().at(0).texels[0].x;
+  };
+  EXPECT_LT(texelsAcross(), 256);
+  for (int tries = 0; tries < 2000 && texelsAcross() < 480; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(texelsAcross(), 480);
 }
 
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {

@@ -5,7 +5,6 @@
 
 #include "app/start.h"
 #include "base/reflect.h"
-#include "base/text.h"
 #include "host/host.h"
 #include "host/platform/screen.h"
 #include "host/random.h"
@@ -24,16 +23,6 @@ struct Arguments {
   bool dev = false;
   std::string script;
 };
-
-Vector2Int ParseSize(const std::string& text) {
-  constexpr int kLongestSide = 8192;
-  const std::vector<std::string> sides = Text::Split(text, 'x');
-  const Vector2Int size{Text::ParseInt(sides.front()).value_or(0), Text::ParseInt(sides.back()).value_or(0)};
-  if (sides.size() != 2 || size != glm::clamp(size, 1, kLongestSide)) {
-    throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");
-  }
-  return size;
-}
 
 // A second run on the same data folder goes on from the moment at which the first one ended, since a
 // save from the future would look like a tampered clock.
@@ -79,7 +68,9 @@ void Play(const Arguments& arguments) {
   Entropy::Fix(arguments.seed ^ (static_cast<uint64_t>(options.virtualStart->Ticks()) << 8));
 
   Host host(options);
-  Screen::SetWindowSize(ParseSize(arguments.size));
+  const std::optional<Vector2Int> size = Screen::ParseSize(arguments.size);
+  if (!size) throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");
+  Screen::SetWindowSize(*size);
   Player player;
   PlayScript script(player, std::cout);
   script.AddCommand("autoplay", std::bind_front(&Autoplay, std::ref(player)));

@@ -26,7 +26,7 @@ refuses "$program" --size 540
 refuses "$program" --size 0x960
 refuses "$program" --data-dir /dev/null/saves
 refuses "$program" --data-dir saves --assets nowhere
-refuses env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$program" --data-dir saves
+refuses env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder" "$program" --data-dir saves
 
 for signal in TERM INT; do
   XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &

@@ -1,6 +1,7 @@
 #include "host/draw/atlas.h"
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <unordered_map>
 
@@ -25,6 +26,8 @@ constexpr int kShelfStep = 8;
 
 constexpr float kCanvasWidth = 1080;
 constexpr auto kRasterTimePerFrame = std::chrono::milliseconds(4);
+// In a live picture a larger sprite is rasterised on another thread, and shown coarse until then.
+constexpr int kMostTexelsAtOnce = 256 * 256;
 
 // Pictures are kept in sizes half an octave apart. Level 0 is the size of a canvas on this screen.
 constexpr int kLowestLevel = -8;
@@ -91,14 +94,19 @@ class Packer {
   std::vector<Shelf> shelves;
 };
 
-struct Cache {
-  using Levels = std::map<int, AtlasRegion>;
+// One sprite in the sizes at which it has been shown.
+struct Sizes {
+  std::map<int, AtlasRegion> levels;
+  std::future<Texture> coming;
+  int comingLevel = 0;
+};
 
+struct Cache {
   Vector2Int screenSize = Screen::Size();
   Packer packer;
   AtlasRegion white;
-  std::unordered_map<const Sprite*, Levels> sprites;
-  std::unordered_map<const Sprite*, Levels> silhouettes;
+  std::unordered_map<const Sprite*, Sizes> sprites;
+  std::unordered_map<const Sprite*, Sizes> silhouettes;
   std::unordered_map<uint64_t, Glyph> glyphs;
 
   int64_t pictures = 0;
@@ -107,15 +115,26 @@ struct Cache {
   std::chrono::steady_clock::duration rasterTime{};
 };
 
-AtlasRegion Rasterized(Cache& cache, const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
-  const auto start = std::chrono::steady_clock::now();
+Vector2Int PixelsAt(const Cache& cache, const Sprite& sprite, int level) {
   // What is stretched far beyond the screen is a wash of colour, not worth its memory.
   const float largest = std::min(cache.screenSize.y * 1.5f, kLargestSide);
-  const Vector2 size = glm::clamp(glm::round(sprite.Size() * pixelsPerUnit), 1.0f, largest);
+  return glm::clamp(glm::round(sprite.Size() * (cache.screenSize.x / kCanvasWidth * ScaleOf(level))), 1.0f, largest);
+}
+
+// Any thread may call this.
+Texture Rasterize(const Sprite& sprite, Vector2Int pixels, bool silhouette) {
+  Texture picture = sprite.Rasterize(pixels);
+  if (silhouette) Whiten(picture);
+  return picture;
+}
+
+// A sprite that cannot be rasterised is logged, and gets a region that shows nothing.
+template <class MakePicture>
+AtlasRegion Store(Cache& cache, MakePicture makePicture) {
+  const auto start = std::chrono::steady_clock::now();
   AtlasRegion region;
   Log::Guard([&] {
-    Texture picture = sprite.Rasterize(size);
-    if (silhouette) Whiten(picture);
+    const Texture picture = makePicture();
     region = cache.packer.Add(picture);
     region.isOpaque =
         std::all_of(picture.Row(0), picture.Row(picture.Height()), [](Pixel pixel) { return pixel >> 24 == 0xff; });
@@ -149,16 +168,27 @@ const AtlasRegion& White() {
 
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
   Cache& cache = ProcessState<Cache>();
-  const float canvasScale = cache.screenSize.x / kCanvasWidth;
-  const int level = LevelFor(pixelsPerUnit / canvasScale);
-  Cache::Levels& levels = (silhouette ? cache.silhouettes : cache.sprites)[&sprite];
-
+  const int level = LevelFor(pixelsPerUnit * kCanvasWidth / cache.screenSize.x);
+  auto& [levels, coming, comingLevel] = (silhouette ? cache.silhouettes : cache.sprites)[&sprite];
+  if (coming.valid() && coming.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    levels.try_emplace(comingLevel, Store(cache, [&coming = coming] { return coming.get(); }));
+  }
   const auto sharper = levels.lower_bound(level);
   if (sharper != levels.end() && sharper->first == level) return sharper->second;
-  if (cache.isLive && cache.rasterTime > kRasterTimePerFrame && !levels.empty()) {
+
+  const Vector2Int pixels = PixelsAt(cache, sprite, level);
+  const bool isPutOff = cache.isLive && pixels.x * pixels.y > kMostTexelsAtOnce;
+  if (isPutOff && !coming.valid()) {
+    coming = std::async(std::launch::async, Rasterize, sprite, pixels, silhouette);
+    comingLevel = level;
+  }
+  if (!levels.empty() && (isPutOff || (cache.isLive && cache.rasterTime > kRasterTimePerFrame))) {
     return (sharper == levels.end() ? std::prev(sharper) : sharper)->second;
   }
-  return levels[level] = Rasterized(cache, sprite, canvasScale * ScaleOf(level), silhouette);
+
+  int now = level;
+  for (int texels = pixels.x * pixels.y; isPutOff && texels > kMostTexelsAtOnce / 2; texels /= 2) --now;
+  return levels[now] = Store(cache, [&] { return Rasterize(sprite, PixelsAt(cache, sprite, now), silhouette); });
 }
 
 const Glyph& FindGlyph(char32_t code, float fontPixels, float outline) {

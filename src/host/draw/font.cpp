@@ -18,11 +18,9 @@ constexpr int kMeasuringSize = 1000;
 
 class Face {
  public:
-  Face() {
-    const auto file = Assets::Find("Fonts/Main", ".otf");
-    const std::string path = Require(file, "The font \"Fonts/Main\"");
+  Face() : file(Require(Assets::LoadText("Fonts/Main", ".otf"), "The font \"Fonts/Main\"")) {
     if (TTF_Init() != 0) throw std::runtime_error(SDL_GetError());
-    font = TTF_OpenFont(path.c_str(), kMeasuringSize);
+    font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, kMeasuringSize);
     if (!font) {
       TTF_Quit();
       throw std::runtime_error(SDL_GetError());
@@ -36,6 +34,7 @@ class Face {
   }
 
  protected:
+  const std::string file;
   TTF_Font* font = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "host/draw/draw_list.h"
 
@@ -60,53 +61,55 @@ Pixels Over(Channels source, Pixels target) {
   return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
 }
 
-// `shade` gets the positions of four pixels within the span, and their colours, and gives the new colours.
+// `shade` gets how many of the lanes hold pixels, and their colours, and gives the new colours.
 template <class Shade>
 [[gnu::flatten]] void ShadeSpan(std::span<Pixel> span, Shade shade) {
-  const auto count = static_cast<uint32_t>(span.size());
-  Pixels positions{0, 1, 2, 3};
-  uint32_t done = 0;
-  const auto shadeNext = [&](size_t lanes) {
-    Pixels pixels{};
-    std::memcpy(&pixels, &span[done], lanes * sizeof(Pixel));
-    pixels = shade(positions, pixels);
-    std::memcpy(&span[done], &pixels, lanes * sizeof(Pixel));
-  };
-  for (; done + kLanes <= count; done += kLanes, positions += kLanes) shadeNext(kLanes);
-  if (done == count) return;
-  // The spare lanes must not read beyond the texture.
-  positions = positions < count ? positions : Pixels{};
-  shadeNext(count - done);
+  size_t done = 0;
+  for (; done + kLanes <= span.size(); done += kLanes) {
+    Pixels pixels;
+    std::memcpy(&pixels, &span[done], sizeof pixels);
+    pixels = shade(kLanes, pixels);
+    std::memcpy(&span[done], &pixels, sizeof pixels);
+  }
+  const size_t left = span.size() - done;
+  if (left == 0) return;
+  const Pixels pixels = shade(left, Pixels{span[done], span[done + left / 2], span.back()});
+  for (size_t lane = 0; lane < left; ++lane) span[done + lane] = pixels[lane];
 }
 
-void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int start, Vector2Int step, Pixel tint) {
+void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int at, Vector2Int step, Pixel tint) {
   const Pixel* texels = texture.Row(0);
-  const uint32_t width = texture.Width();
-  const int right = width > 1 ? 1 : 0;
-  const int down = texture.Height() > 1 ? width : 0;
+  const ptrdiff_t width = texture.Width();
+  const ptrdiff_t right = width > 1 ? 1 : 0;
+  const ptrdiff_t down = texture.Height() > 1 ? width : 0;
   const Channels tints = Split(Pixels{} + tint);
+  const Pixels xSteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.x);
+  const Pixels ySteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.y);
 
-  ShadeSpan(span, [=](Pixels positions, Pixels target) {
-    const Pixels x = positions * static_cast<uint32_t>(step.x) + static_cast<uint32_t>(start.x);
-    const Pixels y = positions * static_cast<uint32_t>(step.y) + static_cast<uint32_t>(start.y);
-    const Pixels index = (y >> 16) * width + (x >> 16);
-    const auto gather = [index](const Pixel* from) {
-      return Pixels{from[index[0]], from[index[1]], from[index[2]], from[index[3]]};
+  ShadeSpan(span, [=](size_t lanes, Pixels target) mutable {
+    const Words across = Factors((xSteps + static_cast<uint32_t>(at.x)) >> 8 & 0xff);
+    const Words downward = Factors((ySteps + static_cast<uint32_t>(at.y)) >> 8 & 0xff);
+    const auto next = [&](size_t lane) {
+      // Spare lanes must not read beyond the texture.
+      if (lane >= lanes) return texels;
+      const Vector2Int texel = std::exchange(at, at + step) >> 16;
+      return texels + texel.y * width + texel.x;
     };
-    const Pixels a = gather(texels), b = gather(texels + right), c = gather(texels + down),
-                 d = gather(texels + down + right);
+    const Pixel* const corners[] = {next(0), next(1), next(2), next(3)};
+    const auto gather = [&](ptrdiff_t offset) {
+      return Pixels{corners[0][offset], corners[1][offset], corners[2][offset], corners[3][offset]};
+    };
+    const Pixels a = gather(0), b = gather(right), c = gather(down), d = gather(down + right);
     if (IsZero(a | b | c | d)) return target;
 
-    const Words across = Factors(x >> 8 & 0xff);
-    const Channels source =
-        Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), Factors(y >> 8 & 0xff));
+    const Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
     return Over(tint == kWhite ? source : Tinted(source, tints), target);
   });
 }
 
 void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
   const Channels source = Tinted(Split(Pixels{} + texel), Split(Pixels{} + tint));
-  ShadeSpan(span, [source](Pixels, Pixels target) { return Over(source, target); });
+  ShadeSpan(span, [source](size_t, Pixels target) { return Over(source, target); });
 }
 
 // The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
@@ -136,9 +139,9 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
   const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
   if (firstRow >= endRow) return;
 
-  const Affine toPixels{shape[1] - shape[0], shape[2] - shape[0], shape[0]};
+  const Affine toPixels{shape[1] - shape[0], shape[2] - shape[1], shape[0]};
   if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
-  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[0], texels[0] - 0.5f} * toPixels.Inverse();
+  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
   const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
   const auto texelAt = [&](int x, int y) {
     const Vector2 texel = glm::clamp(toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
@@ -146,15 +149,23 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
     return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
   };
 
+  // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
+  const bool isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
+                         texels[0].y == texels[1].y && texels[1].x == texels[2].x;
+  int first = 0, end = 0;
+  Vector2Int step{};
   for (int y = firstRow; y < endRow; ++y) {
-    const Vector2 crossing = Crossing(shape, y + 0.5f);
-    const int first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
-    const int end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
-    if (first >= end) continue;
+    const bool isAsBefore = isUpright && first < end;
+    if (!isAsBefore) {
+      const Vector2 crossing = Crossing(shape, y + 0.5f);
+      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
+      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
+      if (first >= end) continue;
+    }
 
     const std::span span(target.Row(y) + first, target.Row(y) + end);
     const Vector2Int start = texelAt(first, y);
-    const Vector2Int step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (!isAsBefore) step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (texels[0] == texels[2]) {
       FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
     } else {

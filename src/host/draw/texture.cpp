@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -39,8 +40,15 @@ Pixel ToPixel(Color color) {
   return byte(1) << 24 | byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
 }
 
-Texture::Texture(Vector2Int size, Color fill)
-    : size(glm::max(size, 1)), pixels(static_cast<size_t>(Width()) * Height(), ToPixel(fill)) {}
+// Memory from calloc costs nothing until it is written, and most of a new atlas page is not.
+Texture::Texture(Vector2Int wanted, Color fill)
+    : size(glm::max(wanted, 1)),
+      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel)))) {
+  if (!pixels) throw std::bad_alloc();
+  if (fill.a > 0) std::fill(Row(0), Row(size.y), ToPixel(fill));
+}
+
+void Texture::Free::operator()(Pixel* memory) const { std::free(memory); }
 
 Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {
   const auto converted = Owned(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
@@ -57,7 +65,7 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
 }
 
 std::string Texture::EncodePng(bool withAlpha) const {
-  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : pixels;
+  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : std::vector(Row(0), Row(size.y));
   auto surface = Owned(SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), size.x, size.y, 32, size.x * sizeof(Pixel),
                                                           SDL_PIXELFORMAT_ARGB8888));
   if (!withAlpha) surface = Owned(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
@@ -96,7 +104,7 @@ void Texture::MarkChanged(Rows rows) {
 Texture::Rows Texture::TakeChanges() { return std::exchange(changed, {}); }
 
 std::vector<uint32_t> Texture::StraightPixels() const {
-  std::vector<uint32_t> straight(pixels.size());
-  std::ranges::transform(pixels, straight.begin(), Straight);
+  std::vector<uint32_t> straight(Row(0), Row(size.y));
+  std::ranges::transform(straight, straight.begin(), Straight);
   return straight;
 }

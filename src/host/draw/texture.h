@@ -35,8 +35,8 @@ class Texture {
   Color ColorAt(Vector2Int point) const;
 
   // Rows count from the top. Whoever writes to them calls `MarkChanged`.
-  Pixel* Row(int y) { return pixels.data() + static_cast<size_t>(y) * size.x; }
-  const Pixel* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * size.x; }
+  Pixel* Row(int y) { return pixels.get() + static_cast<size_t>(y) * size.x; }
+  const Pixel* Row(int y) const { return pixels.get() + static_cast<size_t>(y) * size.x; }
 
   // The same pixels with the alpha divided out again, as image files hold them.
   std::vector<uint32_t> StraightPixels() const;
@@ -55,7 +55,11 @@ class Texture {
   std::string name;
 
  private:
+  struct Free {
+    void operator()(Pixel* memory) const;
+  };
+
   Vector2Int size;
-  std::vector<Pixel> pixels;
+  std::unique_ptr<Pixel[], Free> pixels;
   Rows changed;
 };
