@@ -249,7 +249,7 @@ Affine SceneObject::LocalMatrix() const { return Affine::From(LocalPosition(), l
 Affine SceneObject::WorldMatrix() const { return parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
 
 Vector3 SceneObject::DrawnLocalPosition() const {
-  if (movedInStep != Time::StepCount() || movedInStep == jumpedInStep) return LocalPosition();
+  if (movedInStep == jumpedInStep || movedInStep != Time::StepCount()) return LocalPosition();
   return Lerp(positionBeforeStep, LocalPosition(), Time::StepFraction());
 }
 
@@ -258,7 +258,16 @@ Vector3 SceneObject::DrawnPosition() const { return ToVector3(DrawnWorldMatrix()
 Affine SceneObject::DrawnLocalMatrix() const { return Affine::From(DrawnLocalPosition(), localAngles, localScale); }
 
 Affine SceneObject::DrawnWorldMatrix() const {
-  return parent ? parent->DrawnWorldMatrix() * DrawnLocalMatrix() : DrawnLocalMatrix();
+  // Every sprite asks each frame, and most objects above it only stand somewhere.
+  Affine matrix = DrawnLocalMatrix();
+  for (const SceneObject* above = parent; above; above = above->parent) {
+    if (above->localAngles == Vector3{} && above->localScale == Vector3{1, 1, 1}) {
+      matrix.origin += Vector2(above->DrawnLocalPosition());
+    } else {
+      matrix = above->DrawnLocalMatrix() * matrix;
+    }
+  }
+  return matrix;
 }
 
 void SceneObject::SkipInterpolation() { jumpedInStep = Time::StepCount(); }
