@@ -3,6 +3,8 @@
 
 #include "app/startup/player_data.h"
 #include "core/config/data_service.h"
+#include "core/effects/effect_handler_service.h"
+#include "core/effects/vfx_service.h"
 #include "core/handlers/analytics_handler_service.h"
 #include "core/handlers/notification_handler_service.h"
 #include "core/handlers/rate_handler_service.h"
@@ -37,14 +39,14 @@ void GameServices::RegisterServices(ServiceLocator& locator) {
   Add<ActionQueueService>(locator);
   // Add<StoreHandlerService>(locator, analytics);
 
-  // Add<EffectHandlerService>(locator, AppServices::Audio(), lifecycle);
+  Add<EffectHandlerService>(locator, AppServices::Audio(), lifecycle);
   Add<NotificationHandlerService>(locator, AppServices::Notification(), lifecycle);
   Add<AnalyticsHandlerService>(locator, analytics);
   Add<RateHandlerService>(locator, AppServices::Rate());
   // Add<TutorialService>(locator, TutorialPersistency, TutorialAnalytics(analytics)), enabled;
   // Add<TutorialManager>(locator);
 
-  // Add<VFXService>(locator);
+  Add<VFXService>(locator);
 }
 
 IViewService& GameServices::View() { return GetService<IViewService>(); }
@@ -52,8 +54,8 @@ DataService& GameServices::Data() { return GetService<DataService>(); }
 // StoreHandlerService& GameServices::StoreHandler() { return GetService<StoreHandlerService>(); }
 ITimeService& GameServices::Time() { return GetService<ITimeService>(); }
 ISceneService& GameServices::Scene() { return GetService<ISceneService>(); }
-// EffectHandlerService& GameServices::EffectHandler() { return GetService<EffectHandlerService>(); }
-// VFXService& GameServices::VFX() { return GetService<VFXService>(); }
+EffectHandlerService& GameServices::EffectHandler() { return GetService<EffectHandlerService>(); }
+VFXService& GameServices::VFX() { return GetService<VFXService>(); }
 SaveService& GameServices::Save() { return GetService<SaveService>(); }
 ActionQueueService& GameServices::ActionQueue() { return GetService<ActionQueueService>(); }
 // TutorialService& GameServices::Tutorial() { return GetService<TutorialService>(); }

@@ -1,3 +1,4 @@
 #include "app/components/components.h"
+#include "core/effects/vfx_views.h"
 
-void RegisterCombatComponents(ComponentRegistry&) {}
+void RegisterCombatComponents(ComponentRegistry& registry) { registry.Add<VFXView, DamageTextVfxView, PlayVFX>(); }

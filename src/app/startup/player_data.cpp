@@ -5,6 +5,7 @@
 #include "core/config/config_manager.h"
 #include "core/game_services.h"
 #include "core/save/meta_save_data.h"
+#include "dungeon/stats/unit_stat_extensions.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
 #include "framework/lifecycle/lifecycle_service.h"
@@ -39,10 +40,10 @@ void InitializeCurrency(MetaEntity& currency) {
 
 void SetBaseStats(MetaEntity& unit, const std::string& configId) {
   unit.AddUnitStats(MakeMap<StatAttribute, UnitStatData>());
-  for ([[maybe_unused]] const auto& [attribute, value] : ConfigManager::GetConfig(configId)->heroConfig().baseStats) {
-    // UnitStatExtensions::SetBaseValue(unit, attribute, value);
+  for (const auto& [attribute, value] : ConfigManager::GetConfig(configId)->heroConfig().baseStats) {
+    UnitStatExtensions::SetBaseValue(unit.unitStats(), attribute, value);
   }
-  // UnitStatExtensions::ApplyStats(unit);
+  UnitStatExtensions::ApplyStats(unit);
 }
 
 }  // namespace
