@@ -67,13 +67,13 @@ class IFlyingObject {
 class FlyingObjectBase : public SceneComponent, public IFlyingObject {
  public:
   static void Describe(Description<FlyingObjectBase>& d);
+  // Without a speed the flight takes no time, rather than for ever.
+  static float Duration(Vector2 from, Vector2 to, float speed);
 
   Routine StartFlying(FlyingObjectDataPtr data, Callback onReached) override;
   void Validate(std::vector<std::string>& problems) const override { reached.Validate(problems); }
 
  protected:
-  // Without a speed the flight takes no time, rather than for ever.
-  static float Duration(Vector2 from, Vector2 to, float speed);
   void MoveTo(Vector2 canvasPoint) { Object().SetLocalPosition(ToVector3(canvasPoint)); }
 
  private:
