@@ -10,6 +10,7 @@
 #include "framework/services/app_services.h"
 #include "host/host.h"
 #include "host/log.h"
+#include "ui/kit/splash_screen_view_model.h"
 
 struct Init::Startup {
   Startup();
@@ -48,7 +49,7 @@ Init::Startup::Startup() {
 
 void Init::Describe(Description<Init>& d) {
   d.Base<SceneComponent>();
-  // d.Field("splashScreen", &Init::splashScreen);
+  d.Field("splashScreen", &Init::splashScreen);
 }
 
 Init::Init() = default;
@@ -66,13 +67,13 @@ void Init::OnCreate() {
   });
 }
 
-void Init::OnProgression([[maybe_unused]] const FSMProgressionEventArgs& progress) {
-  // splashScreen->SetCurrent(progress.current);
-  // splashScreen->SetMax(progress.max);
+void Init::OnProgression(const FSMProgressionEventArgs& progress) {
+  splashScreen->SetCurrent(progress.current);
+  splashScreen->SetMax(progress.max);
 }
 
 void Init::OnCompleted() {
-  // splashScreen->Close();
+  splashScreen->Close();
   InitializationCompleted.Raise();
   AppLoadFunnelEventController::Instance()->AddStep("InitializationCompleted");
 }

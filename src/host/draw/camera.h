@@ -34,6 +34,8 @@ class Camera : public SceneComponent {
   // follow that object without trembling.
   Vector3 DrawnWorldToViewportPoint(Vector3 world) const;
 
+  // From the world to the pixels of a picture, for a camera like this one at `eye`.
+  Affine View(Vector3 eye, Vector2Int picture) const;
   // Adds what this camera sees, and then what its stack sees.
   void Draw(DrawList& list) const;
   // The same as a new picture on the camera's background. The camera need not be enabled.
@@ -59,6 +61,5 @@ class Camera : public SceneComponent {
  private:
   Vector2 HalfExtents(Vector2Int picture) const;
   Vector3 ViewportPoint(Vector3 world, Vector3 eye) const;
-  Affine View(Vector3 eye, Vector2Int picture) const;
   void DrawAlone(DrawList& list) const;
 };
