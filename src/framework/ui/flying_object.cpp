@@ -73,8 +73,11 @@ Routine RisingMotion::Rise(std::function<void(float, float)> show, float opacity
 }
 
 Routine RisingMotion::RiseFrom(SceneObject& object, Vector2 start, float opacity) {
-  return Rise([&object, start](float height, float) { object.SetLocalPosition({start.x, start.y + height, 0}); },
-              opacity);
+  return Rise(
+      [&object, start](float height, float) {
+        object.SetLocalPosition({start.x, start.y + height, 0});
+      },
+      opacity);
 }
 
 void TextFlyingObject::Describe(Description<TextFlyingObject>& d) {

@@ -127,7 +127,8 @@ void FlyingObjectModule::CancelAllFlyingObjects(bool silent) {
 }
 
 bool FlyingObjectModule::HasFlyingObject() const {
-  return std::any_of(activeObjects.begin(), activeObjects.end(), [](const auto& entry) { return !entry.second.empty(); });
+  return std::any_of(activeObjects.begin(), activeObjects.end(),
+                     [](const auto& entry) { return !entry.second.empty(); });
 }
 
 void FlyingObjectModule::RegisterTarget(const std::string& id, std::function<Vector3()> getWorldPositionFunc) {

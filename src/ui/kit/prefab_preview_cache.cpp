@@ -106,7 +106,8 @@ void PrefabPreviewCache::OnFrame() {
 }
 
 void PrefabPreviewCache::RequestRender(const PrefabPreviewDefinition& definition) {
-  const auto queued = std::ranges::find(operationQueue, definition.templatePath, &PrefabPreviewDefinition::templatePath);
+  const auto queued =
+      std::ranges::find(operationQueue, definition.templatePath, &PrefabPreviewDefinition::templatePath);
   if (queued == operationQueue.end()) {
     operationQueue.push_back(definition);
   } else if (!VectorExtensions::IsBiggerOrEqual(queued->size, definition.size)) {

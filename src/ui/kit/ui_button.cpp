@@ -1,6 +1,7 @@
 #include "ui/kit/ui_button.h"
 
 #include "base/math.h"
+#include "core/effects/effect_handler_service.h"
 #include "core/game_services.h"
 #include "core/handlers/analytics_handler_service.h"
 #include "framework/services/analytics/analytics.h"
@@ -37,6 +38,7 @@ void UIButton::OnPointerUp(const PointerEvent&) {
   scaling = StartRoutine(Scale(downScale, {1, 1, 1}, upTime, upEasing));
   if (!GameServices::IsInitialized()) return;
 
+  GameServices::EffectHandler().PlayStandartEffect(effectType, 1, 1);
   if (AppServices::Analytics().GetSessionIndex() == 1) {
     GameServices::AnalyticsHandler().SendFTUEEvent(ClickName() + "_clicked");
   }
