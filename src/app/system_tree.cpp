@@ -6,6 +6,7 @@
 #include "core/game_state/game_state_systems.h"
 #include "core/scenes/scene_systems.h"
 #include "dungeon/camera/camera_systems.h"
+#include "dungeon/context_ui/context_ui_system.h"
 #include "dungeon/dungeon_systems.h"
 #include "dungeon/input/input_systems.h"
 #include "dungeon/views/view_service.h"
@@ -13,6 +14,7 @@
 #include "ecs/game_systems.h"
 #include "ecs/input_systems.h"
 #include "ecs/meta_systems.h"
+#include "ui/kit/transition_systems.h"
 
 namespace {
 
@@ -53,14 +55,14 @@ void Game::CreateSystems() {
   root.Add<MetaSystems>(contexts);
   root.Add<DungeonSystems>(contexts);
 
-  // root.Add<EnteringTransitionGameStateSystem>(contexts);
-  // root.Add<EnteredTransitionGameStateSystem>(contexts);
+  root.Add<EnteringTransitionGameStateSystem>(contexts);
+  root.Add<EnteredTransitionGameStateSystem>(contexts);
 
-  // root.Add<CameraSystems>(contexts);
+  root.Add<CameraSystems>(contexts);
   root.Add<ViewSystem>(contexts);
   root.Add<GameEventSystems>(contexts);
   root.Add<MetaEventSystems>(contexts);
-  // root.Add<ContextUISystem>(contexts);
+  root.Add<ContextUISystem>(contexts);
 
   root.Add<GameCleanupSystems>(contexts);
   root.Add<InputCleanupSystems>(contexts);

@@ -1,6 +1,7 @@
 #include "core/config/config_manager.h"
 #include "core/init.h"
 #include "core/save/meta_save_data.h"
+#include "dungeon/stats/unit_stat_extensions.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
 #include "support/game/game_test.h"
@@ -13,6 +14,7 @@ struct PlayerDataTest : GameTest {
   PlayerDataTest() {
     PatchConfig(R"({
       "dungeon_1": {"DungeonConfig": {"requiredOrders": 7}},
+      "drone_1": {"HeroConfig": {"baseStats": {"luck": 2.5}}},
       "shells": {"CurrencyConfig": {"initialAmount": 12}},
       "breath": {"CurrencyConfig": {"initialAmount": 5}, "CurrencyRechargeConfig": {"max": 5, "duration": 60}},
       "stat_luck": {"StatConfig": {"type": "luck", "maxLevel": 9}, "DroneStat": {}},
@@ -40,6 +42,7 @@ TEST_F(PlayerDataTest, ANewPlayerComesFromTheConfiguration) {
   EXPECT_EQ(metaContext().currentDungeonEntity()->orderObjective().requiredAmount, 7);
   EXPECT_EQ(Meta("stat_luck").level().value, 1);
   EXPECT_TRUE(Meta("stat_luck").isDroneStat() && !Meta("stat_luck").isHeroStat());
+  EXPECT_EQ(UnitStatExtensions::StatOf(*metaContext().droneStatsEntity(), "luck"), 2.5);
   EXPECT_TRUE(Meta("event_fair").isLocked());
 }
 

@@ -9,6 +9,8 @@
 #include "host/files.h"
 #include "host/scene/scene.h"
 #include "support/game/game_test.h"
+#include "support/host/player.h"
+#include "ui/kit/splash_screen_view_model.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -58,10 +60,29 @@ TEST_F(StartupTest, ConsentAndIdentityAreAskedForAndMadeOnce) {
   EXPECT_EQ(AppServices::UserService().GetUserId(), userId);
   EXPECT_EQ(AppServices::UserService().GetInstallTime(), installed);
 
-  AppServices::Gdpr().ShowPrivacy();
-  EXPECT_TRUE(IsShown("Privacy") && !IsShown("Consent"));
   ASSERT_TRUE(RunUntil([this] { return HasStarted(); }));
   EXPECT_FALSE(WasLogged("Network is not reachable")) << "Only a new install asks for A/B tests";
+}
+
+TEST_F(StartupTest, OnlyThePrivacyPanelClosesAndDeletesAndItAsksFirst) {
+  Player player;
+  Launch();
+  player.Until("Accept");
+  EXPECT_EQ(player.ReachableControls().size(), 3u);
+  RestartHost();
+  Start();
+  player.Wait(1);
+
+  AppServices::Gdpr().ShowPrivacy();
+  player.Tap("Delete My Data");
+  player.Tap("Keep");
+  player.Tap("Privacy/Close");
+  EXPECT_FALSE(IsShown("Privacy") || Application::IsQuitRequested());
+
+  AppServices::Gdpr().ShowPrivacy();
+  player.Tap("Delete My Data");
+  EXPECT_THAT([&] { player.Tap("Erase"); }, testing::ThrowsMessage<PlayError>(HasSubstr("has quit")));
+  EXPECT_FALSE(ReadRecord("tutorial"));
 }
 
 TEST_F(StartupTest, RefusedConsentLetsTheGameStartAndIsAskedForAgain) {
@@ -72,6 +93,18 @@ TEST_F(StartupTest, RefusedConsentLetsTheGameStartAndIsAskedForAgain) {
   Launch();
   EXPECT_TRUE(IsShown("Consent"));
   EXPECT_TRUE(AppServices::UserService().IsNewInstall());
+}
+
+TEST_F(StartupTest, TheSplashFollowsTheStatesAndThenGoes) {
+  Launch();
+  SplashScreenViewModel& splash = *Scene::Current().FindComponents<SplashScreenViewModel>().at(0);
+  std::set<int> reached{static_cast<int>(splash.Current())};
+  splash.PropertyChanged.Add([&](auto&, const auto&) { reached.insert(static_cast<int>(splash.Current())); });
+
+  AcceptConsent();
+  EXPECT_TRUE(RunUntil([&] { return !splash.Object().IsActive(); }));
+  EXPECT_THAT(reached, ElementsAre(2, 3, 4, 5, 6, 7, 8));
+  EXPECT_EQ(splash.Max(), 8);
 }
 
 TEST_F(StartupTest, TheLoadFunnelIsSentInOrderOnceTheServicesAreUp) {

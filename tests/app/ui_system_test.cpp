@@ -1,4 +1,5 @@
 #include "app/components/components.h"
+#include "framework/actions/popup_actions.h"
 #include "framework/ui/popup_background.h"
 #include "framework/ui/structure_binders.h"
 #include "framework/ui/ui_control_module.h"
@@ -119,6 +120,42 @@ TEST_F(UISystemTest, PopupEventsFollowTheTransitionsEvenWhilePaused) {
   note.Hide();
   EXPECT_THAT(events, ElementsAre("closing note", "closed note", "closing note"));
   EXPECT_FALSE(Named("Shade").IsActive());
+}
+
+TEST_F(UISystemTest, QueuedPopupActionsEndHoweverThePopupComesAndGoes) {
+  ActionQueue queue;
+  const auto showAndWait = [&](const char* id) {
+    queue.Push<ShowPopupAction>(id);
+    queue.Push<WaitForClosePopupAction>(id);
+  };
+  const auto closeNote = [&] {
+    EXPECT_TRUE(queue.HasAction());
+    control->HidePopup("note");
+    RunSeconds(0.3);
+  };
+
+  showAndWait("note");
+  showAndWait("note");
+  control->ShowPopup("plain");
+  control->HidePopup("plain");
+  RunSeconds(0.3);
+  closeNote();
+  EXPECT_TRUE(control->popupLayer->IsActive("note")) << "shown again by the second pair";
+  RunSeconds(0.3);
+  closeNote();
+  EXPECT_FALSE(queue.HasAction());
+
+  showAndWait("note");
+  closeNote();
+  EXPECT_FALSE(queue.HasAction()) << "closed while appearing";
+
+  control->ShowPopup("note");
+  RunSeconds(0.3);
+  queue.Push<ShowPopupAction>("note");
+  queue.Push<WaitForClosePopupAction>("plain");
+  queue.Push<SetBasePanelsAction>("PanelBases/Test", true);
+  EXPECT_FALSE(queue.HasAction()) << "shown already, and not open";
+  EXPECT_TRUE(Named("Hud").IsActive());
 }
 
 TEST_F(UISystemTest, TheTopPopupDecidesBackgroundAndPanels) {

@@ -74,6 +74,19 @@ TEST_F(GameLoopTest, AGameStateChangesOnePhaseAStep) {
   EXPECT_TRUE(second->isActiveGameState());
 }
 
+TEST_F(GameLoopTest, ATransitionHoldsTheOldStateUntilTheScreenIsCovered) {
+  Start();
+  const GameEntityRef first = GameStateContextExtensions::ChangeGameState(gameContext());
+  RunSteps(3);
+  const GameEntityRef next = GameStateContextExtensions::ChangeGameStateWithTransition(gameContext());
+  const GameEntityRef transition = gameContext().changeGameStateEntity();
+  RunSteps(6);
+  EXPECT_TRUE(first->isActiveGameState() && first->isOnExitingGameState() && !first->isOnExitedGameState());
+
+  EXPECT_TRUE(RunUntil([&] { return next->isActiveGameState(); }));
+  EXPECT_FALSE(first || transition);
+}
+
 TEST_F(GameLoopTest, AnEntityLoadsAndUnloadsItsScene) {
   WriteAsset("Scenes/Cave.json", R"({"children": [
     {"name": "Wall", "Lamp": {}, "Lamp#2": {}, "children": [{"name": "Niche", "Lamp": {}}]}]})");
