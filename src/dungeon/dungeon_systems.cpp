@@ -1,22 +1,28 @@
 #include "dungeon/dungeon_systems.h"
 
+#include "dungeon/combat/damage_systems.h"
+#include "dungeon/hero/hero_systems.h"
+#include "dungeon/ore/ore_systems.h"
+#include "dungeon/pods/pod_systems.h"
+#include "dungeon/rocks/rock_systems.h"
 #include "dungeon/movement/move_system.h"
 #include "dungeon/run/introduce_dungeon_system.h"
 #include "dungeon/run/run_end_systems.h"
+#include "ecs/game.h"
 
 DungeonSystems::DungeonSystems(Contexts& contexts) {
   Add<IntroduceDungeonSystem>(contexts);
   Add<MoveSystem>(contexts);
-  // Add<DestroyTimerSystem>(contexts);
-  // Add<PodLandingSystem>(contexts);
-  // Add<PodTakeOffSystem>(contexts);
+  Add<DestroyTimerSystem>(contexts);
+  Add<PodLandingSystem>(contexts);
+  Add<PodTakeOffSystem>(contexts);
   // Add<BoosterPodActivateSystem>(contexts);
 
-  // Add<HeroMovementSystem>(contexts);
-  // Add<HeroMineSystem>(contexts);
-  // Add<HeroCollectSystem>(contexts);
-  // Add<CameraHeroFollowSystem>(contexts);
-  // Add<RenderRocksSystem>(contexts);
+  Add<HeroMovementSystem>(contexts);
+  Add<HeroMineSystem>(contexts);
+  Add<HeroCollectSystem>(contexts);
+  Add<CameraHeroFollowSystem>(contexts);
+  Add<RenderRocksSystem>(contexts);
 
   // Add<DroneFollowSystem>(contexts);
   // Add<ContructFlowFieldSystem>(contexts);
@@ -31,18 +37,18 @@ DungeonSystems::DungeonSystems(Contexts& contexts) {
   // Add<RangedAttackSystem>(contexts);
   // Add<ProjectileSystems>(contexts);
 
-  // Add<DamageSystem>(contexts);
-  // Add<HeroHealthSystem>(contexts);
+  Add<DamageSystem>(contexts);
+  Add<HeroHealthSystem>(contexts);
   // Add<EnemyHealthSystem>(contexts);
-  // Add<RockHealthSystem>(contexts);
+  Add<RockHealthSystem>(contexts);
 
-  // Add<SpawnCollectableAnimationSystem>(contexts);
-  // Add<CollectOreSystem>(contexts);
+  Add<SpawnCollectableAnimationSystem>(contexts);
+  Add<CollectOreSystem>(contexts);
   // Add<CollectDungeonCurrencySystem>(contexts);
   // Add<CollectBoosterSystem>(contexts);
   // Add<DungeonBoostersTrackerSystem>(contexts);
 
-  // Add<ObjectiveTrackerSystem>(contexts);
+  Add<ObjectiveTrackerSystem>(contexts);
   Add<DungeonRewardSystem>(contexts);
   Add<ExitDungeonSystem>(contexts);
 }

@@ -26,8 +26,7 @@ CameraSystems::CameraSystems(Contexts& contexts) {
 
 CameraBoundsSystem::CameraBoundsSystem(Contexts& contexts)
     : ReactiveSystem(contexts.game.CreateCollector(
-          GameMatcher::AllOf(GameMatcher::Camera)
-              .AnyOf(GameMatcher::Position, GameMatcher::CameraBounds, GameMatcher::OrtographicSize))) {}
+          GameMatcher::AllOf(GameMatcher::Camera, GameMatcher::Position, GameMatcher::CameraBounds, GameMatcher::OrtographicSize))) {}
 
 bool CameraBoundsSystem::Filter(GameEntity& camera) {
   return camera.hasCamera() && camera.hasPosition() && camera.hasCameraBounds() && camera.hasOrtographicSize();

@@ -1,0 +1,81 @@
+#include "dungeon/rocks/rock_view_controller.h"
+
+#include <fmt/format.h>
+
+#include "base/math.h"
+#include "core/config/config_manager.h"
+#include "core/constants.h"
+#include "dungeon/run/dungeon_extensions.h"
+#include "ecs/config.h"
+#include "host/animation/animator.h"
+#include "host/draw/sprite_renderer.h"
+#include "ui/kit/sprite_loader.h"
+
+void RockViewController::Describe(Description<RockViewController>& d) {
+  d.Base<SceneComponent>();
+  d.Field("anim", &RockViewController::anim);
+  d.Field("visualTransform", &RockViewController::visualTransform);
+  d.Field("backgroundVisual", &RockViewController::backgroundVisual);
+  d.Field("rockVisual", &RockViewController::rockVisual);
+  d.Field("oreVisual", &RockViewController::oreVisual);
+  d.Field("sortingGroup", &RockViewController::sortingGroup);
+  d.Field("tutorialOreIndicator", &RockViewController::tutorialOreIndicator);
+  d.Field("rubble", &RockViewController::rubble);
+}
+
+int RockViewController::DamageStage(double current, double max) {
+  constexpr float kLastStage = Constants::Dungeon::ROCK_DAMAGE_STEP - 1;
+  const float intactStages = std::floor(static_cast<float>(current / max) * kLastStage);
+  return SaturatingCast(Clamp(kLastStage - intactStages, 0.0f, kLastStage));
+}
+
+void RockViewController::RegisterListeners(GameEntity& entity) {
+  GameElementViewController::RegisterListeners(entity);
+  entity.AddHealthListener(this);
+  entity.AddMinedListener(this);
+
+  const GameEntity& dungeon = *Contexts::sharedInstance().game.dungeonEntity();
+  const ConfigEntity& config = *ConfigManager::GetConfig(entity);
+  const bool useDungeonRock = config.rockConfig().useDungeonRock;
+  hasOre = !config.rockConfig().oreId.empty();
+  rockImage = useDungeonRock ? ConfigManager::GetConfig(dungeon)->dungeonConfig().rockImage : "";
+
+  const bool isDrawn = !dungeon.dungeonStats().data.debugFollowing;
+  visualTransform->SetActive(true);
+  backgroundVisual->Object().SetActive(isDrawn);
+  rockVisual->Object().SetActive(isDrawn && useDungeonRock);
+  oreVisual->Object().SetActive(isDrawn && hasOre);
+  if (hasOre) oreVisual->sprite = SpriteLoader::GetSprite(config.info().image);
+  if (hasOre) ShowStage(0);
+  SetVisual();
+
+  tutorialOreIndicator->SetActive(false);
+}
+
+void RockViewController::DeregisterListeners(GameEntity& entity) {
+  GameElementViewController::DeregisterListeners(entity);
+  entity.RemoveHealthListener();
+  entity.RemoveMinedListener();
+}
+
+void RockViewController::OnHealth(GameEntity&, double, double) { SetVisual(); }
+
+void RockViewController::OnMined(GameEntity&) { anim->Play("Bounce"); }
+
+void RockViewController::SetVisual() {
+  const HealthComponent& health = gameEntity->health();
+  if (!hasOre) {
+    ShowStage(DamageStage(health.current, health.max));
+    visualTransform->SetActive(health.current > 0);
+  }
+  rubble->SetActive(health.current <= 0);
+  sortingGroup->SetSortingOrder(DungeonExtensions::SortingOrderAt(Object().Position().y));
+}
+
+void RockViewController::ShowStage(int stage) {
+  const auto spriteOf = [stage](std::string_view image) {
+    return SpriteLoader::GetSprite(fmt::format("{}_{}", image, stage));
+  };
+  backgroundVisual->sprite = spriteOf(Constants::Dungeon::ROCK_BACKGROUND);
+  if (!rockImage.empty()) rockVisual->sprite = spriteOf(rockImage);
+}

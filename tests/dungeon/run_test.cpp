@@ -1,0 +1,178 @@
+// A run from its request to its exit: the map, the pods, the three ways out.
+#include "support/game/run_test.h"
+
+#include "dungeon/ore/player_bag_extensions.h"
+#include "dungeon/pods/pod_extensions.h"
+#include "dungeon/pods/pod_indicator_view_model.h"
+#include "dungeon/run/dungeon_extensions.h"
+#include "dungeon/run/set_current_dungeon_system.h"
+#include "ecs/config.h"
+#include "ecs/meta.h"
+#include "support/game/autopilot.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Pair;
+
+class DungeonRunTest : public RunTest {
+ protected:
+  static const OrderedMap<std::string, int>& Warehouse() { return *metaContext().bag().ores; }
+  static Vector2 Cabin() { return Vector2(gameContext().podEntity()->position().value) + Vector2{0, 1.4f}; }
+
+  void CallRescuePod() {
+    PlayerBagExtensions::AddToBag(gameContext(), "ore_copper", 10);
+    RunSeconds(0.5);
+  }
+  void Die() {
+    Hero().ReplaceHealth(0, 100);
+    RunSteps();
+  }
+};
+
+TEST_F(DungeonRunTest, TheBotWinsTheFirstDungeonAndTheOreReachesTheWarehouse) {
+  RequestRun("dungeon_1");
+  const int goal = static_cast<int>(Dungeon().dungeonObjective().requiredAmount);
+
+  ASSERT_EQ(Autopilot(player).Play(120), RunOutcome::Won);
+  RunSteps();
+  EXPECT_EQ(Stats().endType, "completed");
+  EXPECT_THAT(Warehouse(), ElementsAre(Pair("ore_copper", testing::AnyOf(goal, goal + 1))));
+  EXPECT_EQ(metaContext().playerMetrics().data.numberOfTimesPlayedCurrentMine, 1);
+}
+
+TEST_F(DungeonRunTest, DeathFailsTheRunAndTheOreIsLost) {
+  LandAndStepOut();
+  PlayerBagExtensions::AddToBag(gameContext(), "ore_copper", 4);
+  Die();
+  EXPECT_FALSE(gameContext().isHero());
+  EXPECT_FALSE(DungeonExtensions::IsPlayable(gameContext()));
+
+  RunSeconds(1.4);
+  EXPECT_FALSE(Dungeon().isTriggerDungeonEnd());
+  RunSeconds(0.2);
+  EXPECT_EQ(Stats().endType, "failed");
+  EXPECT_THAT(Warehouse(), IsEmpty());
+}
+
+TEST_F(DungeonRunTest, LeavingClearsTheWorldAndNoDelayedCallReachesTheNextRun) {
+  const std::function<void()> waysToLeaveACallPending[] = {
+      [&] { RequestRun(); },
+      [&] { Land(), Die(); },
+      [&] { LandAndStepOut(), CallRescuePod(), TeleportHero(Cabin()), RunSeconds(0.7); },
+  };
+  for (const auto& play : waysToLeaveACallPending) {
+    play();
+    LeaveRun();
+    EXPECT_EQ(gameContext().GetEntities(GameMatcher::Position).size(), 1u) << "only the camera stays";
+
+    Land();
+    EXPECT_EQ(gameContext().GetEntities(GameMatcher::Pod).size(), 1u);
+    EXPECT_LT(glm::distance(Vector2(Hero().position().value), Cabin()), 0.2f);
+    EXPECT_FALSE(Dungeon().isTriggerDungeonEnd());
+    LeaveRun();
+  }
+  EXPECT_THAT(Warehouse(), IsEmpty());
+}
+
+TEST_F(DungeonRunTest, BoardingTimeAddsUpOverVisitsButNotOverRuns) {
+  LandAndStepOut();
+  CallRescuePod();
+  const float distance = glm::distance(Vector2(gameContext().podEntity()->position().value), Vector2(kMiddle));
+  EXPECT_NEAR(distance, 11, 4);
+  TeleportHero(Cabin());
+  LeaveRun();
+
+  LandAndStepOut();
+  CallRescuePod();
+  TeleportHero(Cabin());
+  TeleportHero(kMiddle);
+  EXPECT_FALSE(gameContext().podEntity()->isTakeOff());
+  TeleportHero(Cabin());
+  EXPECT_TRUE(gameContext().podEntity()->isTakeOff());
+  EXPECT_FALSE(DungeonExtensions::IsPlayable(gameContext()));
+
+  RunSeconds(2.1);
+  EXPECT_FALSE(gameContext().isHero());
+  RunSeconds(1.5);
+  EXPECT_THAT(Warehouse(), ElementsAre(Pair("ore_copper", 10)));
+}
+
+TEST_F(DungeonRunTest, ABagFilledBeforeTheLandingPodLeavesStillCallsTheRescuePod) {
+  Land();
+  PlayerBagExtensions::AddToBag(gameContext(), "ore_copper", 11);
+  RunSeconds(1);
+  EXPECT_FALSE(Stats().isRescuePodTrigerred);
+
+  TeleportHero(Cabin() - Vector2{0, 4});
+  RunSeconds(3.5);
+  EXPECT_FALSE(gameContext().podEntity()->podStats().data.isFirstTime);
+}
+
+TEST_F(DungeonRunTest, APodInViewBlastsRocksAndOneOutOfViewClearsTheMap) {
+  LandAndStepOut();
+  const Vector2Int near = kMiddle + Vector2Int{0, -8};
+  const Vector2Int edge = kMiddle + Vector2Int{15, 0};
+  const Vector2Int beyond = kMiddle + Vector2Int{18, 0};
+  for (Vector2Int cell : {near, near - 3, edge, beyond}) PlaceRock(cell, "rock_copper");
+  StreamRocks();
+  ASSERT_TRUE(RockEntity(edge));
+
+  PodExtensions::GenerateBoosterPod(near + 1, "booster_heal");
+  PodExtensions::GenerateBoosterPod(edge + 1, "booster_heal");
+  RunSeconds(1.7);
+
+  for (Vector2Int cell : {near, edge, beyond}) {
+    EXPECT_FALSE(MapRock(cell));
+    EXPECT_FALSE(RockEntity(cell));
+  }
+  EXPECT_TRUE(RockEntity(near - 3));
+  EXPECT_GE(gameContext().GetEntities(GameMatcher::Ore).size(), 4u);
+}
+
+TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {
+  PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"mapSize": {"x": 5, "y": 5}, "oreRocks": ["rock_copper:many"],
+    "enemies": ["enemy_mite:2", "enemy_mite:2.5:30"]}}})");
+  RequestRun("no_such_dungeon");
+  EXPECT_TRUE(WasLogged("Config entry not found no_such_dungeon"));
+  TakeLog(LogType::Error);
+
+  Land();
+  EXPECT_THAT(TakeLog(LogType::Error),
+              ElementsAre(HasSubstr("\"enemy_mite:2\" of dungeon_2"), HasSubstr("many\" of dungeon_2")));
+  ASSERT_EQ(Stats().enemies.size(), 1u);
+  EXPECT_EQ(Stats().enemies[0].weight, 2.5f);
+  EXPECT_EQ(PodExtensions::GetRandomPosition({2, 2}, 15, 7), Vector2(2, 2));
+  EXPECT_EQ(PodExtensions::GetRandomRescuePos(), Vector2(2, 2));
+  EXPECT_THROW(PodExtensions::GetRandomPosition({}, 7, 7), std::invalid_argument);
+}
+
+TEST_F(DungeonRunTest, TheDormantXpProgressionPicksTheDungeonOfTheXp) {
+  PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"startXp": 100, "requiredXp": 200}}})");
+  Start();
+  SetCurrentDungeonSystem system(Contexts::sharedInstance());
+  System& progression = system;
+
+  for (const auto& [xp, dungeonId] : {std::pair{100, "dungeon_2"}, {1'000'000'000, "dungeon_12"}, {99, "dungeon_1"}}) {
+    Meta("xp").ReplaceCurrency(xp);
+    progression.Execute();
+    EXPECT_EQ(metaContext().currentDungeon().id, dungeonId);
+  }
+  EXPECT_EQ(metaContext().playerMetrics().data.maxXp, 1e9);
+  EXPECT_EQ(DungeonExtensions::GetNextDungeon().Get(),
+            ContextsExtensions::GetEntityWithUniqueId(configContext(), "dungeon_2").Get());
+}
+
+TEST(PodIndicatorTest, TheArrowSitsOnTheEdgeClearOfTheTopBars) {
+  const auto edge = [](Vector2 direction) {
+    return PodIndicatorViewModel::EdgePosition(direction, {1080, 1920}, {1080, 1920});
+  };
+  EXPECT_EQ(edge({1, 0}), Vector2(475, 0));
+  EXPECT_EQ(edge({0, 1}), Vector2(0, 635));
+  EXPECT_EQ(edge({-1, 0.9f}), Vector2(-475, 635));
+  EXPECT_EQ(edge({0.5f, -1}), Vector2(270, -885));
+}
+
+}  // namespace
