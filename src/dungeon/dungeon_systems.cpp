@@ -2,10 +2,10 @@
 
 #include "dungeon/combat/damage_systems.h"
 #include "dungeon/hero/hero_systems.h"
+#include "dungeon/movement/move_system.h"
 #include "dungeon/ore/ore_systems.h"
 #include "dungeon/pods/pod_systems.h"
 #include "dungeon/rocks/rock_systems.h"
-#include "dungeon/movement/move_system.h"
 #include "dungeon/run/introduce_dungeon_system.h"
 #include "dungeon/run/run_end_systems.h"
 #include "ecs/game.h"

@@ -25,8 +25,8 @@ CameraSystems::CameraSystems(Contexts& contexts) {
 }
 
 CameraBoundsSystem::CameraBoundsSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game.CreateCollector(
-          GameMatcher::AllOf(GameMatcher::Camera, GameMatcher::Position, GameMatcher::CameraBounds, GameMatcher::OrtographicSize))) {}
+    : ReactiveSystem(contexts.game.CreateCollector(GameMatcher::AllOf(
+          GameMatcher::Camera, GameMatcher::Position, GameMatcher::CameraBounds, GameMatcher::OrtographicSize))) {}
 
 bool CameraBoundsSystem::Filter(GameEntity& camera) {
   return camera.hasCamera() && camera.hasPosition() && camera.hasCameraBounds() && camera.hasOrtographicSize();

@@ -3,9 +3,9 @@
 #include "base/math.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
-#include "core/game_services.h"
 #include "core/effects/effect_handler_service.h"
 #include "core/effects/vfx_service.h"
+#include "core/game_services.h"
 #include "dungeon/input/input_extensions.h"
 #include "dungeon/run/dungeon_extensions.h"
 #include "dungeon/stats/unit_stat_extensions.h"
@@ -115,7 +115,8 @@ void HeroMineSystem::Execute() {
 }
 
 float HeroMineSystem::CycleSeconds(const GameEntity& hero) {
-  return static_cast<float>(UnitStatExtensions::StatOf(hero, StatTypes::MINING_DURATION)) / static_cast<float>(UnitStatExtensions::StatOf(hero, StatTypes::MINING_SPEED));
+  return static_cast<float>(UnitStatExtensions::StatOf(hero, StatTypes::MINING_DURATION)) /
+         static_cast<float>(UnitStatExtensions::StatOf(hero, StatTypes::MINING_SPEED));
 }
 
 std::vector<GameEntityPtr> HeroMineSystem::RocksInFront(const GameEntity& hero) {
@@ -158,8 +159,7 @@ void HeroMineSystem::Swing(const std::vector<GameEntityPtr>& rocks, GameEntity& 
 
 void HeroMineSystem::PlayMineVFX(const GameEntity& closest) {
   const std::string& path = ConfigManager::GetConfig(*gameContext.dungeonEntity())->dungeonConfig().mineVFX;
-  GameServices::VFX().Play(
-      VFXData(path, closest.position().value, Vector3(kMineEffectScale)));
+  GameServices::VFX().Play(VFXData(path, closest.position().value, Vector3(kMineEffectScale)));
 }
 
 bool HeroHealthSystem::ShouldProcessEntity(GameEntity& entity) {
