@@ -130,11 +130,13 @@ TEST_F(FlightTest, EveryKindOfFlightTakesItsTimeAndEndsWhereItShould) {
       {"Curved", R"("flySpeed": 9000, "rotateTarget": ".")", std::make_shared<FlyingObjectData>(), 0.6, end},
       {"Star", spin + R"(, "starImage": ".")", std::make_shared<FlyingObjectData>(), 1.5, end},
       {"StatToken", spin + R"(, "viewModel": ".")", std::make_shared<StatTokenFlyingObjectData>(), 1.5, end},
-      {"RemainingMove", R"("speed": 540, "trail": ".", "hitParticle": "Hit")", std::make_shared<FlyingObjectData>(), 1, end},
+      {"RemainingMove", R"("speed": 540, "trail": ".", "hitParticle": "Hit")", std::make_shared<FlyingObjectData>(), 1,
+       end},
       {"TrainingCard", hop + R"(, "viewModel": ".")", card, 0.5, end},
       {"Item", hop, std::make_shared<ItemFlyingObjectData>(), 0.5, end},
       {"Board", hop + R"(, "objectPreview": ".")", std::make_shared<BoardFlyingObjectData>(), 0.5, end},
-      {"Score", R"("text": ".", "speed": 540, "movementCurve": [[0, 0], [1, 1]])", std::make_shared<ScoreFlyingObjectData>(), 1, end},
+      {"Score", R"("text": ".", "speed": 540, "movementCurve": [[0, 0], [1, 1]])",
+       std::make_shared<ScoreFlyingObjectData>(), 1, end},
       {"Text", rise, std::make_shared<TextFlyingObjectData>(), 1.5, risen},
       {"DamageText", rise, std::make_shared<DamageTextFlyingObjectData>(), 1.5, risen},
       {"NewAreaText", R"("textGroup": ["."], "canvasGroup": ".", "confetti": "Hit")", area, 3, {}},
@@ -142,7 +144,8 @@ TEST_F(FlightTest, EveryKindOfFlightTakesItsTimeAndEndsWhereItShould) {
   for (const auto& [component, members, data, seconds, position] : cases) {
     SCOPED_TRACE(component);
     ObjectTemplate::Define(component, R"({"CanvasGroup": {}, "Image": {}, "Label": {}, "Trail": {}, "ObjectPreview": {},
-        "SplashScreenViewModel": {}, "children": [{"name": "Hit"}], ")" + component + "FlyingObject\": {" + members + "}}");
+        "SplashScreenViewModel": {}, "children": [{"name": "Hit"}], ")" +
+                                          component + "FlyingObject\": {" + members + "}}");
     const double start = Time::Now();
     Flights().CreateFlyingObject(Aim(component, data));
     const Ref<SceneObject> instance = data->instance;

@@ -9,13 +9,15 @@ namespace {
 class ObjectPreviewTest : public KitTest {
  protected:
   void SetUp() override {
-    WriteAsset("Slab.json", R"({"SpriteRenderer": {"sprite": "UI#Square", "color": "#ff0000", "mode": "Sliced", "size": [4, 2]}})");
+    WriteAsset("Slab.json",
+               R"({"SpriteRenderer": {"sprite": "UI#Square", "color": "#ff0000", "mode": "Sliced", "size": [4, 2]}})");
     PatchConfig(R"({"slab": {"Prefab": {"path": "Slab"}}, "coin": {"Info": {"image": "Icons#Gold"}}})");
     StartKit();
   }
 
   ObjectPreview& Preview(const std::string& id, int width, int height) {
-    SceneObject& object = Show(fmt::format(R"({{"UIRect": {{"size": [{}, {}]}}, "ObjectPreview": {{}}}})", width, height));
+    SceneObject& object =
+        Show(fmt::format(R"({{"UIRect": {{"size": [{}, {}]}}, "ObjectPreview": {{}}}})", width, height));
     ObjectPreview& preview = *object.GetComponent<ObjectPreview>();
     preview.SetObjectID(id);
     return preview;

@@ -64,7 +64,8 @@ TEST_F(KitTest, AButtonShrinksSpringsBackAndIsReportedInTheFirstSession) {
   player.Wait(1);
   EXPECT_EQ(button.LocalScale(), Vector3(1));
 
-  Show(R"({"name": "Go", "include": "Prefabs/UI/Kit/Button", "StartGameOnClick": {}, "Button": {"onClick": "OnButtonClick"}})");
+  Show(
+      R"({"name": "Go", "include": "Prefabs/UI/Kit/Button", "StartGameOnClick": {}, "Button": {"onClick": "OnButtonClick"}})");
   player.Tap("Go");
   const std::string sent = DumpJson(ReadOutbox("bytebrew"));
   EXPECT_THAT(sent, testing::HasSubstr("Dig_clicked"));
@@ -163,8 +164,11 @@ TEST_F(KitWidgetTest, OneTooltipIsOpenAtATimeUntilTheNextTouch) {
 }
 
 TEST(ImageUtilityTest, ReadsHexColours) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"#FF000080", "FF000080"}, {"FF0000", "FF0000FF"}, {"0102037", "010203FF"}, {"12345", "FFFFFFFF"}, {"nothex", "FFFFFFFF"}};
+  const std::pair<const char*, const char*> cases[] = {{"#FF000080", "FF000080"},
+                                                       {"FF0000", "FF0000FF"},
+                                                       {"0102037", "010203FF"},
+                                                       {"12345", "FFFFFFFF"},
+                                                       {"nothex", "FFFFFFFF"}};
   for (const auto& [text, color] : cases) EXPECT_EQ(ColorUtils::ColorToHex(ImageUtility::HexToColor(text)), color);
 }
 
@@ -203,7 +207,8 @@ TEST_F(KitWidgetTest, ARandomBinderChoosesByItsSeedAlone) {
     }
     return chosen;
   };
-  EXPECT_THAT(choices(), testing::AllOf(testing::SizeIs(16), testing::Contains('A'), testing::Contains('B'), choices()));
+  EXPECT_THAT(choices(),
+              testing::AllOf(testing::SizeIs(16), testing::Contains('A'), testing::Contains('B'), choices()));
   EXPECT_EQ(Random::State(), before);
 }
 
