@@ -10,6 +10,7 @@
 #include "ecs/config.h"
 #include "ecs/game.h"
 #include "framework/script/function_data.h"
+#include "framework/script/script_function.h"
 #include "host/time.h"
 
 using DungeonExtensions::CellAt;
