@@ -14,5 +14,6 @@ void RegisterCombatComponents(ComponentRegistry& registry) {
   registry.Add<ContextUIObject, ContextUIAnchorObject, HealthBarContextUIObject, MagazineContextUIObject>();
   registry.Add<DroneViewController, EnemyViewController, FlowFieldTileController>();
   registry.Add<ProjectileViewController, ScytheViewController>();
-  registry.Add<CollectableViewController, BoosterPodViewController, DungeonBoostersViewModel, DungeonBoosterViewModel>();
+  registry
+      .Add<CollectableViewController, BoosterPodViewController, DungeonBoostersViewModel, DungeonBoosterViewModel>();
 }

@@ -5,6 +5,7 @@
 #include "ecs/game.h"
 
 int BoostersExtension::GetRequiredPieceForNextBoosterPod(const GameEntity& dungeonBoostersEntity) {
-  const std::vector<BoostersData>& levels = ConfigManager::GetConfig(dungeonBoostersEntity)->dungeonBoostersConfig().levels;
+  const std::vector<BoostersData>& levels =
+      ConfigManager::GetConfig(dungeonBoostersEntity)->dungeonBoostersConfig().levels;
   return levels.at(std::min<int>(dungeonBoostersEntity.level().value, std::ssize(levels)) - 1).requiredPiece;
 }

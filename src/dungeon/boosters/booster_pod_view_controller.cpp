@@ -20,8 +20,10 @@ void BoosterPodViewController::Describe(Description<BoosterPodViewController>& d
 
 void BoosterPodViewController::Show() {
   GameElementViewController::Show();
-  sortingGroup->SetSortingOrder(DungeonExtensions::SortingOrderAt(Object().Position().y + Constants::Dungeon::HERO_SPAWN_OFFSET));
-  boosterSprite->sprite = SpriteLoader::GetSprite(ConfigManager::GetConfig(gameEntity->boosterPod().boosterId)->info().image);
+  sortingGroup->SetSortingOrder(
+      DungeonExtensions::SortingOrderAt(Object().Position().y + Constants::Dungeon::HERO_SPAWN_OFFSET));
+  boosterSprite->sprite =
+      SpriteLoader::GetSprite(ConfigManager::GetConfig(gameEntity->boosterPod().boosterId)->info().image);
 }
 
 void BoosterPodViewController::Hide() {

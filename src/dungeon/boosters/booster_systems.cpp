@@ -25,10 +25,13 @@ constexpr float kSecondsUntilPodIsGone = 3;
 
 bool IsHeal(const BoosterComponent& booster) { return booster.type == StatTypes::HEAL.id; }
 
-double HealedHealth(const GameEntity& hero, const BoosterComponent& booster) { return hero.health().current + hero.health().max * booster.value; }
+double HealedHealth(const GameEntity& hero, const BoosterComponent& booster) {
+  return hero.health().current + hero.health().max * booster.value;
+}
 
 void Buff(GameEntity& unit, const BoosterComponent& booster) {
-  const StatModifierType type = booster.type == StatTypes::CRIT_CHANCE.id ? StatModifierType::ADD : StatModifierType::MUL;
+  const StatModifierType type =
+      booster.type == StatTypes::CRIT_CHANCE.id ? StatModifierType::ADD : StatModifierType::MUL;
   UnitStatExtensions::AddBuff(unit.unitStats(), booster.type, {.type = type, .value = booster.value}, NewGuid());
   UnitStatExtensions::ApplyStats(unit);
 }
@@ -41,7 +44,9 @@ void PostBoosterEffect(GameEntity& hero, const std::string& boosterType) {
   hero.ReplaceHealth(hero.health().current + (max - hero.health().max), max);
 }
 
-void LogCollected(const BoosterComponent& booster) { Dbg::Log("Booster collected: {} {}", booster.type, booster.value); }
+void LogCollected(const BoosterComponent& booster) {
+  Dbg::Log("Booster collected: {} {}", booster.type, booster.value);
+}
 
 }  // namespace
 
@@ -57,7 +62,8 @@ void CollectDungeonCurrencySystem::OnCollect(GameEntity& piece) {
 }
 
 DungeonBoostersTrackerSystem::DungeonBoostersTrackerSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game.CreateCollector(GameMatcher::AllOf(GameMatcher::DungeonBoosters, GameMatcher::Piece, GameMatcher::Level))),
+    : ReactiveSystem(contexts.game.CreateCollector(
+          GameMatcher::AllOf(GameMatcher::DungeonBoosters, GameMatcher::Piece, GameMatcher::Level))),
       gameContext(contexts.game) {}
 
 void DungeonBoostersTrackerSystem::Execute(const GameEntities&) {
@@ -71,7 +77,8 @@ void DungeonBoostersTrackerSystem::Execute(const GameEntities&) {
   boosters->ReplaceLevel(boosters->level().value + 1);
   boosters->ReplacePiece(surplus);
 
-  const ConfigEntityPtr booster = RandomUtils::RandomElement(ConfigManager::GetConfig(ConfigMatcher::Booster).ToVector());
+  const ConfigEntityPtr booster =
+      RandomUtils::RandomElement(ConfigManager::GetConfig(ConfigMatcher::Booster).ToVector());
   const Vector2 position = PodExtensions::GetRandomPosition(hero->position().value, kFarthestPod, kNearestPod);
   PodExtensions::GenerateBoosterPod(position, booster->uniqueId().id);
 }
@@ -90,7 +97,8 @@ void BoosterPodActivateSystem::Execute(const GameEntities& pods) {
 
     GameServices::EffectHandler().PlayAudio(Constants::Effects::BOOSTER_COLLECTED);
     DungeonExtensions::DelayedCallInRun(gameContext, kSecondsToPickEffect, [&game = gameContext] {
-      if (const GameEntityPtr hero = game.heroEntity()) GameServices::VFX().Play(VFXData(Constants::PREFAB::BOOSTER_PICK_VFX, hero->position().value));
+      if (const GameEntityPtr hero = game.heroEntity())
+        GameServices::VFX().Play(VFXData(Constants::PREFAB::BOOSTER_PICK_VFX, hero->position().value));
     });
     pod.AddDestroyTimer(0, kSecondsUntilPodIsGone);
   }

@@ -13,7 +13,9 @@ constexpr float kShareOfHeroSpeed = 1.2f;
 
 Vector3 VelocityOf(const GameEntity& drone) { return drone.velocity().direction * drone.velocity().magnitude; }
 
-Vector3 Limited(Vector3 vector, float maxLength) { return glm::length(vector) > maxLength ? Normalized(vector) * maxLength : vector; }
+Vector3 Limited(Vector3 vector, float maxLength) {
+  return glm::length(vector) > maxLength ? Normalized(vector) * maxLength : vector;
+}
 
 }  // namespace
 
@@ -49,5 +51,6 @@ void DroneFollowSystem::ApplyForce(GameEntity& drone, Vector3 force) {
 }
 
 float DroneFollowSystem::TopSpeed() const {
-  return static_cast<float>(UnitStatExtensions::StatOf(*gameContext.heroEntity(), StatTypes::MOVEMENT_SPEED)) * kShareOfHeroSpeed;
+  return static_cast<float>(UnitStatExtensions::StatOf(*gameContext.heroEntity(), StatTypes::MOVEMENT_SPEED)) *
+         kShareOfHeroSpeed;
 }

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr Vector2Int kBandStart{Constants::Dungeon::VISIBLE_GRID_SIZE_X + 3, Constants::Dungeon::VISIBLE_GRID_SIZE_Y + 3};
+constexpr Vector2Int kBandStart{Constants::Dungeon::VISIBLE_GRID_SIZE_X + 3,
+                                Constants::Dungeon::VISIBLE_GRID_SIZE_Y + 3};
 constexpr int kBandWidth = 10;
 constexpr int kClearance = 1;
 
@@ -35,7 +36,8 @@ bool IsSquareFree(const DungeonMapComponent& map, Vector2Int center, int radius)
 
 }  // namespace
 
-EnemySpawnSystem::EnemySpawnSystem(Contexts& contexts) : gameContext(contexts.game), enemies(gameContext.GetGroup(GameMatcher::Enemy)) {}
+EnemySpawnSystem::EnemySpawnSystem(Contexts& contexts)
+    : gameContext(contexts.game), enemies(gameContext.GetGroup(GameMatcher::Enemy)) {}
 
 void EnemySpawnSystem::Execute() {
   if (!DungeonExtensions::IsPlayable(gameContext)) {
@@ -55,7 +57,8 @@ void EnemySpawnSystem::Execute() {
   duration += Time::FixedDelta();
   timer += Time::FixedDelta();
 
-  if (timer > config.spawnInterval && GetThreshold(dungeon, duration) > static_cast<float>(enemies.count())) TrySpawnEnemy(config.spawnAmount);
+  if (timer > config.spawnInterval && GetThreshold(dungeon, duration) > static_cast<float>(enemies.count()))
+    TrySpawnEnemy(config.spawnAmount);
 }
 
 float EnemySpawnSystem::GetThreshold(const ConfigEntity& dungeonConfigEntity, float duration) {
@@ -70,7 +73,8 @@ float EnemySpawnSystem::GetThreshold(const ConfigEntity& dungeonConfigEntity, fl
       continue;
     }
     // Once only: this runs in every step.
-    const std::string problem = fmt::format("{}: malformed enemy threshold \"{}\"", dungeonConfigEntity.uniqueId().id, entry);
+    const std::string problem =
+        fmt::format("{}: malformed enemy threshold \"{}\"", dungeonConfigEntity.uniqueId().id, entry);
     if (reportedProblems.insert(problem).second) Dbg::LogError(problem);
   }
   return cap;
@@ -99,8 +103,9 @@ void EnemySpawnSystem::SpawnEnemy() {
   const GameEntityPtr hero = gameContext.heroEntity();
   if (!hero) return;
 
-  const std::optional<Vector2Int> cell = GetValidSpawnPosition(DungeonExtensions::CellAt(hero->position().value), kBandStart,
-                                                               gameContext.dungeonEntity()->dungeonMap(), kBandWidth, kClearance);
+  const std::optional<Vector2Int> cell =
+      GetValidSpawnPosition(DungeonExtensions::CellAt(hero->position().value), kBandStart,
+                            gameContext.dungeonEntity()->dungeonMap(), kBandWidth, kClearance);
   if (!cell) return;
 
   const ConfigEntityPtr config = ConfigManager::GetConfig(DictionaryExtensions::GetWeightedRandom(spawnableEnemies));
@@ -108,7 +113,8 @@ void EnemySpawnSystem::SpawnEnemy() {
   timer = 0;
 }
 
-std::optional<Vector2Int> EnemySpawnSystem::GetValidSpawnPosition(Vector2Int playerPos, Vector2Int edgeSize, const DungeonMapComponent& map,
+std::optional<Vector2Int> EnemySpawnSystem::GetValidSpawnPosition(Vector2Int playerPos, Vector2Int edgeSize,
+                                                                  const DungeonMapComponent& map,
                                                                   int maxDistanceFromEdge, int clearRadius) {
   const Vector2Int first = glm::max(playerPos - edgeSize - maxDistanceFromEdge, clearRadius);
   const Vector2Int end = glm::min(playerPos + edgeSize + maxDistanceFromEdge, map.size - clearRadius);

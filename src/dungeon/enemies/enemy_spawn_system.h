@@ -20,8 +20,9 @@ class EnemySpawnSystem : public System {
   // The most enemies that still let a wave come, so many seconds into the run.
   float GetThreshold(const ConfigEntity& dungeonConfigEntity, float duration);
   // A random cell with free cells all around it, in a band beyond `edgeSize` from the player.
-  static std::optional<Vector2Int> GetValidSpawnPosition(Vector2Int playerPos, Vector2Int edgeSize, const DungeonMapComponent& map,
-                                                         int maxDistanceFromEdge, int clearRadius);
+  static std::optional<Vector2Int> GetValidSpawnPosition(Vector2Int playerPos, Vector2Int edgeSize,
+                                                         const DungeonMapComponent& map, int maxDistanceFromEdge,
+                                                         int clearRadius);
   static GameEntity& CreateEnemy(const ConfigEntity& enemyConfig, Vector2 position);
   static void InitializeEnemyStats(GameEntity& enemy);
 

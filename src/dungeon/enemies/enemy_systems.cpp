@@ -23,7 +23,8 @@ constexpr Vector3 kSmokeScale{2, 2, 2};
 
 }  // namespace
 
-EnemyMoveSystem::EnemyMoveSystem(Contexts& contexts) : gameContext(contexts.game), enemies(gameContext.GetGroup(GameMatcher::Enemy)) {}
+EnemyMoveSystem::EnemyMoveSystem(Contexts& contexts)
+    : gameContext(contexts.game), enemies(gameContext.GetGroup(GameMatcher::Enemy)) {}
 
 void EnemyMoveSystem::Execute() {
   if (!DungeonExtensions::IsPlayable(gameContext)) return;
@@ -43,14 +44,17 @@ Vector2 EnemyMoveSystem::GetFlowFieldDirection(Vector2Int gridPos, Vector2Int gr
   return flowField.at(FlowFieldPathfinding::PositionToIndex(gridPos, gridSize));
 }
 
-Vector2 EnemyMoveSystem::GetFlowFieldDirectionWithThreshold(Vector2 worldPos, Vector2Int gridSize, const Field& flowField) {
+Vector2 EnemyMoveSystem::GetFlowFieldDirectionWithThreshold(Vector2 worldPos, Vector2Int gridSize,
+                                                            const Field& flowField) {
   const Vector2Int cell = CellAt(worldPos);
   const Vector2 offCenter = glm::abs(worldPos - Vector2(cell));
-  if (offCenter.x <= kCellCenterReach && offCenter.y <= kCellCenterReach) return GetFlowFieldDirection(cell, gridSize, flowField);
+  if (offCenter.x <= kCellCenterReach && offCenter.y <= kCellCenterReach)
+    return GetFlowFieldDirection(cell, gridSize, flowField);
   return GetWeightedDirectionFromSurroundingCells(worldPos, gridSize, flowField);
 }
 
-Vector2 EnemyMoveSystem::GetWeightedDirectionFromSurroundingCells(Vector2 worldPos, Vector2Int gridSize, const Field& flowField) {
+Vector2 EnemyMoveSystem::GetWeightedDirectionFromSurroundingCells(Vector2 worldPos, Vector2Int gridSize,
+                                                                  const Field& flowField) {
   const Vector2Int cell = CellAt(worldPos);
   const Vector2 own = Normalized(GetFlowFieldDirection(cell, gridSize, flowField));
   const Vector2Int axis = own.x != 0 ? Vector2Int{1, 0} : Vector2Int{0, 1};
@@ -67,7 +71,8 @@ Vector2 EnemyMoveSystem::GetWeightedDirectionFromSurroundingCells(Vector2 worldP
 }
 
 EnemyPushTimerSystem::EnemyPushTimerSystem(Contexts& contexts)
-    : gameContext(contexts.game), pushedEnemies(gameContext.GetGroup(GameMatcher::AllOf(GameMatcher::Enemy, GameMatcher::UnitPushing))) {}
+    : gameContext(contexts.game),
+      pushedEnemies(gameContext.GetGroup(GameMatcher::AllOf(GameMatcher::Enemy, GameMatcher::UnitPushing))) {}
 
 void EnemyPushTimerSystem::Execute() {
   if (!DungeonExtensions::IsPlayable(gameContext)) return;
@@ -91,7 +96,8 @@ void EnemyHealthSystem::HandleHealthEntity(GameEntity& enemy) {
   FunctionData data;
   data.source = enemy.uniqueId().id;
   data.args["position"] = position;
-  for (const ScriptFunction& function : ConfigManager::GetConfig(enemy)->enemyConfig().onKilledFunctions) Require(function).Execute(&data);
+  for (const ScriptFunction& function : ConfigManager::GetConfig(enemy)->enemyConfig().onKilledFunctions)
+    Require(function).Execute(&data);
 
   ++gameContext.dungeonStats().data.numberOfKills;
   GameServices::EffectHandler().PlayAudio(Constants::Effects::ENEMY_DIE);

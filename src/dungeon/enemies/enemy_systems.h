@@ -19,7 +19,8 @@ class EnemyMoveSystem : public System {
   static Vector2 GetFlowFieldDirection(Vector2Int gridPos, Vector2Int gridSize, const Field& flowField);
   // Lookups that blend in the neighbours away from a cell's centre. The movement uses neither.
   static Vector2 GetFlowFieldDirectionWithThreshold(Vector2 worldPos, Vector2Int gridSize, const Field& flowField);
-  static Vector2 GetWeightedDirectionFromSurroundingCells(Vector2 worldPos, Vector2Int gridSize, const Field& flowField);
+  static Vector2 GetWeightedDirectionFromSurroundingCells(Vector2 worldPos, Vector2Int gridSize,
+                                                          const Field& flowField);
 
  private:
   GameContext& gameContext;

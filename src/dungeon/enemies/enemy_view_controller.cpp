@@ -20,7 +20,8 @@ Vector2 VelocityOf(const GameEntity& enemy) {
     return Vector2(push.direction) * push.force * std::min(1.0f, left * left);
   }
   if (!enemy.isUnitMoving()) return {};
-  return enemy.unitDirection().vector * static_cast<float>(UnitStatExtensions::StatOf(enemy, StatTypes::MOVEMENT_SPEED));
+  return enemy.unitDirection().vector *
+         static_cast<float>(UnitStatExtensions::StatOf(enemy, StatTypes::MOVEMENT_SPEED));
 }
 
 }  // namespace
@@ -76,8 +77,9 @@ void EnemyViewController::OnUnitDirection(GameEntity&, Vector2 vector) {
 void EnemyViewController::OnDamaged(GameEntity&, const std::string&, int) {
   Flash();
   squash.Kill();
-  squash = Tweens::Between(*this, 1.0f, kSquashedHeight, kSquashSeconds, [this](float height) { SetHeight(height); })
-               .SetLoops(2, LoopType::Yoyo);
+  squash = Tweens::Between(*this, 1.0f, kSquashedHeight, kSquashSeconds, [this](float height) {
+             SetHeight(height);
+           }).SetLoops(2, LoopType::Yoyo);
 }
 
 void EnemyViewController::Flash() {

@@ -53,14 +53,16 @@ SharedList<Vector2> GenerateFlowField(Vector2Int gridSize, const Flags& rockData
   const std::vector<int> costField = InitializeCostField(gridSize, rockData);
   const Flags reachable = CheckReachability(gridSize, goal, costField);
   const std::vector<int> integrationField = GenerateIntegrationField(gridSize, goal, costField, reachable);
-  const std::vector<Vector2Int> directions = GenerateFlowFieldDirections(gridSize, integrationField, costField, reachable);
+  const std::vector<Vector2Int> directions =
+      GenerateFlowFieldDirections(gridSize, integrationField, costField, reachable);
   return MakeList(PostProcessFlowField(gridSize, directions, costField));
 }
 
 std::vector<int> InitializeCostField(Vector2Int gridSize, const Flags& rockData) {
   Log::Info("[FlowFieldPathfinding] InitializeCostField started.");
   std::vector<int> costField(gridSize.x * gridSize.y);
-  for (size_t index = 0; index < costField.size(); ++index) costField[index] = rockData.at(index) ? kBlocked : kFreeCost;
+  for (size_t index = 0; index < costField.size(); ++index)
+    costField[index] = rockData.at(index) ? kBlocked : kFreeCost;
   Log::Info("[FlowFieldPathfinding] InitializeCostField completed.");
   return costField;
 }
@@ -77,7 +79,8 @@ Flags CheckReachability(Vector2Int gridSize, Vector2Int goal, const std::vector<
   return reachable;
 }
 
-std::vector<int> GenerateIntegrationField(Vector2Int gridSize, Vector2Int goal, const std::vector<int>& costField, const Flags& reachable) {
+std::vector<int> GenerateIntegrationField(Vector2Int gridSize, Vector2Int goal, const std::vector<int>& costField,
+                                          const Flags& reachable) {
   std::vector<int> field(costField.size());
   for (size_t index = 0; index < field.size(); ++index) field[index] = reachable[index] ? kUnvisited : kUnreachable;
   if (!reachable.at(PositionToIndex(goal, gridSize))) return field;
@@ -117,17 +120,19 @@ std::vector<Vector2Int> GenerateFlowFieldDirections(Vector2Int gridSize, const s
   return directions;
 }
 
-std::vector<Vector2> PostProcessFlowField(Vector2Int gridSize, const std::vector<Vector2Int>& flowField, const std::vector<int>& costField) {
+std::vector<Vector2> PostProcessFlowField(Vector2Int gridSize, const std::vector<Vector2Int>& flowField,
+                                          const std::vector<int>& costField) {
   std::vector<Vector2> smoothed;
   smoothed.reserve(flowField.size());
   for (int y = 0; y < gridSize.y; ++y) {
-    for (int x = 0; x < gridSize.x; ++x) smoothed.push_back(GetWeightedAverageDirection(gridSize, flowField, {x, y}, costField));
+    for (int x = 0; x < gridSize.x; ++x)
+      smoothed.push_back(GetWeightedAverageDirection(gridSize, flowField, {x, y}, costField));
   }
   return smoothed;
 }
 
-Vector2 GetWeightedAverageDirection(Vector2Int gridSize, const std::vector<Vector2Int>& flowField, Vector2Int currentPosition,
-                                    const std::vector<int>& costField) {
+Vector2 GetWeightedAverageDirection(Vector2Int gridSize, const std::vector<Vector2Int>& flowField,
+                                    Vector2Int currentPosition, const std::vector<int>& costField) {
   Vector2 sum{};
   float totalWeight = 0;
   const auto add = [&](std::span<const Vector2Int, 4> offsets, float weight) {

@@ -32,7 +32,8 @@ FlowFieldTask StartWorker(const DungeonMapComponent& map, Vector2Int goal) {
 
 // After a failure the previous field stays.
 void StoreResult(const FlowFieldTask& task, const GameEntityRef& dungeon) {
-  Dbg::Log("Task IsCompleted: True; IsFaulted: {}; IsCanceled: False: {}", kLogColor, task.IsFaulted() ? "True" : "False", Time::Now());
+  Dbg::Log("Task IsCompleted: True; IsFaulted: {}; IsCanceled: False: {}", kLogColor,
+           task.IsFaulted() ? "True" : "False", Time::Now());
   try {
     const SharedList<Vector2> field = task.Result();
     if (dungeon) dungeon->dungeonMap().flowFieldDirections = field;
@@ -56,7 +57,8 @@ void ContructFlowFieldSystem::Execute() {
   const Vector2Int cell = DungeonExtensions::CellAt(hero->position().value);
   if (cell == stats.lastMapPos || stats.isPathfindingRunning) return;
 
-  Dbg::Log("Constructing path from ({}, {}) to ({}, {})", kLogColor, stats.lastMapPos.x, stats.lastMapPos.y, cell.x, cell.y);
+  Dbg::Log("Constructing path from ({}, {}) to ({}, {})", kLogColor, stats.lastMapPos.x, stats.lastMapPos.y, cell.x,
+           cell.y);
   AppServices::Lifecycle().AttachRoutine(StartFlowFieldCalculationAsync(dungeon, cell));
   lastPathfindingTime = Time::Now();
 }

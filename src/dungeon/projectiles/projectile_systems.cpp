@@ -25,7 +25,8 @@ void CountDown(GameEntity& projectile, float& secondsLeft, float seconds) {
 bool CanBeHit(GameEntity& entity) { return entity.isTargetable() && !entity.isDestroyed(); }
 
 bool HasOwner(GameContext& game, const GameEntity& projectile) {
-  return projectile.hasProjectileOwner() && ContextsExtensions::GetEntityWithUniqueId(game, projectile.projectileOwner().unitUid);
+  return projectile.hasProjectileOwner() &&
+         ContextsExtensions::GetEntityWithUniqueId(game, projectile.projectileOwner().unitUid);
 }
 
 std::vector<GameEntityPtr> EntitiesInArea(const GameEntity& projectile) {
@@ -58,7 +59,9 @@ void ProjectileStepSystem::Execute() {
   for (GameEntity& projectile : projectiles.Snapshot()) Advance(projectile, Time::FixedDelta());
 }
 
-EntityMatcher<GameEntity> LinearProjectileMovementSystem::Served() const { return Flying(GameMatcher::LinearProjectile); }
+EntityMatcher<GameEntity> LinearProjectileMovementSystem::Served() const {
+  return Flying(GameMatcher::LinearProjectile);
+}
 
 void LinearProjectileMovementSystem::Advance(GameEntity& projectile, float seconds) {
   const LinearProjectileComponent& line = projectile.linearProjectile();
@@ -74,7 +77,8 @@ void ArcProjectileMovementSystem::Advance(GameEntity& projectile, float seconds)
   arc.timer += seconds;
 
   const Vector2 before = projectile.position().value;
-  const Vector2 position = LerpUnclamped(arc.startPosition, arc.targetPosition, share) + Vector2{0, std::sin(std::numbers::pi_v<float> * share)};
+  const Vector2 position = LerpUnclamped(arc.startPosition, arc.targetPosition, share) +
+                           Vector2{0, std::sin(std::numbers::pi_v<float> * share)};
   projectile.ReplacePosition(ToVector3(position));
 
   if (arc.timer >= arc.duration) {
@@ -85,7 +89,9 @@ void ArcProjectileMovementSystem::Advance(GameEntity& projectile, float seconds)
   }
 }
 
-EntityMatcher<GameEntity> GravityDropProjectileMovementSystem::Served() const { return Flying(GameMatcher::GravityDropProjectile); }
+EntityMatcher<GameEntity> GravityDropProjectileMovementSystem::Served() const {
+  return Flying(GameMatcher::GravityDropProjectile);
+}
 
 void GravityDropProjectileMovementSystem::Advance(GameEntity& projectile, float seconds) {
   GravityDropProjectileComponent& drop = projectile.gravityDropProjectile();
@@ -94,7 +100,9 @@ void GravityDropProjectileMovementSystem::Advance(GameEntity& projectile, float 
   projectile.ReplacePosition(ToVector3(Vector2(projectile.position().value) + step));
 }
 
-EntityMatcher<GameEntity> RotatingProjectileMovementSystem::Served() const { return Flying(GameMatcher::RotatingProjectile); }
+EntityMatcher<GameEntity> RotatingProjectileMovementSystem::Served() const {
+  return Flying(GameMatcher::RotatingProjectile);
+}
 
 void RotatingProjectileMovementSystem::Advance(GameEntity& projectile, float seconds) {
   RotatingProjectileComponent& orbit = projectile.rotatingProjectile();
@@ -105,7 +113,8 @@ void RotatingProjectileMovementSystem::Advance(GameEntity& projectile, float sec
   }
 
   const float angle = glm::radians(orbit.currentAngle);
-  projectile.ReplacePosition(GetOrbit(projectile) + Vector3{std::sin(angle), std::cos(angle), 0} * orbit.distanceFromOrbit);
+  projectile.ReplacePosition(GetOrbit(projectile) +
+                             Vector3{std::sin(angle), std::cos(angle), 0} * orbit.distanceFromOrbit);
 }
 
 Vector3 RotatingProjectileMovementSystem::GetOrbit(const GameEntity& projectile) {
@@ -121,15 +130,18 @@ void MissedProjectileSystem::Advance(GameEntity& projectile, float seconds) {
   CountDown(projectile, projectile.missedProjectile().timeToDisappear, seconds);
 }
 
-EntityMatcher<GameEntity> ProjectileLifetimeSystem::Served() const { return GameMatcher::ProjectileLifetime.NoneOf(GameMatcher::Destroyed); }
+EntityMatcher<GameEntity> ProjectileLifetimeSystem::Served() const {
+  return GameMatcher::ProjectileLifetime.NoneOf(GameMatcher::Destroyed);
+}
 
 void ProjectileLifetimeSystem::Advance(GameEntity& projectile, float seconds) {
   CountDown(projectile, projectile.projectileLifetime().remainingTime, seconds);
 }
 
 ProjectileHitSystem::ProjectileHitSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game.CreateCollector(GameMatcher::AllOf(GameMatcher::Position, GameMatcher::Projectile)
-                                                       .NoneOf(GameMatcher::ProjectileHitOnReach, GameMatcher::Destroyed))),
+    : ReactiveSystem(
+          contexts.game.CreateCollector(GameMatcher::AllOf(GameMatcher::Position, GameMatcher::Projectile)
+                                            .NoneOf(GameMatcher::ProjectileHitOnReach, GameMatcher::Destroyed))),
       gameContext(contexts.game) {}
 
 void ProjectileHitSystem::Execute(const GameEntities& projectiles) {
@@ -151,7 +163,8 @@ bool ProjectileHitSystem::HasContact(GameEntity& projectile) {
   };
 
   bool hasContact = false;
-  for (const GameEntityPtr entity : InputExtensions::GetObjects(projectile.position().value, stopsIt, projectile.projectile().projectileSize)) {
+  for (const GameEntityPtr entity :
+       InputExtensions::GetObjects(projectile.position().value, stopsIt, projectile.projectile().projectileSize)) {
     hasContact |= Touch(projectile, *entity);
   }
   return hasContact;
@@ -169,8 +182,8 @@ bool ProjectileHitSystem::Touch(GameEntity& projectile, const GameEntity& entity
 }
 
 ProjectileHitOnReachSystem::ProjectileHitOnReachSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game.CreateCollector(
-          GameMatcher::AllOf(GameMatcher::ProjectileReached, GameMatcher::Projectile, GameMatcher::ProjectileHitOnReach))),
+    : ReactiveSystem(contexts.game.CreateCollector(GameMatcher::AllOf(
+          GameMatcher::ProjectileReached, GameMatcher::Projectile, GameMatcher::ProjectileHitOnReach))),
       gameContext(contexts.game) {}
 
 void ProjectileHitOnReachSystem::Execute(const GameEntities& projectiles) {

@@ -38,7 +38,8 @@ void ProjectileViewController::Show() {
 
   // The view has not moved yet, so its first heading comes from the model.
   if (gameEntity->hasLinearProjectile()) {
-    const Vector3 heading = gameEntity->linearProjectile().targetPosition - gameEntity->linearProjectile().startPosition;
+    const Vector3 heading =
+        gameEntity->linearProjectile().targetPosition - gameEntity->linearProjectile().startPosition;
     PointAlong(*arrow, heading);
     PointAlong(*shadow, heading);
   }
