@@ -4,6 +4,9 @@
 #include "core/handlers/analytics_handler_service.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "framework/ui/ui_control_module.h"
+#include "framework/utils/dbg.h"
+#include "ui/meta_screen/meta_screen_extensions.h"
 
 InitializeGameSystem::InitializeGameSystem(Contexts& contexts)
     : gameContext(contexts.game), metaContext(contexts.meta) {}
@@ -12,9 +15,9 @@ void InitializeGameSystem::Initialize() {
   GameServices::AnalyticsHandler().SetPayloads();
   // Log::Info(fmt::format("Tutorial Status: {0}", GameServices::Tutorial().isEnabled ? "True" : "False"));
 
-  // UIManager::GetModule<MetaScreenModule>()->Show(true, false);
-  // Require(UIBasePanels::Load("PanelBases/Main"), "The asset PanelBases/Main").LoadBasePanels(true);
-  // Dbg::Log("Base panels loaded{}", "Main");
+  MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
+  Require(UIBasePanels::Load("PanelBases/Main"), "The asset PanelBases/Main").LoadBasePanels(true);
+  Dbg::Log("Base panels loaded{}", "Main");
 
   // if (GameServices::Tutorial().IsFlowCompleted("introduction") || gameContext.hasDungeon()) return;
   // gameContext.CreateEntity().AddIntroduceDungeon(metaContext.currentDungeon().id);

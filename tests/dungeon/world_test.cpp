@@ -7,10 +7,9 @@
 #include "ecs/entity_link.h"
 #include "ecs/game.h"
 #include "ecs/input.h"
-#include "framework/ui/ui_manager.h"
 #include "host/draw/camera.h"
-#include "host/widgets/canvas.h"
 #include "support/game/game_test.h"
+#include "ui/meta_screen/meta_screen_extensions.h"
 
 namespace {
 
@@ -169,7 +168,7 @@ class GestureTest : public WorldTest {
     WorldTest::SetUp();
     // The splash, and then the home screen, would catch every touch.
     RunSeconds(1);
-    UIManager::GetInstance()->Object().AddComponent<CanvasGroup>().blocksRaycasts = false;
+    MetaScreenExtensions::Hide(/*animated=*/false);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "framework/ui/ui_control_module.h"
 #include "framework/utils/dbg.h"
 #include "host/time.h"
+#include "ui/meta_screen/meta_screen_extensions.h"
 
 namespace {
 
@@ -120,7 +121,10 @@ void IntroduceDungeonSystem::Introduce(GameEntity& request, const ConfigEntity& 
 
 void IntroduceDungeonSystem::CreateJoystick() { ConfigManager::AddUniqueId(gameContext.SetJoystick(false, {}, {})); }
 
-void IntroduceDungeonSystem::LoadPanels() { Require(UIBasePanels::Load("PanelBases/Dungeon")).LoadBasePanels(true); }
+void IntroduceDungeonSystem::LoadPanels() {
+  MetaScreenExtensions::Hide(/*animated=*/false);
+  Require(UIBasePanels::Load("PanelBases/Dungeon")).LoadBasePanels(true);
+}
 
 void IntroduceDungeonSystem::CreateDungeon(const ConfigEntity& dungeonConfigEntity) {
   const DungeonConfigComponent& config = dungeonConfigEntity.dungeonConfig();

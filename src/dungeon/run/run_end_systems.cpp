@@ -9,6 +9,7 @@
 #include "framework/ui/ui_control_module.h"
 #include "framework/utils/dbg.h"
 #include "ui/kit/ui_views.h"
+#include "ui/meta_screen/meta_screen_extensions.h"
 
 DungeonRewardSystem::DungeonRewardSystem(Contexts& contexts)
     : ReactiveSystem(
@@ -44,6 +45,7 @@ bool ExitDungeonSystem::Filter(GameEntity& entity) { return entity.hasDungeon() 
 void ExitDungeonSystem::Execute(const GameEntities&) {
   Require(UIBasePanels::Load("PanelBases/Main")).LoadBasePanels(true);
   Dbg::Log("Base panels loaded{}", "Main");
+  MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
   GameServices::AnalyticsHandler().SendMineEndEvent();
 
   for (GameEntity& entity : gameContext.GetEntities(GameMatcher::UniqueId.NoneOf(GameMatcher::Camera))) {
