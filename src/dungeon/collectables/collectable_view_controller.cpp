@@ -5,6 +5,7 @@
 #include "base/easing.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
+#include "dungeon/run/dungeon_extensions.h"
 #include "ecs/config.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/physics/physics.h"
@@ -13,6 +14,8 @@
 
 namespace {
 
+// Over the rock it lies on and the one in front, and yet behind a pod that stands on it.
+constexpr int kOrderAboveRow = Constants::Dungeon::SORTNG_LAYER_COEF + 1;
 constexpr float kDropHeight = 2;
 constexpr float kHopHeight = 0.25f;
 constexpr float kHopSeconds = 0.25f;
@@ -46,6 +49,11 @@ void CollectableViewController::Hide() {
   gameEntity->RemoveStorageFullToCollectListener(this);
   UpdateCollider();
   GameElementViewController::Hide();
+}
+
+void CollectableViewController::OnPosition(GameEntity& entity, Vector3 value) {
+  GameElementViewController::OnPosition(entity, value);
+  GetComponent<SortingGroup>()->SetSortingOrder(DungeonExtensions::SortingOrderAt(value.y) + kOrderAboveRow);
 }
 
 void CollectableViewController::OnStorageFullToCollect(GameEntity&) {

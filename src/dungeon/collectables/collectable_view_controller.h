@@ -16,6 +16,7 @@ class CollectableViewController : public GameElementViewController,
   void Show() override;
   void Hide() override;
 
+  void OnPosition(GameEntity& entity, Vector3 value) override;
   void OnCollectCollectableProduct(GameEntity&, GameEntityPtr, int, float) override { UpdateCollider(); }
   void OnCollectCollectableProductRemoved(GameEntity&) override { UpdateCollider(); }
   void OnStorageFullToCollect(GameEntity& entity) override;
