@@ -4,6 +4,7 @@
 #include "dungeon/rocks/rock_view_controller.h"
 #include "host/input/input_feed.h"
 #include "support/game/run_test.h"
+#include "ui/kit/ui_views.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ TEST_F(MiningTest, FingerAndKeysSteerAtTheHerosSpeed) {
   RunSeconds(0.5);
   EXPECT_NEAR(glm::distance(Walked(), Vector2(2.4f, 0)), 0, 0.2);
   EXPECT_EQ(Vector2(gameContext().cameraEntity()->position().value), Vector2(Hero().position().value));
+}
+
+TEST_F(MiningTest, TheJoystickFloatsToTheFingerAndAPopupLetsGoOfIt) {
+  LandAndStepOut();
+  const auto middleOf = [&](const char* part) { return player.Find(part).at(0).rect.Center(); };
+  const Vector2 rest = middleOf("Stick/Thumb");
+  player.Press({150, 400});
+  player.MoveTo({500, 400});
+  RunSteps(2);
+  const Rect base = player.Find("Stick/Base").at(0).rect;
+  EXPECT_LT(glm::distance(base.Center(), Vector2(150, 400)), 0.5f);
+  EXPECT_LT(glm::distance(middleOf("Stick/Thumb"), Vector2(base.Max().x, 400)), 0.5f);
+  EXPECT_TRUE(Hero().isUnitMoving());
+
+  UIViews::Popup::CompleteDungeon.Show();
+  RunSteps(3);
+  EXPECT_FALSE(Hero().isUnitMoving());
+  EXPECT_LT(glm::distance(middleOf("Stick/Thumb"), rest), 0.5f);
 }
 
 TEST_F(MiningTest, SteeringBetweenRunsLeavesNoJoystickBehind) {

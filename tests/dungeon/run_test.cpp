@@ -4,6 +4,7 @@
 #include "dungeon/ore/player_bag_extensions.h"
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/pods/pod_indicator_view_model.h"
+#include "dungeon/pods/pod_systems.h"
 #include "dungeon/run/dungeon_extensions.h"
 #include "dungeon/run/set_current_dungeon_system.h"
 #include "ecs/config.h"
@@ -54,6 +55,9 @@ TEST_F(DungeonRunTest, DeathFailsTheRunAndTheOreIsLost) {
   EXPECT_FALSE(Dungeon().isTriggerDungeonEnd());
   RunSeconds(0.2);
   EXPECT_EQ(Stats().endType, "failed");
+
+  player.Tap("CompleteDungeonPopup/Window/Content/Continue");
+  EXPECT_TRUE(RunUntil([] { return !gameContext().hasDungeon(); }));
   EXPECT_THAT(Warehouse(), IsEmpty());
 }
 
@@ -130,6 +134,45 @@ TEST_F(DungeonRunTest, APodInViewBlastsRocksAndOneOutOfViewClearsTheMap) {
   }
   EXPECT_TRUE(RockEntity(near - 3));
   EXPECT_GE(gameContext().GetEntities(GameMatcher::Ore).size(), 4u);
+}
+
+TEST_F(DungeonRunTest, APodShovesEnemiesHarderTheNearerTheyAre) {
+  WriteAsset("Prefabs/Dummy.json", R"({"name": "Dummy", "GameElementViewController": {}, "CircleCollider": {}})");
+  LandAndStepOut();
+  const Vector2 landing = kMiddle + Vector2Int{0, 8};
+  const auto enemyAt = [&](Vector2 offset) -> GameEntityRef {
+    GameEntity& enemy = gameContext().CreateEntity();
+    enemy.AddPrefab("Prefabs/Dummy");
+    enemy.AddPosition(ToVector3(landing + offset));
+    enemy.AddHealth(10, 10);
+    return enemy;
+  };
+  const GameEntityRef near = enemyAt({5, 2});
+  const GameEntityRef far = enemyAt({0, 10});
+  GameEntity& pod = PodExtensions::GenerateBoosterPod(landing, "booster_heal");
+  RunSteps();
+
+  // Run alone, so that the dummies need nothing of what the enemy systems read.
+  near->SetEnemy(true);
+  far->SetEnemy(true);
+  pod.ReplaceTimer(2);
+  PodLandingSystem(Contexts::sharedInstance()).Execute();
+  EXPECT_EQ(near->unitPushing().direction, Vector3(1, 0, 0));
+  EXPECT_NEAR(near->unitPushing().force, 7.5, 1e-4);
+  EXPECT_NEAR(far->unitPushing().force, 3, 1e-4);
+}
+
+TEST_F(DungeonRunTest, TheHeroCannotWalkOutOfAPodThatIsAboutToLift) {
+  LandAndStepOut();
+  CallRescuePod();
+  const Vector2 cabin = Cabin();
+  TeleportHero(cabin);
+  ASSERT_TRUE(RunUntil([] { return gameContext().podEntity()->isTakeOff(); }));
+
+  player.Press({200, 300});
+  player.MoveTo({200, 400});
+  RunSeconds(1.9);
+  EXPECT_LT(glm::distance(Vector2(Hero().position().value), cabin), 0.5f);
 }
 
 TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {

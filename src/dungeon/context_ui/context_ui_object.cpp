@@ -2,6 +2,7 @@
 
 #include "framework/ui/ui_manager.h"
 #include "host/draw/camera.h"
+#include "host/widgets/canvas.h"
 #include "host/widgets/ui_rect.h"
 
 Vector3 ContextUIObject::AnchorPoint(const GameEntity& owner, Vector3 position) {
@@ -9,7 +10,7 @@ Vector3 ContextUIObject::AnchorPoint(const GameEntity& owner, Vector3 position) 
 }
 
 void ContextUIObject::Show(GameEntity& owner) {
-  contextParent = UIRect::Of(UIManager::GetInstance()->Object());
+  contextParent = UIRect::Of(UIManager::GetInstance()->Object().GetComponentInChildren<Canvas>()->Object());
   gameEntity = owner;
   rectTransform = UIRect::Of(Object());
   Object().SetActive(true);
