@@ -6,6 +6,7 @@
 #include "app/start.h"
 #include "base/reflect.h"
 #include "host/host.h"
+#include "host/log.h"
 #include "host/platform/screen.h"
 #include "host/random.h"
 #include "host/time.h"
@@ -21,6 +22,7 @@ struct Arguments {
   std::string size = "540x960";
   uint64_t seed = 1;
   bool dev = false;
+  bool verbose = false;
   std::string script;
 };
 
@@ -67,6 +69,7 @@ void Play(const Arguments& arguments) {
   // Seeded alike, a later run on the same save would hand out the first run's ids again.
   Entropy::Fix(arguments.seed ^ (static_cast<uint64_t>(options.virtualStart->Ticks()) << 8));
 
+  Log::SetEchoInfo(arguments.verbose);
   Host host(options);
   const std::optional<Vector2Int> size = Screen::ParseSize(arguments.size);
   if (!size) throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");
@@ -96,6 +99,7 @@ int main(int count, char** words) {
   app.add_option("--size", arguments.size, "The screen in pixels, as WxH")->capture_default_str();
   app.add_option("--seed", arguments.seed, "One seed gives one play-through")->capture_default_str();
   app.add_flag("--dev", arguments.dev, "Make the developer tools available");
+  app.add_flag("--verbose", arguments.verbose, "Print the informational lines of the log too");
   app.add_option("SCRIPT", arguments.script, "One command a line; - is standard input")->required();
   CLI11_PARSE(app, count, words);
 

@@ -64,19 +64,25 @@ RockGrid Smoothed(const RockGrid& map) {
   return smoothed;
 }
 
-void AddOreCluster(RockGrid& map, int type) {
+bool CanSeedOre(const RockGrid& map, Vector2Int cell) {
+  return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0;
+}
+
+void AddOreCluster(RockGrid& map, int type, std::vector<Vector2Int>& seeds) {
   constexpr int kMinTries = 3;
   constexpr int kMaxTries = 6;
-
-  const std::vector<Vector2Int> seeds =
-      map.CellsWhere([&](Vector2Int cell) { return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0; });
-  if (seeds.empty()) return;
+  constexpr int kReach = 1;
 
   const Vector2Int seed = *PickPosition(seeds, Next);
   for (int tries = Next(kMinTries, kMaxTries + 1); tries > 0; --tries) {
-    const Vector2Int cell = glm::clamp(seed + RandomOffset(1), Vector2Int{}, map.Size() - 1);
+    const Vector2Int cell = glm::clamp(seed + RandomOffset(kReach), Vector2Int{}, map.Size() - 1);
     if (map[cell] == kRock) map[cell] = type;
   }
+
+  // Only the cluster's cells and their neighbours can have stopped being seeds.
+  std::erase_if(seeds, [&](Vector2Int cell) {
+    return std::abs(cell.x - seed.x) <= kReach + 1 && std::abs(cell.y - seed.y) <= kReach + 1 && !CanSeedOre(map, cell);
+  });
 }
 
 int DominantNeighbour(const RockGrid& map, Vector2Int cell, const OrderedMap<int, float>& rockTypeWeights) {
@@ -131,8 +137,9 @@ void DisconnectClusters(RockGrid& map) {
 }
 
 void AddOreRocks(RockGrid& map, const OrderedMap<int, int>& specialStones) {
+  std::vector<Vector2Int> seeds = map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); });
   for (const auto& [type, clusters] : specialStones) {
-    for (int cluster = 0; cluster < clusters; ++cluster) AddOreCluster(map, type);
+    for (int cluster = 0; cluster < clusters && !seeds.empty(); ++cluster) AddOreCluster(map, type, seeds);
   }
 }
 
