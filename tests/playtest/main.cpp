@@ -10,6 +10,7 @@
 #include "host/platform/screen.h"
 #include "host/random.h"
 #include "host/time.h"
+#include "staging.h"
 #include "support/game/autopilot.h"
 #include "support/host/host_test.h"
 #include "support/host/play_script.h"
@@ -77,6 +78,7 @@ void Play(const Arguments& arguments) {
   Player player;
   PlayScript script(player, std::cout);
   script.AddCommand("autoplay", std::bind_front(&Autoplay, std::ref(player)));
+  AddStagingCommands(script);
   StartGame({.dev = arguments.dev});
   try {
     script.Run(file.is_open() ? file : std::cin);

@@ -109,9 +109,9 @@ class Router {
     if (!ended.hasStrayed || clicked == Nearest<IPointerClickHandler>(Canvas::HitTest(event.position))) {
       Send(clicked, &IPointerClickHandler::OnPointerClick, event);
     }
-    if (selectedBefore && selectedBefore == Control::Selected() && &selectedBefore->Object() != clicked) {
-      Control::ClearSelection();
-    }
+    if (!selectedBefore || selectedBefore != Control::Selected()) return;
+    // A button inside a text input, such as the one that empties it, leaves it the focus.
+    if (!clicked || !clicked->IsBelowOrSame(selectedBefore->Object())) Control::ClearSelection();
   }
 
   void OnPolled() {

@@ -98,6 +98,7 @@ void CompleteDungeonPopup::Describe(Description<CompleteDungeonPopup>& d) {
   d.Property("IsCompleted", &CompleteDungeonPopup::isCompleted);
   d.Property("NumberOfKills", &CompleteDungeonPopup::numberOfKills);
   d.Property("Ores", &CompleteDungeonPopup::ores);
+  d.Property("HasOres", [](const CompleteDungeonPopup& popup) { return !popup.ores.empty(); });
   d.Handler("OnClose", &CompleteDungeonPopup::OnClose);
 }
 
@@ -109,6 +110,7 @@ void CompleteDungeonPopup::OnBeforeAppear() {
   Announce("IsCompleted", isCompleted, stats.isDungeonCompleted);
   Announce("NumberOfKills", numberOfKills, stats.numberOfKills);
   Announce("Ores", ores, OreCounts(bag.begin(), bag.end()));
+  OnPropertyChanged("HasOres");
   PlaySound(isCompleted ? Constants::Effects::DUNGEON_COMPLETED : Constants::Effects::DUNGEON_FAILED);
 }
 

@@ -1,0 +1,144 @@
+#include "ui/meta_screen/meta_screen_module.h"
+
+#include "ecs/game.h"
+#include "ecs/meta.h"
+#include "host/widgets/scroll_view.h"
+#include "host/widgets/text_input.h"
+#include "support/game/game_test.h"
+#include "support/host/player.h"
+#include "ui/kit/ui_views.h"
+#include "ui/meta_screen/meta_screen_pages.h"
+
+namespace {
+
+class MetaScreenTest : public GameTest {
+ protected:
+  void Open() {
+    Start();
+    player.Wait(1);
+  }
+  static MetaScreenModule& Module() { return *UIManager::GetModule<MetaScreenModule>(); }
+  static SceneObject& Named(std::string_view name) { return *Module().Object().FindDescendant(name); }
+  static PlayerMetricsData& Metrics() { return metaContext().playerMetrics().data; }
+
+  static std::string SelectedTabs() {
+    std::string ids;
+    for (const auto* tab : Module().Object().GetComponentsInChildren<NavigationTab>()) {
+      if (tab->IsSelected()) ids += tab->popupId;
+    }
+    return ids;
+  }
+  void SwipeLeft() {
+    player.Drag({450, 290}, {80, 290}, 0.25);
+    player.Wait(1);
+  }
+
+  Player player;
+};
+
+TEST_F(MetaScreenTest, SwipesAndTabsChangeThePageAndItsPanels) {
+  Open();
+  EXPECT_EQ(SelectedTabs(), "home");
+  EXPECT_TRUE(player.Sees("Items"));
+
+  SwipeLeft();
+  EXPECT_EQ(SelectedTabs(), "settings");
+  EXPECT_FALSE(player.Sees("Items"));
+  EXPECT_TRUE(player.Sees("Gold"));
+  EXPECT_NEAR(Named("TabHighlight").Position().x, Named("ProfileTab").Position().x, 0.01);
+
+  player.Tap("ShopTab");
+  player.Tap("ShopTab");
+  Module().SetPage("no_such_page");
+  EXPECT_EQ(SelectedTabs(), "shop");
+  EXPECT_EQ(Metrics().shopOpenIndex, 1);
+  EXPECT_EQ(Metrics().shopSource, "tab");
+  player.Wait(2);
+  EXPECT_NEAR(Metrics().shopDuration, 2, 0.3);
+}
+
+TEST_F(MetaScreenTest, TheHighlightFollowsTheSwipeBeyondBothEnds) {
+  Open();
+  const float first = Named("ShopTab").Position().x;
+  const float spacing = Named("HomeTab").Position().x - first;
+  for (const float scrolled : {-0.1f, 0.0f, 0.75f, 1.0f, 1.1f}) {
+    Module().ScrollChanged({scrolled, 0});
+    EXPECT_NEAR(Named("TabHighlight").Position().x, first + 2 * scrolled * spacing, 0.01) << scrolled;
+  }
+}
+
+TEST_F(MetaScreenTest, ComesBackOnThePageItLeftUnlessSentHome) {
+  Open();
+  SwipeLeft();
+  Module().Hide(/*animated=*/true);
+  EXPECT_TRUE(Module().Object().IsActive());
+  player.Wait(1);
+  EXPECT_FALSE(Module().Object().IsActive());
+  EXPECT_FALSE(player.Sees("Gold"));
+
+  Module().Show(/*moveToHome=*/false, /*animated=*/true);
+  player.Wait(1);
+  EXPECT_TRUE(player.Sees("NameField"));
+  EXPECT_TRUE(player.Sees("Gold"));
+
+  Module().Hide(/*animated=*/false);
+  EXPECT_FALSE(Module().Object().IsActive());
+  Module().Show(/*moveToHome=*/true, /*animated=*/false);
+  EXPECT_EQ(SelectedTabs(), "home");
+}
+
+TEST_F(MetaScreenTest, PlayAsksForOneRunHoweverOftenItIsPressed) {
+  Open();
+  MainMetaScreenPage& page = *Named("HomePage").GetComponent<MainMetaScreenPage>();
+  page.OnPlayButton();
+  page.OnPlayButton();
+  EXPECT_EQ(gameContext().introduceDungeon().id, metaContext().currentDungeon().id);
+
+  RunSteps(2);
+  page.OnPlayButton();
+  RunSteps(2);
+  EXPECT_EQ(Metrics().numberOfTimesPlayedCurrentMine, 1);
+  EXPECT_FALSE(Module().Object().IsActive());
+}
+
+TEST_F(MetaScreenTest, TheCurrencyBarShowsOnlyTheWidgetsAskedFor) {
+  Open();
+  UIViews::Panel::Currency.Show([](auto& properties) { properties.currencies = Currency::Gold | Currency::Diamond; });
+  RunFrames();
+  for (const char* name : {"Bar/Gold", "Bar/Diamond"}) EXPECT_TRUE(player.Sees(name)) << name;
+  for (const char* name : {"Bar/Energy", "Bar/Settings"}) EXPECT_FALSE(player.Sees(name)) << name;
+}
+
+TEST_F(MetaScreenTest, OnlyANewNameOfFourToTwentyCharactersIsKept) {
+  Open();
+  EXPECT_THAT(Metrics().userName, testing::MatchesRegex("Player_[0-9]{4}"));
+  SwipeLeft();
+
+  const std::string wrongLength = "Display name can be 4 to 20 characters long.";
+  const std::pair<std::string, std::string> namesAndErrors[] = {{"", "Display name can't be empty."},
+                                                                {"abc", wrongLength},
+                                                                {std::string(21, 'w'), wrongLength},
+                                                                {std::string(19, 'w') + "\U0001F48E", wrongLength},
+                                                                {std::string(20, 'w'), ""},
+                                                                {"Zoë!", ""},
+                                                                {"Zoë!", ""}};
+  for (const auto& [name, error] : namesAndErrors) {
+    SCOPED_TRACE(name);
+    const std::string before = Metrics().userName;
+    player.Tap("EditName");
+    player.Tap("ClearName");
+    player.Type(name);
+    EXPECT_TRUE(error.empty() ? !player.Reads("Display name can") : player.Reads(error));
+
+    player.PressKey(Key::Return);
+    player.Wait(0.2);
+    EXPECT_EQ(Metrics().userName, error.empty() ? name : before);
+    EXPECT_EQ(player.Reads("Display name changed"), Metrics().userName != before);
+    player.Wait(3);
+  }
+
+  Restart();
+  EXPECT_EQ(Named("NameField").GetComponent<TextInput>()->Text(), "Zoë!");
+}
+
+}  // namespace
