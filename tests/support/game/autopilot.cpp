@@ -27,10 +27,10 @@ constexpr Rect kPodCorridor{{-0.55f, -1.4f}, {1.1f, 3.4f}};
 constexpr float kCostOfRock = 3.5f;
 constexpr float kCostBesideEnemy = 8;
 constexpr float kBoosterPodHandicap = 0;
-constexpr float kDropHandicap = 8;
+constexpr float kDropHandicap = 12;
 constexpr float kOreRockHandicap = 12;
 
-constexpr float kEnemyWariness = 2.6f;
+constexpr float kEnemyWariness = 3.6f;
 
 Vector2 PositionOf(const GameEntity& entity) { return entity.position().value; }
 
@@ -187,7 +187,7 @@ class RoutePlanner {
 
 // Grows from nothing at the edge of the hero's wariness to well over a full step at its feet.
 Vector2 AwayFromEnemies(GameContext& game, Vector2 position) {
-  constexpr float kUrgency = 2.2f;
+  constexpr float kUrgency = 2;
   Vector2 away{};
   for (const GameEntity& enemy : game.GetEntities(GameMatcher::Enemy)) {
     const Vector2 offset = position - PositionOf(enemy);
