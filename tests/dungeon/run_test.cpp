@@ -10,6 +10,7 @@
 #include "ecs/config.h"
 #include "ecs/meta.h"
 #include "support/game/autopilot.h"
+#include "support/host/outbox_reader.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ TEST_F(DungeonRunTest, DeathFailsTheRunAndTheOreIsLost) {
   player.Tap("CompleteDungeonPopup/Window/Content/Continue");
   EXPECT_TRUE(RunUntil([] { return !gameContext().hasDungeon(); }));
   EXPECT_THAT(Warehouse(), IsEmpty());
+  EXPECT_EQ(SentEvents("mine_start").size(), 1u);
+  EXPECT_EQ(SentEvents("mine_end").at(0).at("type"), "failed");
 }
 
 TEST_F(DungeonRunTest, LeavingClearsTheWorldAndNoDelayedCallReachesTheNextRun) {
