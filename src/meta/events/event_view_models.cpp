@@ -1,0 +1,45 @@
+#include "meta/events/event_view_models.h"
+
+#include "core/config/config_manager.h"
+#include "core/constants.h"
+#include "ecs/config.h"
+#include "ecs/meta.h"
+#include "meta/currencies/currency_extensions.h"
+#include "meta/events/fortune_wheel.h"
+#include "ui/kit/ui_views.h"
+
+void EventsViewModel::Describe(Description<EventsViewModel>& d) {
+  d.Base<ViewModelBase>();
+  d.Property("ActiveEvents", &EventsViewModel::ActiveEvents);
+}
+
+void EventsViewModel::Initialize(const Value&) {
+  const MetaEntities events = Contexts::sharedInstance().meta.GetEntities(MetaMatcher::Event);
+  activeEvents.assign(events.begin(), events.end());
+  OnPropertyChanged("ActiveEvents");
+}
+
+void EventViewModel::Describe(Description<EventViewModel>& d) {
+  d.Base<ViewModelBase>();
+  d.Property("EventEntity", &EventViewModel::EventEntity);
+  d.Property("IsLocked", &EventViewModel::IsLocked);
+  d.Property("Name", &EventViewModel::Name);
+  d.Handler("OnClick", &EventViewModel::OnClick);
+}
+
+void EventViewModel::Initialize(const Value& arg) {
+  Announce("EventEntity", eventEntity, arg.Get<MetaEntityRef>());
+  Announce("IsLocked", isLocked, eventEntity->isLocked());
+  Announce("Name", name, ConfigManager::GetConfig(*eventEntity)->info().name);
+}
+
+void EventViewModel::OnClick() {
+  constexpr double kEnergyCost = 1;
+
+  MetaContext& meta = Contexts::sharedInstance().meta;
+  if (!CurrencyExtensions::CanAfford(meta, Constants::Currency::ENERGY, kEnergyCost)) return;
+
+  FortuneWheelExtension::CreateFortuneWheel(meta);
+  UIViews::Popup::FortuneWheel.Show();
+  CurrencyExtensions::SpendCurrency(meta, Constants::Currency::ENERGY, kEnergyCost);
+}
