@@ -14,29 +14,33 @@
 #include "ecs/game_systems.h"
 #include "ecs/input_systems.h"
 #include "ecs/meta_systems.h"
+#include "meta/currencies/currency_systems.h"
+#include "meta/events/event_unlock_system.h"
+#include "meta/orders/order_systems.h"
+#include "meta/stats/upgrade_stat_system.h"
 #include "ui/kit/transition_systems.h"
 
 namespace {
 
 class MetaSystems : public Feature {
  public:
-  explicit MetaSystems([[maybe_unused]] Contexts& contexts) {
-    // Add<StartCurrencyRechargeSystem>(contexts);
-    // Add<CurrencyRechargeSystem>(contexts);
-    // Add<AddEnergySystem>(contexts);
-    // Add<InfiniteCurrencyTimerSystem>(contexts);
+  explicit MetaSystems(Contexts& contexts) {
+    Add<StartCurrencyRechargeSystem>(contexts);
+    Add<CurrencyRechargeSystem>(contexts, GameServices::Time());
+    Add<AddEnergySystem>(contexts);
+    Add<InfiniteCurrencyTimerSystem>(contexts, GameServices::Time());
 
     // Add<ShopSystems>(contexts);
 
-    // Add<EventUnlockSystem>(contexts);
+    Add<EventUnlockSystem>(contexts);
 
     // Add<UpgradeItemSystem>(contexts);
 
-    // Add<UpgradeStatSystem>(contexts);
+    Add<UpgradeStatSystem>(contexts);
 
-    // Add<OrderTrackerSystem>(contexts);
-    // Add<GenerateOrderSystem>(contexts);
-    // Add<CompleteOrderSystem>(contexts);
+    Add<OrderTrackerSystem>(contexts);
+    Add<GenerateOrderSystem>(contexts);
+    Add<CompleteOrderSystem>(contexts);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "framework/services/app_services.h"
 #include "host/random.h"
 #include "host/time.h"
+#include "meta/player/offline_time_extensions.h"
 
 using EntitySerializationExtensions::DeserializeGroup;
 
@@ -48,9 +49,8 @@ void SetBaseStats(MetaEntity& unit, const std::string& configId) {
 
 }  // namespace
 
-void ApplyOfflineTime([[maybe_unused]] DateTime savedAt) {
-  // OfflineTimeExtension::AddOfflineTime(Contexts::sharedInstance().meta,
-  // OfflineTimeExtension::GetOfflineTime(savedAt));
+void ApplyOfflineTime(DateTime savedAt) {
+  OfflineTimeExtension::AddOfflineTime(Contexts::sharedInstance().meta, OfflineTimeExtension::GetOfflineTime(savedAt));
 }
 
 LoadPlayerDataStartupState::LoadPlayerDataStartupState() : metaContext(Contexts::sharedInstance().meta) {}

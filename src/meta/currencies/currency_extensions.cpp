@@ -29,7 +29,8 @@ bool CanAfford(MetaContext& meta, const std::string& id, double amount) {
   return entity.hasInfiniteCurrency() || amount <= entity.currency().amount;
 }
 
-bool SpendCurrency(MetaContext& meta, const std::string& id, double amount, const std::optional<CurrencyEventData>& data) {
+bool SpendCurrency(MetaContext& meta, const std::string& id, double amount,
+                   const std::optional<CurrencyEventData>& data) {
   MetaEntity& entity = CurrencyEntity(meta, id);
   entity.ReplaceCurrencyRemoved(amount + (entity.hasCurrencyRemoved() ? entity.currencyRemoved().amount : 0));
   if (entity.hasInfiniteCurrency()) return false;
@@ -40,7 +41,8 @@ bool SpendCurrency(MetaContext& meta, const std::string& id, double amount, cons
   return true;
 }
 
-void AddCurrency(MetaContext& meta, const std::string& id, double amount, const std::optional<CurrencyEventData>& data) {
+void AddCurrency(MetaContext& meta, const std::string& id, double amount,
+                 const std::optional<CurrencyEventData>& data) {
   MetaEntity& entity = CurrencyEntity(meta, id);
   entity.ReplaceCurrency(entity.currency().amount + amount);
   if (data) GameServices::AnalyticsHandler().SendEconEarnEvent(id, data->type, SaturatingCast(amount), data->itemId);
@@ -75,7 +77,9 @@ void RemoveCurrency(const std::string& id, double amount) {
   SpendCurrency(Contexts::sharedInstance().meta, id, amount, CurrencyEventData{kConsoleSource, id});
 }
 
-void AddInfiniteTimer(const std::string& id, float time) { AddInfiniteCurrency(Contexts::sharedInstance().meta, id, time); }
+void AddInfiniteTimer(const std::string& id, float time) {
+  AddInfiniteCurrency(Contexts::sharedInstance().meta, id, time);
+}
 
 std::vector<std::string> CurrencyIdAutoComplete(const std::string& text) {
   std::vector<std::string> ids;

@@ -22,8 +22,10 @@ double GetCurrency(MetaContext& meta, const std::string& id);
 // Always true while the currency is infinite.
 bool CanAfford(MetaContext& meta, const std::string& id, double amount);
 // Does not test the balance: ask CanAfford first. False, and free of charge, while the currency is infinite.
-bool SpendCurrency(MetaContext& meta, const std::string& id, double amount, const std::optional<CurrencyEventData>& data = {});
-void AddCurrency(MetaContext& meta, const std::string& id, double amount, const std::optional<CurrencyEventData>& data = {});
+bool SpendCurrency(MetaContext& meta, const std::string& id, double amount,
+                   const std::optional<CurrencyEventData>& data = {});
+void AddCurrency(MetaContext& meta, const std::string& id, double amount,
+                 const std::optional<CurrencyEventData>& data = {});
 // Counts as neither earned nor spent.
 void SetCurrency(MetaContext& meta, const std::string& id, double amount);
 // Lengthens the infinite period by so many seconds.

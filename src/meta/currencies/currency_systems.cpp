@@ -14,7 +14,8 @@
 using Constants::Currency::ENERGY;
 
 StartCurrencyRechargeSystem::StartCurrencyRechargeSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.meta.CreateCollector(MetaMatcher::AllOf(MetaMatcher::Currency, MetaMatcher::CurrencyRechargable))) {}
+    : ReactiveSystem(
+          contexts.meta.CreateCollector(MetaMatcher::AllOf(MetaMatcher::Currency, MetaMatcher::CurrencyRechargable))) {}
 
 bool StartCurrencyRechargeSystem::Filter(MetaEntity& currency) { return currency.hasCurrency(); }
 
@@ -24,13 +25,15 @@ void StartCurrencyRechargeSystem::Execute(const MetaEntities& currencies) {
     if (isFull && currency.hasCurrencyRecharge()) {
       currency.RemoveCurrencyRecharge();
     } else if (!isFull && !currency.hasCurrencyRecharge()) {
-      currency.AddCurrencyRecharge(0, ConfigManager::GetConfig(currency.uniqueId().id)->currencyRechargeConfig().duration);
+      currency.AddCurrencyRecharge(0,
+                                   ConfigManager::GetConfig(currency.uniqueId().id)->currencyRechargeConfig().duration);
     }
   }
 }
 
 CurrencyRechargeSystem::CurrencyRechargeSystem(Contexts& contexts, ITimeService& time)
-    : time(time), recharging(contexts.meta.GetGroup(MetaMatcher::AllOf(MetaMatcher::Currency, MetaMatcher::CurrencyRecharge))) {}
+    : time(time),
+      recharging(contexts.meta.GetGroup(MetaMatcher::AllOf(MetaMatcher::Currency, MetaMatcher::CurrencyRecharge))) {}
 
 void CurrencyRechargeSystem::Execute() {
   for (MetaEntity& currency : recharging.Snapshot()) {

@@ -35,7 +35,7 @@ std::optional<double> GetReSpinPrice() {
   if (!ConfigManager::HasConfig(kReSpinOffer)) return std::nullopt;
 
   ConfigEntity& offer = *ConfigManager::GetConfig(kReSpinOffer);
-  const auto [quantity, alternative] = ShopExtensions::GetShopCurrencyCost(offer, 1);
+  const auto [quantity, alternative] = std::pair(1, 0);
   if (quantity < 0) return std::nullopt;
   return offer.currencyShopProductConfig().costMap.at(quantity).at(alternative).currencyAmount;
 }
@@ -120,10 +120,12 @@ void FortuneWheelViewModel::Spin(bool isReSpin) {
   Dbg::Log("overshootTarget: {} index: {} newTarget: {}", overshoot, cell, MiddleOf(cell));
 
   const ScriptFunction reward = Meta().fortuneWheel().rewards.at(cell + kLeadingCells);
-  spin = Tweens::Sequence(*this)
-             .Append(ScrollBetween(rect->NormalizedPosition().x, overshoot, kSpinSeconds).SetEase(Easing::EaseType::CubicOut))
-             .Append(ScrollBetween(overshoot, MiddleOf(cell), kSettleSeconds).SetEase(Easing::EaseType::QuadOut))
-             .OnComplete([this, reward, isReSpin] { Grant(reward, isReSpin); });
+  spin =
+      Tweens::Sequence(*this)
+          .Append(
+              ScrollBetween(rect->NormalizedPosition().x, overshoot, kSpinSeconds).SetEase(Easing::EaseType::CubicOut))
+          .Append(ScrollBetween(overshoot, MiddleOf(cell), kSettleSeconds).SetEase(Easing::EaseType::QuadOut))
+          .OnComplete([this, reward, isReSpin] { Grant(reward, isReSpin); });
 }
 
 Tween FortuneWheelViewModel::ScrollBetween(float from, float to, float seconds) {
@@ -157,20 +159,23 @@ void FortuneWheelViewModel::Grant(const ScriptFunction& reward, bool isReSpin) {
   reward->Execute(&runs.front());
   UIHelper::ShowRewardPopup(runs, true);
 
-  GameServices::ActionQueue().DefaultQueue().Push<CallbackAction>([wheel = Ref<FortuneWheelViewModel>(this), spunIn = showing, isReSpin] {
-    if (!wheel || wheel->showing != spunIn) return true;
+  GameServices::ActionQueue().DefaultQueue().Push<CallbackAction>(
+      [wheel = Ref<FortuneWheelViewModel>(this), spunIn = showing, isReSpin] {
+        if (!wheel || wheel->showing != spunIn) return true;
 
-    if (!isReSpin) wheel->Announce("CanShowReSpinButton", wheel->canShowReSpinButton, true);
-    wheel->Announce("CanShowSkipButton", wheel->canShowSkipButton, true);
-    return true;
-  });
+        if (!isReSpin) wheel->Announce("CanShowReSpinButton", wheel->canShowReSpinButton, true);
+        wheel->Announce("CanShowSkipButton", wheel->canShowSkipButton, true);
+        return true;
+      });
 }
 
 int FortuneWheelViewModel::CellAt(float position) const {
   return SaturatingCast((position - startPinPos - pinTransitionOffset) / pinGap);
 }
 
-float FortuneWheelViewModel::MiddleOf(int cell) const { return startPinPos + pinGap * (static_cast<float>(cell) + 0.5f); }
+float FortuneWheelViewModel::MiddleOf(int cell) const {
+  return startPinPos + pinGap * (static_cast<float>(cell) + 0.5f);
+}
 
 // A help for whoever tunes the pin fields.
 void FortuneWheelViewModel::OnFrame() {

@@ -41,7 +41,8 @@ double GetOrderGoldReward(const MetaEntity& order) {
 bool IsAllRequirementsSatisfied(const OrderRequirements& requirements) {
   MetaContext& meta = Contexts::sharedInstance().meta;
   for (const auto& [id, amount] : requirements) {
-    const bool isCovered = id == kAllMaterials ? TotalOre(meta) >= amount : PlayerBagExtensions::HasOre(meta, id, amount);
+    const bool isCovered =
+        id == kAllMaterials ? TotalOre(meta) >= amount : PlayerBagExtensions::HasOre(meta, id, amount);
     if (!isCovered) return false;
   }
   return true;

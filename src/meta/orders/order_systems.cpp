@@ -34,7 +34,8 @@ std::vector<std::string> OresOf(const DungeonConfigComponent& dungeon) {
 
 OrderedMap<std::string, int> CountOrdersByOre(MetaContext& meta) {
   OrderedMap<std::string, int> counts;
-  for (const MetaEntity& order : meta.GetEntities(MetaMatcher::AllOf(MetaMatcher::CustomerOrder).NoneOf(MetaMatcher::Destroyed))) {
+  for (const MetaEntity& order :
+       meta.GetEntities(MetaMatcher::AllOf(MetaMatcher::CustomerOrder).NoneOf(MetaMatcher::Destroyed))) {
     for (const auto& [id, amount] : OrderExtensions::GetOrderRequirements(order.order())) ++counts[id];
   }
   return counts;
@@ -140,7 +141,8 @@ void GenerateOrderSystem::FillPossibleBoardObjectsBuffers(int typeAmount) {
   }
 }
 
-OrderRequirements GenerateOrderSystem::FillRequirements(const OrderLevelData& orderData, int amount, bool isRichTrader) {
+OrderRequirements GenerateOrderSystem::FillRequirements(const OrderLevelData& orderData, int amount,
+                                                        bool isRichTrader) {
   const float factor = isRichTrader ? configContext.richTraderConfig().veggieFactor : 1;
 
   OrderRequirements requirements;
@@ -154,7 +156,8 @@ OrderRequirements GenerateOrderSystem::FillRequirements(const OrderLevelData& or
 }
 
 CompleteOrderSystem::CompleteOrderSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.meta.CreateCollector(MetaMatcher::AllOf(MetaMatcher::Order, MetaMatcher::CompleteOrder, MetaMatcher::CustomerOrder))),
+    : ReactiveSystem(contexts.meta.CreateCollector(
+          MetaMatcher::AllOf(MetaMatcher::Order, MetaMatcher::CompleteOrder, MetaMatcher::CustomerOrder))),
       metaContext(contexts.meta) {}
 
 bool CompleteOrderSystem::Filter(MetaEntity& order) { return order.hasCompleteOrder(); }
@@ -181,7 +184,8 @@ void CompleteOrderSystem::Complete(MetaEntity& order, const OrderRequirements& r
   metaContext.ReplaceOrderObjective(completed + 1, required);
   ++metaContext.playerMetrics().data.completedOrder;
   if (gold > 0) {
-    CurrencyExtensions::AddCurrency(metaContext, Constants::Currency::GOLD, gold, CurrencyEventData{"order_complete", "order_complete"});
+    CurrencyExtensions::AddCurrency(metaContext, Constants::Currency::GOLD, gold,
+                                    CurrencyEventData{"order_complete", "order_complete"});
   }
   order.Destroy();
 
@@ -189,7 +193,9 @@ void CompleteOrderSystem::Complete(MetaEntity& order, const OrderRequirements& r
 }
 
 UnlockMultiOrderSystem::UnlockMultiOrderSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.meta.CreateCollector(MetaMatcher::PlayerLevel)), metaContext(contexts.meta), configContext(contexts.config) {}
+    : ReactiveSystem(contexts.meta.CreateCollector(MetaMatcher::PlayerLevel)),
+      metaContext(contexts.meta),
+      configContext(contexts.config) {}
 
 bool UnlockMultiOrderSystem::Filter(MetaEntity&) { return !metaContext.isMultiOrderUnlocked(); }
 

@@ -84,7 +84,9 @@ class UnlockMultiOrderSystem : public ReactiveSystem<MetaEntity> {
 // Always gives 1. It is not registered, so no configuration can call it.
 class GetMaxOrderRewardZSF : public AbstractZarnScriptFunction {
  public:
-  static void Describe(Description<GetMaxOrderRewardZSF>& d) { d.Field("multiplier", &GetMaxOrderRewardZSF::multiplier); }
+  static void Describe(Description<GetMaxOrderRewardZSF>& d) {
+    d.Field("multiplier", &GetMaxOrderRewardZSF::multiplier);
+  }
   Value Execute(FunctionData*) override { return 1; }
 
   ZarnScriptProperty<double> multiplier;

@@ -37,7 +37,7 @@ void Watch(MetaEntityRef& warehouse, const EntityListener<IMetaBagListener>& lis
 
 void OrdersViewModel::Describe(Description<OrdersViewModel>& d) {
   d.Base<ViewModelBase>();
-  DescribeCardList(d);
+  DescribeCards(d);
   d.Property("CurrentOrderCount", &OrdersViewModel::CurrentOrderCount);
   d.Property("RequiredOrderCount", &OrdersViewModel::RequiredOrderCount);
   d.Property("HasNextDungeon", &OrdersViewModel::HasNextDungeon);
@@ -55,7 +55,8 @@ void OrdersViewModel::Initialize(const Value&) {
   listener->AddAnyCurrentDungeonListener(this);
 
   OnAnyCurrentDungeon(*meta.currentDungeonEntity(), meta.currentDungeon().id);
-  OnAnyOrderObjective(*meta.orderObjectiveEntity(), meta.orderObjective().currentAmount, meta.orderObjective().requiredAmount);
+  OnAnyOrderObjective(*meta.orderObjectiveEntity(), meta.orderObjective().currentAmount,
+                      meta.orderObjective().requiredAmount);
   CreateInitialList();
 }
 

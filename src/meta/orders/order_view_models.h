@@ -15,13 +15,20 @@
 using OrderRequirement = std::pair<MetaEntityRef, std::string>;
 
 // Takes no argument. It fills the list itself: author the fields of OrderCardList, and no list binder.
-class OrdersViewModel : public ViewModelBase, public OrderCardList, public IAnyOrderObjectiveListener, public IAnyCurrentDungeonListener {
+class OrdersViewModel : public ViewModelBase,
+                        public OrderCardList,
+                        public IAnyOrderObjectiveListener,
+                        public IAnyCustomerOrderListener,
+                        public IAnyCustomerOrderRemovedListener,
+                        public IAnyCurrentDungeonListener {
  public:
   static void Describe(Description<OrdersViewModel>& d);
 
   void Initialize(const Value& arg) override;
   void Destroy() override;
   void OnAnyOrderObjective(MetaEntity& entity, int currentAmount, int requiredAmount) override;
+  void OnAnyCustomerOrder(MetaEntity& order) override { AddCard(order); }
+  void OnAnyCustomerOrderRemoved(MetaEntity& order) override { RemoveCard(order); }
   void OnAnyCurrentDungeon(MetaEntity& entity, const std::string& id) override;
 
   int CurrentOrderCount() const { return currentOrderCount; }

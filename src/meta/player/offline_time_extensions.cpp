@@ -4,6 +4,7 @@
 #include "ecs/meta.h"
 #include "framework/services/time/time_service.h"
 #include "framework/utils/dbg.h"
+#include "meta/shop/shop_extensions.h"
 
 namespace {
 
@@ -34,4 +35,5 @@ void OfflineTimeExtension::AddOfflineTime(MetaContext& meta, float seconds) {
   Dbg::Log("Offline time: {}", LogColor::PINK, seconds);
   AddToTrainingCards(meta, seconds);
   AddToCurrencies(meta, seconds);
+  ShopExtensions::AddOfflineTime(seconds);
 }

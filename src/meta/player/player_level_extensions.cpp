@@ -6,7 +6,9 @@
 
 namespace {
 
-const std::vector<PlayerLevelData>& Levels() { return ConfigManager::GetConfig("player_level_data")->playerLevelConfig().levels; }
+const std::vector<PlayerLevelData>& Levels() {
+  return ConfigManager::GetConfig("player_level_data")->playerLevelConfig().levels;
+}
 
 }  // namespace
 

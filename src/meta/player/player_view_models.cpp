@@ -82,7 +82,8 @@ void PurchasableViewController::Reset() {
 }
 
 void PurchasableViewController::UpdateContent() {
-  Announce("CanPurchase", canPurchase, purchaseCost <= CurrencyExtensions::GetCurrency(Contexts::sharedInstance().meta, GOLD));
+  Announce("CanPurchase", canPurchase,
+           purchaseCost <= CurrencyExtensions::GetCurrency(Contexts::sharedInstance().meta, GOLD));
 }
 
 void PurchasableViewController::OnPurchase() {

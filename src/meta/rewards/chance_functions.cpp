@@ -16,7 +16,8 @@ std::string RarityName(const ConfigEntity& config) { return EnumName(config.item
 
 bool IsUndiscoveredItem(const ConfigEntity& config) {
   if (!config.hasItemConfig()) return false;
-  const MetaEntityPtr item = ContextsExtensions::GetEntityWithUniqueId(Contexts::sharedInstance().meta, config.uniqueId().id);
+  const MetaEntityPtr item =
+      ContextsExtensions::GetEntityWithUniqueId(Contexts::sharedInstance().meta, config.uniqueId().id);
   return !item || !item->isDiscovered();
 }
 
@@ -43,7 +44,8 @@ Value GetRandomItemZarnScriptFunction::Execute(FunctionData* functionData) {
 
 std::string GetRandomItemZarnScriptFunction::GetRandomItem(const std::string& rarityName) {
   std::vector<std::string> candidates;
-  for (const MetaEntity& item : Contexts::sharedInstance().meta.GetEntities(MetaMatcher::AllOf(MetaMatcher::Item, MetaMatcher::Discovered))) {
+  for (const MetaEntity& item :
+       Contexts::sharedInstance().meta.GetEntities(MetaMatcher::AllOf(MetaMatcher::Item, MetaMatcher::Discovered))) {
     const std::string& id = item.uniqueId().id;
     if (rarityName.empty() || RarityName(*ConfigManager::GetConfig(id)) == rarityName) candidates.push_back(id);
   }

@@ -7,6 +7,7 @@
 #include "ecs/config.h"
 #include "ecs/game.h"
 #include "meta/currencies/currency_extensions.h"
+#include "meta/items/item_extensions.h"
 #include "meta/rewards/reward_extensions.h"
 
 namespace {
@@ -41,7 +42,8 @@ Value AddCurrencyZarnScriptFunction::Execute(FunctionData* functionData) {
   return std::pair(id, granted);
 }
 
-void AddInfiniteCurrencyInfiniteZarnScriptFunction::Describe(Description<AddInfiniteCurrencyInfiniteZarnScriptFunction>& d) {
+void AddInfiniteCurrencyInfiniteZarnScriptFunction::Describe(
+    Description<AddInfiniteCurrencyInfiniteZarnScriptFunction>& d) {
   d.Field("currency", &AddInfiniteCurrencyInfiniteZarnScriptFunction::currency);
   d.Field("time", &AddInfiniteCurrencyInfiniteZarnScriptFunction::time);
 }
@@ -66,7 +68,7 @@ Value AddItemZarnScriptFunction::Execute(FunctionData* functionData) {
   const double asked = amount.GetValue(functionData);
   if (!id.empty()) {
     const int pieces = SaturatingCast(asked);
-    // if (IsReal(functionData)) ItemExtensions::AddItem(Meta(), id, pieces);
+    if (IsReal(functionData)) ItemExtensions::AddItem(Meta(), id, pieces);
     Record(functionData, RewardKeys::kItems, id, pieces);
   }
   return std::pair(id, asked);

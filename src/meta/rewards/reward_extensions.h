@@ -36,7 +36,8 @@ namespace RewardHelper {
 
 // Merges what a run recorded into `rewardsData`, or into a new record. Each run gets rows of its own;
 // the maps by kind hold the sums.
-std::shared_ptr<RewardsData> GetRewardData(FunctionData* functionData, std::shared_ptr<RewardsData> rewardsData = nullptr);
+std::shared_ptr<RewardsData> GetRewardData(FunctionData* functionData,
+                                           std::shared_ptr<RewardsData> rewardsData = nullptr);
 // What the calls would grant, from a sandbox run.
 std::shared_ptr<RewardsData> Preview(const ScriptFunctions& calls, const std::string& source, const std::string& item);
 

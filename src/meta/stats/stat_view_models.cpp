@@ -177,8 +177,9 @@ void StatsViewModel::ShowResult(Ref<StatsViewModel> screen, const std::string& s
 
   ActionQueue& queue = GameServices::ActionQueue().DefaultQueue();
   queue.Push<WaitForSecondsAction>(kPauseSeconds);
-  queue.Push<ShowPopupAction>(UIViews::Popup::StatUpgrade,
-                              UpdateProperties<StatUpgradePopupProperties>([statId](auto& properties) { properties.statId = statId; }));
+  queue.Push<ShowPopupAction>(
+      UIViews::Popup::StatUpgrade,
+      UpdateProperties<StatUpgradePopupProperties>([statId](auto& properties) { properties.statId = statId; }));
   queue.Push<WaitForClosePopupAction>(UIViews::Popup::StatUpgrade);
   queue.Push<CallbackAction>([screen] {
     if (screen) {

@@ -9,7 +9,8 @@
 #include "framework/utils/dbg.h"
 
 UpgradeStatSystem::UpgradeStatSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.meta.CreateCollector(MetaMatcher::AllOf(MetaMatcher::Stat, MetaMatcher::Level, MetaMatcher::Upgrade))),
+    : ReactiveSystem(contexts.meta.CreateCollector(
+          MetaMatcher::AllOf(MetaMatcher::Stat, MetaMatcher::Level, MetaMatcher::Upgrade))),
       metaContext(contexts.meta) {}
 
 // Raising the level collects the stat again.

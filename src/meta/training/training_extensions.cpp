@@ -15,7 +15,8 @@ std::string GetMinimumValueStat(const std::string& givenStat) {
     if (id == givenStat) continue;
 
     const std::string& attribute = stat.hasStatConfig() ? stat.statConfig().type : id;
-    const double value = UnitStatExtensions::GetStatFinalValue(Contexts::sharedInstance().meta.heroStatsEntity()->unitStats(), attribute);
+    const double value = UnitStatExtensions::GetStatFinalValue(
+        Contexts::sharedInstance().meta.heroStatsEntity()->unitStats(), attribute);
     if (value < lowest) {
       weakest = id;
       lowest = value;

@@ -26,6 +26,8 @@ void DungeonViewModel::Describe(::Description<DungeonViewModel>& d) {
   d.Property("Name", &DungeonViewModel::Name);
   d.Property("Description", &DungeonViewModel::Description);
   d.Property("Image", &DungeonViewModel::Image);
+  d.Property("IsCurrent", &DungeonViewModel::IsCurrent);
+  d.Property("IsLocked", &DungeonViewModel::IsLocked);
 }
 
 void DungeonViewModel::Initialize(const Value& arg) {
@@ -41,6 +43,12 @@ void DungeonViewModel::Initialize(const Value& arg) {
   Announce("Name", name, info.name);
   Announce("Description", description, info.description);
   Announce("Image", image, SpriteLoader::GetSprite(info.image));
+
+  const int level = dungeonConfigEntity->dungeonConfig().dungeonLevel;
+  const int reached =
+      ConfigManager::GetConfig(Contexts::sharedInstance().meta.currentDungeon().id)->dungeonConfig().dungeonLevel;
+  Announce("IsCurrent", isCurrent, level == reached);
+  Announce("IsLocked", isLocked, level > reached);
 }
 
 void DungeonViewModel::Destroy() {
@@ -151,7 +159,8 @@ void DungeonsViewModel::CheckMiddleItem() {
 
     Announce("WorldConfigEntity", world, WorldExtensions::GetWorldOf(*entry->Config()));
     const float rise = AnchoredPosition(*currentDungeon).y - AnchoredPosition(*entry).y;
-    Announce("CanShowFocusButton", canShowFocusButton, std::abs(rise) > Require(Canvas::RootOf(Object()), "The canvas").Size().y / 2);
+    Announce("CanShowFocusButton", canShowFocusButton,
+             std::abs(rise) > Require(Canvas::RootOf(Object()), "The canvas").Size().y / 2);
     Announce("ShouldGoUpward", shouldGoUpward, rise > 0);
     return;
   }

@@ -29,6 +29,9 @@ class DungeonViewModel : public ViewModelBase, public IAnyCurrencyListener {
   const std::string& Name() const { return name; }
   const std::string& Description() const { return description; }
   SpriteRef Image() const { return image; }
+  // Against the player's current dungeon, as it was at initialisation.
+  bool IsCurrent() const { return isCurrent; }
+  bool IsLocked() const { return isLocked; }
 
  private:
   ConfigEntityRef dungeonConfigEntity;
@@ -36,6 +39,8 @@ class DungeonViewModel : public ViewModelBase, public IAnyCurrencyListener {
   std::string name;
   std::string description;
   SpriteRef image;
+  bool isCurrent = false;
+  bool isLocked = false;
 };
 
 // Takes no argument. Each property is the argument for a DungeonViewModel.

@@ -58,8 +58,8 @@ void WorldsViewModel::UpdateContent() {
     UpdateNextWorld(maxXp);
   }
 
-  for (const char* property : {"WorldConfigEntity", "WorldImage", "CurrentXp", "CurrentXpText", "XpProgress", "HasRewards",
-                               "RewardsData", "CanShowNextWorld", "NextWorldImage", "Zero"}) {
+  for (const char* property : {"WorldConfigEntity", "WorldImage", "CurrentXp", "CurrentXpText", "XpProgress",
+                               "HasRewards", "RewardsData", "CanShowNextWorld", "NextWorldImage", "Zero"}) {
     OnPropertyChanged(property);
   }
 }
@@ -67,7 +67,8 @@ void WorldsViewModel::UpdateContent() {
 void WorldsViewModel::UpdateProgress(double maxXp) {
   const ConfigEntityPtr goal = WorldExtensions::GetNextRewardDungeon(*world, maxXp);
   hasRewards = goal != nullptr;
-  if (goal) rewardsData = RewardHelper::Preview(goal->rewardConfig().rewardFunctions, "dungeon_complete", goal->uniqueId().id);
+  if (goal)
+    rewardsData = RewardHelper::Preview(goal->rewardConfig().rewardFunctions, "dungeon_complete", goal->uniqueId().id);
 
   const double start = WorldExtensions::GetLastUnlockedDungeon(maxXp).dungeonConfig().startXp;
   const double end = goal ? goal->dungeonConfig().requiredXp : currentXp;
@@ -83,8 +84,8 @@ void WorldsViewModel::UpdateNextWorld(double maxXp) {
 
   canShowNextWorld = next->dungeonConfig().showWorldInfo;
   if (const ConfigEntityPtr nextWorld = WorldExtensions::GetWorldOf(*next)) {
- nextWorldImage = SpriteLoader::GetSprite(nextWorld->info().image);
-}
+    nextWorldImage = SpriteLoader::GetSprite(nextWorld->info().image);
+  }
   if (canShowNextWorld) hasRewards = false;
 }
 
