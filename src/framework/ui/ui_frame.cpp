@@ -81,7 +81,7 @@ void UIBase::UnregisterWidget(IUIWidget& widget) {
 }
 
 void UIBase::Validate(std::vector<std::string>& problems) const {
-  if (!GetComponent<CanvasGroup>()) problems.push_back("a frame needs a CanvasGroup");
+  if (!GetComponent<CanvasGroup>()) problems.emplace_back("a frame needs a CanvasGroup");
 }
 
 void UIBase::HideAsPopup() { manager->HidePopup(id); }

@@ -17,8 +17,10 @@ constexpr int kPositionPasses = 3;
 constexpr float kSmallestHalfSize = 0.005f;
 constexpr float kSameLayoutTolerance = 1e-3f;
 constexpr float kWidestSeam = 0.06f;
+constexpr float kCornerRadius = 0.25f;
 
 b2Vec2 ToBox(Vector2 vector) { return {vector.x, vector.y}; }
+Vector2 FromBox(b2Vec2 vector) { return {vector.x, vector.y}; }
 Collider& ColliderOf(b2Fixture* fixture) { return *reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
 bool IsTriggerContact(b2Contact& contact) {
   return contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
@@ -27,25 +29,47 @@ bool IsWall(b2Fixture& fixture) { return !fixture.IsSensor() && fixture.GetBody(
 bool IsNear(Vector2 a, Vector2 b) { return SquaredLength(a - b) < kSameLayoutTolerance * kSameLayoutTolerance; }
 bool IsFinite(const Affine& matrix) { return ToBox(matrix.xAxis + matrix.yAxis + matrix.origin).IsValid(); }
 
-// A circle pressed against a row of boxes sinks in a little and would catch on the next box's corner.
-// Such a corner has another box right beside it, whose face holds the circle anyway.
-bool IsCornerOfSeam(b2Contact& contact) {
-  b2Fixture* box = contact.GetFixtureA();
-  b2Fixture* circle = contact.GetFixtureB();
-  if (box->GetType() != b2Shape::e_polygon || circle->GetType() != b2Shape::e_circle || !IsWall(*box)) return false;
-
-  const b2Manifold& manifold = *contact.GetManifold();
-  const b2Vec2 normal = manifold.localNormal;
-  if (normal.x == 0 || normal.y == 0) return false;
-
-  const b2Vec2 corner = box->GetBody()->GetWorldPoint(manifold.localPoint);
-  const b2Vec2 across(std::copysign(kWidestSeam, normal.x), -std::copysign(kWidestSeam, normal.y));
-  for (b2ContactEdge* edge = circle->GetBody()->GetContactList(); edge; edge = edge->next) {
+// Whether another box stands right beside that corner. `outward` has the corner's signs.
+bool IsCornerOfSeam(b2Contact& contact, Vector2 corner, Vector2 outward) {
+  const Vector2 across = kWidestSeam * Vector2(outward.x, -outward.y);
+  for (b2ContactEdge* edge = contact.GetFixtureB()->GetBody()->GetContactList(); edge; edge = edge->next) {
     b2Fixture* other = edge->contact->GetFixtureA();
-    if (other == box || other->GetType() != b2Shape::e_polygon || !IsWall(*other)) continue;
-    if (other->TestPoint(corner + across) || other->TestPoint(corner - across)) return true;
+    if (other == contact.GetFixtureA() || other->GetType() != b2Shape::e_polygon || !IsWall(*other)) continue;
+    if (other->TestPoint(ToBox(corner + across)) || other->TestPoint(ToBox(corner - across))) return true;
   }
   return false;
+}
+
+// Keeps a circle from catching on the corners of upright walls. Pressed against a row of boxes, it sinks
+// in a little and meets the next box's corner; that contact is dropped, as the face beside it holds the
+// circle anyway. An outer corner pushes as if it were rounded, so whatever grazes it slips around.
+void SmoothCorner(b2Contact& contact) {
+  b2Fixture& box = *contact.GetFixtureA();
+  b2Fixture& circle = *contact.GetFixtureB();
+  if (box.GetType() != b2Shape::e_polygon || circle.GetType() != b2Shape::e_circle || !IsWall(box)) return;
+
+  const auto& shape = static_cast<const b2PolygonShape&>(*box.GetShape());
+  if (shape.m_normals[0].x != 0) return;
+
+  b2Manifold& manifold = *contact.GetManifold();
+  const Vector2 origin = FromBox(box.GetBody()->GetPosition());
+  const Vector2 center = FromBox(circle.GetBody()->GetWorldPoint(manifold.points[0].localPoint)) - origin;
+  const Vector2 middle = FromBox(shape.m_centroid);
+  const Vector2 outward = glm::sign(center - middle);
+  const Vector2 corner = middle + outward * glm::abs(FromBox(shape.m_vertices[0]) - middle);
+  const Vector2 beyondRounding = (center - corner) * outward + kCornerRadius;
+  if (beyondRounding.x <= 0 || beyondRounding.y <= 0 || outward.x == 0 || outward.y == 0) return;
+
+  if (IsCornerOfSeam(contact, origin + corner, outward)) {
+    contact.SetEnabled(manifold.localNormal.x == 0 || manifold.localNormal.y == 0);
+    return;
+  }
+
+  // Only the direction changes: the circle stays as deep in the box as it was.
+  const float distance = b2Dot(ToBox(center) - manifold.localPoint, manifold.localNormal);
+  const Vector2 normal = glm::normalize(beyondRounding * outward);
+  manifold.localNormal = ToBox(normal);
+  manifold.localPoint = ToBox(center - normal * distance);
 }
 
 class CircleQuery : public b2QueryCallback {
@@ -281,7 +305,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
-  if (IsCornerOfSeam(*contact)) contact->SetEnabled(false);
+  SmoothCorner(*contact);
 }
 
 // A listener can end touches but not add or erase any, so the map is safe to walk.

@@ -95,6 +95,17 @@ TEST_F(PhysicsTest, AnOuterCornerStillBlocks) {
   }
 }
 
+TEST_F(PhysicsTest, WhatGrazesAnOuterCornerSlipsAroundIt) {
+  Rock({0, 0});
+  PhysicsBody& grazing = Walker({-1, 0.45f});
+  Walk(grazing, {3, -0.45f}, 100);
+  EXPECT_GT(grazing.Object().Position().x, 1);
+
+  PhysicsBody& headOn = Walker({-1, 0.2f});
+  Walk(headOn, {3, 0}, 100);
+  EXPECT_NEAR(headOn.Object().Position().y, 0.2, 0.01);
+}
+
 TEST_F(PhysicsTest, ACrowdKeepsApartAndOutOfTheRocks) {
   for (int y = -12; y <= 12; ++y) Rock({0, y});
   std::vector<PhysicsBody*> crowd;
