@@ -136,11 +136,15 @@ Vector2 GetWeightedAverageDirection(Vector2Int gridSize, const std::vector<Vecto
   Vector2 sum{};
   float totalWeight = 0;
   const auto add = [&](std::span<const Vector2Int, 4> offsets, float weight) {
+    Vector2Int directions{};
+    int count = 0;
     ForNeighbors(currentPosition, offsets, gridSize, [&](Vector2Int, int neighbor) {
-      if (costField[neighbor] == kBlocked || flowField[neighbor] == Vector2Int{}) return;
-      sum += Vector2(flowField[neighbor]) * weight;
-      totalWeight += weight;
+      if (costField[neighbor] == kBlocked) return;
+      directions += flowField[neighbor];
+      count += flowField[neighbor] != Vector2Int{};
     });
+    sum += Vector2(directions) * weight;
+    totalWeight += static_cast<float>(count) * weight;
   };
 
   add(kSides, kSideWeight);
