@@ -28,7 +28,9 @@ constexpr int kMostEnemies = 300;
 constexpr int kSettlingSteps = 250;
 constexpr int kTimedSteps = 1000;
 
-double SecondsSince(Stopwatch::time_point start) { return std::chrono::duration<double>(Stopwatch::now() - start).count(); }
+double SecondsSince(Stopwatch::time_point start) {
+  return std::chrono::duration<double>(Stopwatch::now() - start).count();
+}
 
 // Nobody dies, so the scene stays as it is for as long as it is timed.
 class Siege : public RunTest, public Tracked {
@@ -98,7 +100,8 @@ class BareWorld {
     hero->SetLinearVelocity({0, 0});
     for (b2Body* enemy : enemies) {
       const Vector2Int cell = DungeonExtensions::CellAt({enemy->GetPosition().x, enemy->GetPosition().y});
-      const Vector2 velocity = speed * EnemyMoveSystem::GetFlowFieldDirection(cell, map.size, Require(map.flowFieldDirections));
+      const Vector2 velocity =
+          speed * EnemyMoveSystem::GetFlowFieldDirection(cell, map.size, Require(map.flowFieldDirections));
       enemy->SetLinearVelocity({velocity.x, velocity.y});
     }
 
@@ -168,7 +171,12 @@ void BuildDrawList(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WholeStep)->Arg(30)->Arg(kMostEnemies)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeStep)
+    ->Arg(30)
+    ->Arg(kMostEnemies)
+    ->Iterations(kTimedSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FlowField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildDrawList)->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
 

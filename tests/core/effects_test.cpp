@@ -43,7 +43,8 @@ class RecordingAudio : public AbstractService, public IAudioService {
 class EffectsTest : public GameTest {
  protected:
   EffectsTest() {
-    WriteAsset("Prefabs/Late.json", R"({"name": "Late", "VFXView": {"delay": 0.5}, "ParticleEmitter": {"duration": 1}})");
+    WriteAsset("Prefabs/Late.json",
+               R"({"name": "Late", "VFXView": {"delay": 0.5}, "ParticleEmitter": {"duration": 1}})");
     WriteAsset("Prefabs/Endless.json", R"({"name": "Endless", "VFXView": {}, "ParticleEmitter": {"loop": true}})");
     WriteAsset("Prefabs/Plain.json", R"({"name": "Plain"})");
     Start();
@@ -77,7 +78,8 @@ TEST_F(EffectsTest, ARegisteredClipSoundsInEverySixthFrameAtMost) {
   effects.PlayAudio("Other");
   effects.PlayPurchaseEffects("gold_pile");
   effects.PlayPurchaseEffects("Gold_pile");
-  EXPECT_THAT(audio.played, ElementsAre("Other", "Other", Constants::Effects::COIN_PURCHASED, Constants::Effects::PACK_PURCHASED));
+  EXPECT_THAT(audio.played,
+              ElementsAre("Other", "Other", Constants::Effects::COIN_PURCHASED, Constants::Effects::PACK_PURCHASED));
 }
 
 TEST_F(EffectsTest, AnEffectWaitsPlaysOnceAndIsUsedAgain) {
@@ -112,7 +114,8 @@ TEST_F(EffectsTest, ALoopNeedsCancellingAndABadTemplateStartsNothing) {
 }
 
 TEST_F(EffectsTest, ADamageNumberRisesAndFades) {
-  const std::pair<DamageData, std::string> cases[] = {{{12, true}, "12"}, {{12.34, false}, "12.3"}, {{1500, false}, "1.5k"}};
+  const std::pair<DamageData, std::string> cases[] = {
+      {{12, true}, "12"}, {{12.34, false}, "12.3"}, {{1500, false}, "1.5k"}};
   for (const auto& [damage, expected] : cases) {
     DamageVFXData data(Constants::PREFAB::DAMAGE_VFX);
     data.damageData = damage;

@@ -74,7 +74,8 @@ TEST_F(EnemyTest, WavesComeOutOfSightWhileThereAreFewerThanTheCap) {
   EXPECT_EQ(Count(GameMatcher::Enemy), 4);
   RunSeconds(3);
   EXPECT_EQ(Count(GameMatcher::Enemy), 7) << "One wave, not cut to the cap";
-  EXPECT_THAT(TakeLog(LogType::Error), testing::Contains(testing::HasSubstr("dungeon_2: malformed enemy threshold")).Times(1));
+  EXPECT_THAT(TakeLog(LogType::Error),
+              testing::Contains(testing::HasSubstr("dungeon_2: malformed enemy threshold")).Times(1));
 
   for (const GameEntity& enemy : gameContext().GetEntities(GameMatcher::Enemy)) {
     const Vector3 distance = glm::abs(enemy.position().value - Hero().position().value);

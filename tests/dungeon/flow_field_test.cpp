@@ -31,7 +31,9 @@ struct Maze {
     const std::vector<int> steps = GenerateIntegrationField(size, goal, cost, reachable);
     return GenerateFlowFieldDirections(size, steps, cost, reachable)[PositionToIndex(cell, size)];
   }
-  Vector2 Smoothed(Vector2Int cell) const { return GenerateFlowField(size, occupancy, goal)->at(PositionToIndex(cell, size)); }
+  Vector2 Smoothed(Vector2Int cell) const {
+    return GenerateFlowField(size, occupancy, goal)->at(PositionToIndex(cell, size));
+  }
 
   Vector2Int size;
   Vector2Int goal{};
@@ -71,12 +73,15 @@ TEST(FlowFieldTest, BlendedLookupsTakeOnlyNeighboursThatAgree) {
 
 TEST(PathfindingTest, APathGoesAroundRocksInClearLines) {
   const Maze maze({"........#.", "...#....#.", "...#...G#."});
-  const auto find = [&](Vector2Int start) { return Pathfinding::FindPath(start, maze.goal, maze.rocks, maze.size.x, maze.size.y); };
+  const auto find = [&](Vector2Int start) {
+    return Pathfinding::FindPath(start, maze.goal, maze.rocks, maze.size.x, maze.size.y);
+  };
 
   const Pathfinding::Path path = find({0, 0}).value();
   EXPECT_LT(path.size(), 6u);
   EXPECT_EQ(path.back(), maze.goal);
-  for (size_t i = 1; i < path.size(); ++i) EXPECT_TRUE(Pathfinding::IsPathClear(path[i - 1], path[i], maze.rocks, maze.size.x));
+  for (size_t i = 1; i < path.size(); ++i)
+    EXPECT_TRUE(Pathfinding::IsPathClear(path[i - 1], path[i], maze.rocks, maze.size.x));
 
   EXPECT_FALSE(Pathfinding::IsPathClear({0, 0}, maze.goal, maze.rocks, maze.size.x));
   EXPECT_FALSE(find({9, 0}));

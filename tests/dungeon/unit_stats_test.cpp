@@ -37,7 +37,8 @@ TEST_F(UnitStatsTest, UpdateStatsReplacesEveryBuffAndAddsNoStat) {
   trait.amount = 3.0f;
   trait.targets = std::string("boss,minion");
 
-  UpdateStats(stats, {{trait, "trait"}}, {{StatTypes::DAMAGE, {ADD, "", 1}, "extra"}, {StatTypes::HEAL, {ADD, "", 1}, "extra"}});
+  UpdateStats(stats, {{trait, "trait"}},
+              {{StatTypes::DAMAGE, {ADD, "", 1}, "extra"}, {StatTypes::HEAL, {ADD, "", 1}, "extra"}});
   EXPECT_EQ(GetStatFinalValue(stats, StatTypes::DAMAGE, {"minion"}), 11);
   EXPECT_EQ(GetStatFinalValue(stats, StatTypes::DAMAGE, {"boss"}), 33);
   EXPECT_EQ(GetStatFinalValue(stats, StatTypes::HEALTH), 0);

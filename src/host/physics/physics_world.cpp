@@ -304,9 +304,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
   if (const auto touch = touches.find(KeyOf(*contact)); touch != touches.end()) touch->second.isTouching = false;
 }
 
-void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
-  SmoothCorner(*contact);
-}
+void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) { SmoothCorner(*contact); }
 
 // A listener can end touches but not add or erase any, so the map is safe to walk.
 void PhysicsWorld::DeliverTouches() {
