@@ -2,6 +2,7 @@
 #include "framework/ui/flying_object_module.h"
 #include "ui/kit/animated_widgets.h"
 #include "ui/kit/currency_view_model.h"
+#include "ui/kit/energy_view_model.h"
 #include "ui/kit/flying_object_helper.h"
 #include "ui/kit/game_binders.h"
 #include "ui/kit/highlight_module.h"
@@ -17,7 +18,7 @@
 void RegisterKitComponents(ComponentRegistry& registry) {
   registry.Add<ContextUIModule, InputBlockerUIModule, GameStateTransitionUI>();
   registry.Add<HighlightModule, HighlightedPieces, UIHighlighter>();
-  registry.Add<CurrencyViewModel, SplashScreenViewModel>();
+  registry.Add<CurrencyViewModel, EnergyViewModel, SplashScreenViewModel>();
 
   registry.Add<FlyingObjectModule, FlyingObjectTarget, FlyingObjectTest, DefaultFlyingObject, TextFlyingObject>();
   registry.Add<CurrencyFlyingObject, NewCurrencyFlyingObject, BezierFlyingObject, CurvedFlyingObject, StarFlyingObject,

@@ -1,6 +1,7 @@
 #include "ui/kit/flying_object_actions.h"
 
 #include "host/random.h"
+#include "meta/rewards/reward_extensions.h"
 #include "ui/kit/flying_object_helper.h"
 #include "ui/kit/ui_views.h"
 
@@ -65,6 +66,12 @@ void CreateStarFlyingObjectAction::Create() {
   star->startViewportPosition = {0.5f, 0.3f, 0};
   star->xPercent = 0.72f;
   Spawn(star);
+}
+
+RewardsWithPopupAction::RewardsWithPopupAction(FunctionData& functionData) {
+  const std::shared_ptr<RewardsData> granted = RewardHelper::GetRewardData(&functionData);
+  for (const auto& [id, reward] : granted->currencies) Add(rewards->currencies, reward);
+  for (const auto& [id, reward] : granted->items) Add(rewards->items, reward);
 }
 
 RewardsWithPopupAction::RewardsWithPopupAction(const RewardResult& rewardResult) {

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "ecs/records/rewards.h"
@@ -75,6 +74,8 @@ struct RewardResult {
 // Shows rewards in the reward popup while their icons fly from the middle of the screen.
 class RewardsWithPopupAction : public FlyingObjectsAction {
  public:
+  // From a script run that has ended.
+  explicit RewardsWithPopupAction(FunctionData& functionData);
   explicit RewardsWithPopupAction(const RewardResult& rewardResult);
 
   void Create() override;

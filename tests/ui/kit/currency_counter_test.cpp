@@ -1,7 +1,8 @@
 #include "core/game_services.h"
+#include "ecs/config.h"
 #include "ecs/meta.h"
-#include "framework/ui/ui_control_module.h"
 #include "ui/kit/currency_view_model.h"
+#include "ui/kit/energy_view_model.h"
 #include "ui/kit/flying_object_actions.h"
 #include "ui/kit/flying_object_helper.h"
 #include "ui/kit/kit_test.h"
@@ -90,6 +91,22 @@ TEST_F(CurrencyCounterTest, QueuedActionsHoldTheirAmountsBackAndFlyInTurn) {
   EXPECT_EQ(gold->Amount(), 500);
   ASSERT_TRUE(RunUntil([] { return !Queue().HasAction(); }));
   EXPECT_EQ(gold->Amount(), 600);
+}
+
+TEST_F(KitTest, AnEnergyRefillIsBoughtOnlyWhenItCanBePaid) {
+  PatchConfig(R"({"energy": {"CurrencyRechargeConfig": {"max": 30}}})");
+  StartKit();
+  const EnergyConfigComponent& offer = configContext().energyConfig();
+  EnergyViewModel& refill = *Show(R"({"EnergyViewModel": {}})").GetComponent<EnergyViewModel>();
+  Meta("energy").ReplaceCurrency(0);
+
+  for (const auto& [balance, energy] : {std::pair{offer.refillCost - 1, 0}, {offer.refillCost, 30}}) {
+    Meta(offer.refillCostCurrency).ReplaceCurrency(balance);
+    refill.Refill();
+    RunSteps(2);
+    EXPECT_EQ(Meta("energy").currency().amount, energy);
+  }
+  EXPECT_EQ(Meta(offer.refillCostCurrency).currency().amount, 0);
 }
 
 }  // namespace
