@@ -63,6 +63,21 @@ TEST_F(PlayerDataTest, ARestartFindsTheSameState) {
   EXPECT_EQ(ToJson(MetaSaveData::Create(metaContext())), before);
 }
 
+TEST_F(PlayerDataTest, TimeAwayCountsOnceAtResumeAndAtTheNextStart) {
+  const auto remaining = [] { return Meta("breath").infiniteCurrency().remainingTime; };
+  Start();
+  Meta("breath").AddInfiniteCurrency(1000);
+  host->SetPaused(true);
+  host->SkipVirtualTime(100);
+  host->SetPaused(false);
+  EXPECT_NEAR(remaining(), 900, 0.5);
+
+  Restart(200);
+  EXPECT_NEAR(remaining(), 700, 0.5);
+  Restart(-50);
+  EXPECT_NEAR(remaining(), 750, 0.5) << "a clock that was set back";
+}
+
 TEST_F(PlayerDataTest, WhatARecordLacksComesFromTheConfiguration) {
   for (const char* record : {"{}", R"({"playerLevel": 0, "playerMetricsData": null, "currencies": null, "orders": null,
                                       "dungeonsInfo": [], "stats": null, "bag": null, "shopData": null})"}) {
