@@ -40,6 +40,7 @@ TEST_F(MetaScreenTest, SwipesAndTabsChangeThePageAndItsPanels) {
   Open();
   EXPECT_EQ(SelectedTabs(), "home");
   EXPECT_TRUE(player.Sees("Items"));
+  EXPECT_TRUE(player.Sees("EventCell/Open")) << "the wheel is unlocked from the start";
 
   SwipeLeft();
   EXPECT_EQ(SelectedTabs(), "settings");

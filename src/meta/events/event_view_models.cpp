@@ -33,6 +33,11 @@ void EventViewModel::Initialize(const Value& arg) {
   Announce("Name", name, ConfigManager::GetConfig(*eventEntity)->info().name);
 }
 
+// The home screen first comes up just before the events are unlocked.
+void EventViewModel::OnFrame() {
+  if (isLocked && eventEntity && !eventEntity->isLocked()) Announce("IsLocked", isLocked, false);
+}
+
 void EventViewModel::OnClick() {
   constexpr double kEnergyCost = 1;
 

@@ -35,6 +35,8 @@ class EventViewModel : public ViewModelBase {
   const std::string& Name() const { return name; }
 
  private:
+  void OnFrame() override;
+
   MetaEntityRef eventEntity;
   bool isLocked = false;
   std::string name;
