@@ -14,6 +14,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterShopComponents(registry);
   RegisterDormantComponents(registry);
   RegisterScreenComponents(registry);
+  RegisterPopupComponents(registry);
   RegisterTutorialComponents(registry);
   RegisterDevtoolsComponents(registry);
 }

@@ -4,10 +4,13 @@
 #include "ecs/config.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "framework/script/function_data.h"
+#include "framework/script/zarn_script.h"
 #include "framework/ui/ui_control_module.h"
 #include "framework/ui/ui_frame.h"
 #include "host/scene/object_template.h"
 #include "support/host/play_script.h"
+#include "ui/kit/ui_helper.h"
 
 namespace {
 
@@ -77,6 +80,14 @@ void EndRun(const PlayArguments& arguments) {
   game.dungeonEntity()->SetTriggerDungeonEnd(true);
 }
 
+void Configure(const PlayArguments& arguments) { ConfigManager::LoadJsonData(arguments.line); }
+
+void Reward(const PlayArguments& arguments) {
+  FunctionData run;
+  for (const ScriptFunction& call : ZarnScript::ParseFunctions(arguments.line)) call->Execute(&run);
+  UIHelper::ShowRewardPopup(std::vector{run}, /*showSummary=*/true);
+}
+
 }  // namespace
 
 void AddStagingCommands(PlayScript& script) {
@@ -84,6 +95,8 @@ void AddStagingCommands(PlayScript& script) {
   script.AddCommand("hide", &Hide);
   script.AddCommand(
       "mount", [mounted = Ref<SceneObject>()](const PlayArguments& arguments) mutable { Mount(arguments, mounted); });
+  script.AddCommand("config", &Configure);
+  script.AddCommand("reward", &Reward);
   script.AddCommand("set", &Set);
   script.AddCommand("rename", &Rename);
   script.AddCommand("mine", &GoToMine);

@@ -13,5 +13,6 @@ void RegisterMetaComponents(ComponentRegistry& registry);
 void RegisterShopComponents(ComponentRegistry& registry);
 void RegisterDormantComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
+void RegisterPopupComponents(ComponentRegistry& registry);
 void RegisterTutorialComponents(ComponentRegistry& registry);
 void RegisterDevtoolsComponents(ComponentRegistry& registry);

@@ -1,0 +1,89 @@
+#include "ui/popups/settings_popup.h"
+
+#include "framework/services/app_services.h"
+#include "framework/services/audio.h"
+#include "framework/services/consent/gdpr_service.h"
+#include "framework/services/notification_service.h"
+#include "host/device.h"
+#include "host/host.h"
+#include "host/widgets/label.h"
+#include "ui/kit/animated_widgets.h"
+
+void SupportSettings::Describe(Description<SupportSettings>& d) {
+  d.Base<ZarnSettingsObject>();
+  d.Field("supportLink", &SupportSettings::supportLink);
+  d.Field("discordLink", &SupportSettings::discordLink);
+}
+
+void SettingsPopup::Describe(Description<SettingsPopup>& d) {
+  d.Base<UIPopup<>>();
+  d.Field("soundEffectsToggle", &SettingsPopup::soundEffectsToggle);
+  d.Field("musicToggle", &SettingsPopup::musicToggle);
+  d.Field("notificationToggle", &SettingsPopup::notificationToggle);
+  d.Field("hapticToggle", &SettingsPopup::hapticToggle);
+  d.Field("buildInfo", &SettingsPopup::buildInfo);
+  d.Field("variantsInfo", &SettingsPopup::variantsInfo);
+  d.Field("hapticContainer", &SettingsPopup::hapticContainer);
+  d.Field("secretInfoContainer", &SettingsPopup::secretInfoContainer);
+  d.Handler("OnPrivacy", &SettingsPopup::OnPrivacy);
+  d.Handler("OnSupport", &SettingsPopup::OnSupport);
+  d.Handler("OpenDiscord", &SettingsPopup::OpenDiscord);
+  d.Handler("ShowSecretInfo", &SettingsPopup::ShowSecretInfo);
+}
+
+void SettingsPopup::OnCreate() {
+  if (const CoreSettings* core = CoreSettings::Instance()) {
+    buildInfo->text = fmt::format("Version: {} BuildNumber: {}", Application::Version(), core->buildNumber);
+  }
+  soundEffectsToggle->OnChange().Add(this, &SettingsPopup::OnSoundsEffect);
+  musicToggle->OnChange().Add(this, &SettingsPopup::OnMusic);
+  notificationToggle->OnChange().Add(this, &SettingsPopup::OnNotification);
+  hapticToggle->OnChange().Add(this, &SettingsPopup::OnHaptic);
+}
+
+void SettingsPopup::OnDestroy() {
+  for (const Ref<AnimatedToggle>& toggle : {soundEffectsToggle, musicToggle, notificationToggle, hapticToggle}) {
+    if (toggle) toggle->OnChange().RemoveAll(this);
+  }
+}
+
+void SettingsPopup::OnBeforeAppear() {
+  soundEffectsToggle->SetValue(AppServices::Audio().IsEffectsEnabled());
+  musicToggle->SetValue(AppServices::Audio().IsMusicEnabled());
+  notificationToggle->SetValue(AppServices::Notification().isNotificationsEnable());
+  hapticToggle->SetValue(false);
+  hapticContainer->SetActive(false);
+  secretInfoContainer->SetActive(false);
+}
+
+void SettingsPopup::OnSoundsEffect(bool isOn) { AppServices::Audio().EnableEffects(isOn); }
+
+void SettingsPopup::OnMusic(bool isOn) { AppServices::Audio().EnableMusic(isOn); }
+
+void SettingsPopup::OnNotification(bool isOn) { AppServices::Notification().EnableNotifications(isOn); }
+
+void SettingsPopup::OnPrivacy() { AppServices::Gdpr().ShowPrivacy(); }
+
+void SettingsPopup::OnSupport() {
+  if (const SupportSettings* settings = SupportSettings::Instance()) Device::OpenUrl(settings->supportLink);
+}
+
+void SettingsPopup::OpenDiscord() {
+  if (const SupportSettings* settings = SupportSettings::Instance()) Device::OpenUrl(settings->discordLink);
+}
+
+void SettingsPopup::ShowSecretInfo() {
+  constexpr int kSilentTaps = 10;
+  if (++count <= kSilentTaps) return;
+
+  secretInfoContainer->SetActive(true);
+  variantsInfo->text = GetVariants(AppServices::CrmService().GetTests());
+}
+
+std::string SettingsPopup::GetVariants(const ICrmService::Tests& tests) {
+  OrderedMap<std::string, OptionalText> variants;
+  for (const auto& [key, participation] : tests) {
+    if (participation.Variant) variants[key] = participation.VariantKey();
+  }
+  return ToJson(variants);
+}
