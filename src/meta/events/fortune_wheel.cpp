@@ -114,6 +114,7 @@ void FortuneWheelViewModel::Spin(bool isReSpin) {
 
   Announce("CanShowSpinButton", canShowSpinButton, false);
   Announce("CanShowReSpinButton", canShowReSpinButton, false);
+  Announce("CanShowSkipButton", canShowSkipButton, false);
 
   const float overshoot = isReSpin ? Random::Range(0.875f, 0.925f) : Random::Range(0.475f, 0.525f);
   const int cell = CellAt(overshoot);

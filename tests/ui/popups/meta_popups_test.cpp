@@ -121,8 +121,9 @@ TEST_F(MetaPopups, TheWheelGrantsTheCellUnderItsNeedleAndCannotBeLeftWhileItSpin
     const double before = Meta("gold").currency().amount;
     player.Tap(button);
     player.Tap(Vector2{4, 20});
-    player.Wait(4.45);
+    player.Wait(2);
     EXPECT_FALSE(player.Sees("Leave"));
+    player.Wait(2.45);
 
     std::string underNeedle;
     for (const Sighting& amount : player.Find("WheelPrize/Amount")) {
@@ -145,7 +146,7 @@ TEST_F(MetaPopups, AnUpgradeHoldsItsPopupOpenUntilTheRaisedStatHasBeenShown) {
   Open("stats_upgrade_popup");
   player.Tap("BuyUpgrade");
   player.Tap(Vector2{4, 20});
-  EXPECT_FALSE(player.Find("Close").at(0).object->GetComponent<Button>()->IsInteractable());
+  EXPECT_FALSE(player.Find("Close").at(0).object->GetComponent<Button>()->Interactable());
 
   player.Until("StatUpgradePopup");
   player.Wait(0.6);
