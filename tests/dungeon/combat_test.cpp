@@ -148,6 +148,16 @@ TEST_F(EnemyTest, AHitFlashesItAndSeveralFatalOnesKillItOnce) {
   EXPECT_TRUE(WasLogged("a dummy fell"));
 }
 
+TEST_F(EnemyTest, AShippedEnemyLeavesChargesWhereItFell) {
+  EnterArena();
+  Hit(*AddEnemy("enemy_mite", {20, 0}), 1e6);
+  RunSeconds(1);
+
+  const GameEntities charges = gameContext().GetEntities(GameMatcher::DungeonCurrency);
+  ASSERT_FALSE(charges.empty());
+  EXPECT_LT(glm::distance(charges[0].position().value, Place({20, 0})), 3.6f);
+}
+
 TEST_F(EnemyTest, AShoveFadesOut) {
   EnterArena();
   const GameEntityRef dummy = AddEnemy("dummy", {3, 0});
