@@ -28,8 +28,9 @@ class MetaScreenTest : public GameTest {
     }
     return ids;
   }
+  // Across the order cards, which must let it through.
   void SwipeLeft() {
-    player.Drag({450, 290}, {80, 290}, 0.25);
+    player.Drag({450, 640}, {80, 640}, 0.25);
     player.Wait(1);
   }
 

@@ -91,7 +91,10 @@ void ScrollView::StopMovement() {
 }
 
 bool ScrollView::TakesDrag(Vector2 direction) const {
-  return std::abs(direction.x) > std::abs(direction.y) ? horizontal : vertical;
+  const int axis = std::abs(direction.x) > std::abs(direction.y) ? 0 : 1;
+  // Content that cannot move leaves the drag to a view around this one.
+  if (movement == Movement::Clamped && Range().size[axis] <= 0) return false;
+  return axis == 0 ? horizontal : vertical;
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent&) {
