@@ -1,0 +1,127 @@
+#include "dungeon/ore/player_bag_extensions.h"
+#include "ecs/meta.h"
+#include "meta/orders/order_extensions.h"
+#include "meta/orders/order_view_models.h"
+#include "support/game/game_test.h"
+
+namespace {
+
+class OrderTest : public GameTest {
+ protected:
+  OrderTest() {
+    PatchConfig(R"({
+      "gold": {"CurrencyConfig": {"initialAmount": 0}},
+      "ore_copper": {"OreConfig": {"sellValue": 4}},
+      "dungeon_1": {"DungeonConfig": {"requiredOrders": 5, "oreRocks": ["rock_copper:10"]}},
+      "dungeon_2": {"DungeonConfig": {"requiredOrders": 4,
+                                      "oreRocks": ["rock_copper:1", "rock_copper:1", "rock_emerald:1", "rock_ruby:1"]}},
+      "mn_main_order_config": {"OrderConfig": {"levels": [
+        {"orderMinReq": 10, "orderMaxReq": 10}, {"orderMinReq": 20, "orderMaxReq": 21}
+      ]}}
+    })");
+  }
+
+  static MetaEntities Orders() { return metaContext().GetEntities(MetaMatcher::Order); }
+  static void Stock(int copper) { PlayerBagExtensions::AddToBag(metaContext(), "ore_copper", copper); }
+
+  static std::vector<std::string> Board() {
+    std::vector<std::string> board;
+    for (const MetaEntity& order : Orders()) {
+      for (const auto& [ore, amount] : *order.order().requirements) board.push_back(fmt::format("{} {}", amount, ore));
+    }
+    return board;
+  }
+};
+
+TEST_F(OrderTest, OrdersTurnOreIntoGoldAndOpenTheNextDungeon) {
+  Start();
+  Stock(55);
+  for (const size_t open : {3, 3, 3, 2, 1}) {
+    ASSERT_EQ(Orders().size(), open);
+    Orders()[0].AddCompleteOrder({0.5f, 0.5f});
+    RunSteps(2);
+  }
+
+  EXPECT_EQ(Meta("gold").currency().amount, 200);
+  EXPECT_EQ(metaContext().bag().ores->at("ore_copper"), 5);
+  EXPECT_EQ(metaContext().playerMetrics().data.completedOrder, 5);
+  EXPECT_EQ(metaContext().currentDungeon().id, "dungeon_2");
+  EXPECT_EQ(metaContext().orderObjective().requiredAmount, 4);
+  const std::vector<std::string> board = Board();
+  EXPECT_THAT(board, testing::UnorderedElementsAre("20 ore_copper", "20 ore_emerald", "20 ore_ruby"));
+
+  Restart();
+  EXPECT_EQ(Board(), board);
+}
+
+TEST_F(OrderTest, TheSameOreCannotFillTwoOrdersInOneStep) {
+  Start();
+  Stock(25);
+  for (MetaEntity& order : Orders()) order.AddCompleteOrder({});
+  RunSteps(2);
+
+  EXPECT_EQ(Meta("gold").currency().amount, 80);
+  EXPECT_EQ(Orders().size(), 3u);
+  EXPECT_TRUE(metaContext().GetEntities(MetaMatcher::CompleteOrder).empty());
+}
+
+TEST_F(OrderTest, AnObjectiveSavedAtItsGoalMovesOnAtTheNextStart) {
+  Start();
+  for (MetaEntity& order : Orders()) order.Destroy();
+  metaContext().ReplaceOrderObjective(5, 5);
+  Restart();
+
+  EXPECT_EQ(metaContext().currentDungeon().id, "dungeon_2");
+  EXPECT_EQ(Orders().size(), 3u);
+}
+
+TEST_F(OrderTest, TheBoardStaysEmptyAfterTheLastDungeon) {
+  Start();
+  Stock(10);
+  metaContext().ReplaceCurrentDungeon("dungeon_12");
+  metaContext().ReplaceOrderObjective(4, 5);
+  while (Orders().size() > 1) Orders()[1].Destroy();
+  Orders()[0].AddCompleteOrder({});
+  RunSteps(3);
+
+  EXPECT_EQ(metaContext().currentDungeon().id, "dungeon_12");
+  EXPECT_EQ(metaContext().orderObjective().currentAmount, 5);
+  EXPECT_TRUE(Orders().empty());
+}
+
+TEST_F(OrderTest, AnyOreCountsForAllMaterialsAndNoAmountIsZero) {
+  Start();
+  Stock(4);
+  PlayerBagExtensions::AddToBag(metaContext(), "ore_ruby", 3);
+  EXPECT_TRUE(OrderExtensions::IsAllRequirementsSatisfied({{"all_materials", 7}}));
+  EXPECT_FALSE(OrderExtensions::IsAllRequirementsSatisfied({{"all_materials", 8}}));
+
+  (*Orders()[0].order().requirements)["ore_copper"] = 0;
+  EXPECT_EQ(OrderExtensions::GetOrderGoldReward(Orders()[0]), 4);
+}
+
+TEST_F(OrderTest, ACardFollowsTheWarehouseAndAsksOnce) {
+  Start();
+  SceneObject& object = Spawn(R"({"OrderViewModel": {"initializationMode": "None"},
+                                  "OrderRequirementViewModel": {"initializationMode": "None"}})");
+  const auto card = object.GetComponent<OrderViewModel>();
+  const auto row = object.GetComponent<OrderRequirementViewModel>();
+  card->Initialize(MetaEntityRef(Orders()[0]));
+  row->Initialize(card->Requirements().at(0));
+
+  card->CompleteOrder();
+  EXPECT_FALSE(Orders()[0].hasCompleteOrder());
+
+  Stock(30);
+  RunSteps();
+  EXPECT_EQ(row->CurrentAmount() + "/" + row->RequiredAmount(), "30/10");
+  EXPECT_TRUE(row->CanComplete());
+  card->CompleteOrder();
+  card->CompleteOrder();
+  RunSteps(2);
+  card->CompleteOrder();
+  RunSteps(2);
+  EXPECT_EQ(Meta("gold").currency().amount, 40);
+}
+
+}  // namespace
