@@ -10,6 +10,7 @@
 #include "ui/kit/object_preview.h"
 #include "ui/kit/safe_area.h"
 #include "ui/kit/screen_utilities.h"
+#include "ui/kit/sound_cue.h"
 #include "ui/kit/splash_screen_view_model.h"
 #include "ui/kit/text_flights.h"
 #include "ui/kit/ui_button.h"
@@ -31,7 +32,7 @@ void RegisterKitComponents(ComponentRegistry& registry) {
                UISlicedFilledImageFillBinder, UINormalizedSliderBinder, UIInputFieldBinder, UIObjectPreviewBinder,
                UIRandomObjectBinder>();
 
-  registry.Add<UIButton, AnimatedToggle, AnimatedText, UIAnimatedProgressBar, ScaleAnimation, FadeAnimation>();
+  registry.Add<UIButton, AnimatedToggle, AnimatedText, UIAnimatedProgressBar, ScaleAnimation, FadeAnimation, SoundCue>();
   registry.Add<ObjectPreview, UIRewardNode, SafeArea, SortingOrderController, ResetScrollPosition, UISkinMixAndMatch,
                UICameraStack, ImageUtility, PauseGameOnCreate, StartGameOnClick, ObjectViewController, Tooltip,
                VerticalSizeSetter>();
