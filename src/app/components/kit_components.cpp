@@ -32,7 +32,8 @@ void RegisterKitComponents(ComponentRegistry& registry) {
                UISlicedFilledImageFillBinder, UINormalizedSliderBinder, UIInputFieldBinder, UIObjectPreviewBinder,
                UIRandomObjectBinder>();
 
-  registry.Add<UIButton, AnimatedToggle, AnimatedText, UIAnimatedProgressBar, ScaleAnimation, FadeAnimation, SoundCue>();
+  registry
+      .Add<UIButton, AnimatedToggle, AnimatedText, UIAnimatedProgressBar, ScaleAnimation, FadeAnimation, SoundCue>();
   registry.Add<ObjectPreview, UIRewardNode, SafeArea, SortingOrderController, ResetScrollPosition, UISkinMixAndMatch,
                UICameraStack, ImageUtility, PauseGameOnCreate, StartGameOnClick, ObjectViewController, Tooltip,
                VerticalSizeSetter>();
