@@ -14,6 +14,7 @@
 #include "framework/actions/action_queue.h"
 #include "framework/services/app_services.h"
 #include "framework/services/time/time_service.h"
+#include "meta/shop/shop_purchases.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void GameServices::RegisterServices(ServiceLocator& locator) {
   Add<ISceneService, SceneService>(locator);
   Add<SaveService>(locator, AppServices::Persistence(), &ApplyOfflineTime);
   Add<ActionQueueService>(locator);
-  // Add<StoreHandlerService>(locator, analytics);
+  Add<StoreHandlerService>(locator, analytics);
 
   Add<EffectHandlerService>(locator, AppServices::Audio(), lifecycle);
   Add<NotificationHandlerService>(locator, AppServices::Notification(), lifecycle);
@@ -51,7 +52,7 @@ void GameServices::RegisterServices(ServiceLocator& locator) {
 
 IViewService& GameServices::View() { return GetService<IViewService>(); }
 DataService& GameServices::Data() { return GetService<DataService>(); }
-// StoreHandlerService& GameServices::StoreHandler() { return GetService<StoreHandlerService>(); }
+StoreHandlerService& GameServices::StoreHandler() { return GetService<StoreHandlerService>(); }
 ITimeService& GameServices::Time() { return GetService<ITimeService>(); }
 ISceneService& GameServices::Scene() { return GetService<ISceneService>(); }
 EffectHandlerService& GameServices::EffectHandler() { return GetService<EffectHandlerService>(); }

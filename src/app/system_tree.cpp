@@ -16,7 +16,9 @@
 #include "ecs/meta_systems.h"
 #include "meta/currencies/currency_systems.h"
 #include "meta/events/event_unlock_system.h"
+#include "meta/items/upgrade_item_system.h"
 #include "meta/orders/order_systems.h"
+#include "meta/shop/shop_systems.h"
 #include "meta/stats/upgrade_stat_system.h"
 #include "ui/kit/transition_systems.h"
 
@@ -30,11 +32,11 @@ class MetaSystems : public Feature {
     Add<AddEnergySystem>(contexts);
     Add<InfiniteCurrencyTimerSystem>(contexts, GameServices::Time());
 
-    // Add<ShopSystems>(contexts);
+    Add<ShopSystems>(contexts);
 
     Add<EventUnlockSystem>(contexts);
 
-    // Add<UpgradeItemSystem>(contexts);
+    Add<UpgradeItemSystem>(contexts);
 
     Add<UpgradeStatSystem>(contexts);
 

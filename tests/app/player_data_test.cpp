@@ -18,7 +18,7 @@ struct PlayerDataTest : GameTest {
       "shells": {"CurrencyConfig": {"initialAmount": 12}},
       "breath": {"CurrencyConfig": {"initialAmount": 5}, "CurrencyRechargeConfig": {"max": 5, "duration": 60}},
       "stat_luck": {"StatConfig": {"type": "luck", "maxLevel": 9}, "DroneStat": {}},
-      "event_fair": {"EventConfig": {"unlockXp": 1e9}}})");
+      "event_fair": {"EventConfig": {"unlockXp": 1e9}, "Info": {"name": "Fair", "image": "Wheel#Wheel"}}})");
   }
 
   // Without frames, so that no system has touched what was loaded.
@@ -47,6 +47,9 @@ TEST_F(PlayerDataTest, ANewPlayerComesFromTheConfiguration) {
 }
 
 TEST_F(PlayerDataTest, ARestartFindsTheSameState) {
+  // Their clocks run on across the restart.
+  PatchConfig(R"({"product_daily_gift": {"TimedShopProductConfig": null},
+                  "product_miners_bundle": {"TimedShopProductConfig": null}})");
   Start();
   RunSeconds(1);
   Meta("shells").ReplaceCurrency(0.25);

@@ -94,6 +94,10 @@ void LoadPlayerDataStartupState::InitializeSavedPlayer(const MetaSaveData& recor
   metaContext.SetPlayerMetrics(record.playerMetricsData.value_or(SavedPlayerMetrics()));
   metaContext.SetPlayerLevel(std::max(record.playerLevel, 1));
   record.shopData.value_or(ShopData()).Load();
+
+  for (MetaEntity& item : DeserializeGroup(metaContext, record.items)) {
+    if (!ConfigManager::HasConfig(item.uniqueId().id)) item.Destroy();
+  }
 }
 
 void LoadPlayerDataStartupState::InitializeNewPlayer() {

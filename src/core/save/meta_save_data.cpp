@@ -65,16 +65,26 @@ void SavedPlayerMetrics::WriteJson(Json& json) const {
   json.update(fields);
 }
 
-void MetaSaveData::Describe(Description<MetaSaveData>& d) {
-  d.Field("playerLevel", &MetaSaveData::playerLevel);
-  d.Field("playerMetricsData", &MetaSaveData::playerMetricsData);
-  d.Field("currencies", &MetaSaveData::currencies);
-  d.Field("dungeonsInfo", &MetaSaveData::dungeonsInfo);
-  d.Field("orders", &MetaSaveData::orders);
-  d.Field("stats", &MetaSaveData::stats);
-  d.Field("bag", &MetaSaveData::bag);
-  d.Field("shopData", &MetaSaveData::shopData);
+void BasicMetaSaveData::Describe(Description<BasicMetaSaveData>& d) {
+  d.Field("playerLevel", &BasicMetaSaveData::playerLevel);
+  d.Field("playerMetricsData", &BasicMetaSaveData::playerMetricsData);
+  d.Field("currencies", &BasicMetaSaveData::currencies);
+  d.Field("dungeonsInfo", &BasicMetaSaveData::dungeonsInfo);
+  d.Field("orders", &BasicMetaSaveData::orders);
+  d.Field("stats", &BasicMetaSaveData::stats);
+  d.Field("bag", &BasicMetaSaveData::bag);
+  d.Field("shopData", &BasicMetaSaveData::shopData);
   d.Base<GameSaveData>();
+}
+
+void MetaSaveData::Describe(Description<MetaSaveData>& d) {
+  d.Base<BasicMetaSaveData>();
+  d.Field("items", &MetaSaveData::items);
+}
+
+void MetaSaveData::WriteJson(Json& json) const {
+  ::WriteJson<BasicMetaSaveData>(*this, json);
+  if (!items.empty()) ::WriteJson(items, json["items"]);
 }
 
 MetaSaveData MetaSaveData::Create(MetaContext& meta) {
@@ -88,6 +98,9 @@ MetaSaveData MetaSaveData::Create(MetaContext& meta) {
   record.stats = Saved<UniqueIdComponent, StatComponent, HeroStatComponent, DroneStatComponent, LevelComponent>(
       meta, MetaMatcher::Stat);
   record.shopData = ShopData::Create();
+  record.items =
+      Saved<ItemComponent, UniqueIdComponent, PieceComponent, LevelComponent, EquippedComponent, LockedComponent>(
+          meta, MetaMatcher::Item);
 
   if (meta.hasPlayerMetrics()) record.playerMetricsData = SavedPlayerMetrics{meta.playerMetrics().data};
   record.bag = meta.hasBag() ? meta.bag().ores : MakeMap<std::string, int>();

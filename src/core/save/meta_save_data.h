@@ -32,11 +32,9 @@ struct SavedPlayerMetrics : PlayerMetricsData {
 };
 BOOST_DESCRIBE_STRUCT(SavedPlayerMetrics, (PlayerMetricsData), ())
 
-struct MetaSaveData : GameSaveData {
-  static constexpr const char* kKey = "meta_data";
-
-  static void Describe(Description<MetaSaveData>& d);
-  static MetaSaveData Create(MetaContext& meta);
+// The members that every record has.
+struct BasicMetaSaveData : GameSaveData {
+  static void Describe(Description<BasicMetaSaveData>& d);
 
   int playerLevel = 0;
   std::optional<SavedPlayerMetrics> playerMetricsData;
@@ -46,4 +44,15 @@ struct MetaSaveData : GameSaveData {
   ComponentMapList stats;
   SharedMap<std::string, int> bag;
   std::optional<ShopData> shopData;
+};
+
+struct MetaSaveData : BasicMetaSaveData {
+  static constexpr const char* kKey = "meta_data";
+
+  static void Describe(Description<MetaSaveData>& d);
+  static MetaSaveData Create(MetaContext& meta);
+  void WriteJson(Json& json) const;
+
+  // The last member, written only when the player has any.
+  ComponentMapList items;
 };

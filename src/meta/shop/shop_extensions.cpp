@@ -1,16 +1,22 @@
 #include "meta/shop/shop_extensions.h"
 
+#include <algorithm>
+
 #include "core/config/config_manager.h"
+#include "core/constants.h"
 #include "core/game_services.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
 #include "framework/script/function_data.h"
 #include "framework/script/script_function.h"
 #include "framework/services/time/time_service.h"
+#include "meta/currencies/currency_extensions.h"
+#include "meta/rewards/reward_extensions.h"
 #include "ui/kit/ui_views.h"
 
 namespace {
 
+constexpr std::pair kNoCost{-1, -1};
 constexpr size_t kKeptPurchaseDates = 10;
 
 MetaContext& Meta() { return Contexts::sharedInstance().meta; }
@@ -19,6 +25,16 @@ int ExpiredCount(const std::string& id) {
   if (!Meta().hasPurchasedProducts() || !Meta().purchasedProducts().expiredProducts) return 0;
   const std::vector<DateTime>* dates = FindValue(*Meta().purchasedProducts().expiredProducts, id);
   return dates ? static_cast<int>(dates->size()) : 0;
+}
+
+// The last price that the player can pay without diamonds.
+std::optional<int> AffordableSoftPrice(const std::vector<ShopCostData>& prices) {
+  for (int index = static_cast<int>(prices.size()) - 1; index >= 0; --index) {
+    const auto& [currencyId, amount] = prices[index];
+    if (currencyId != Constants::Currency::DIAMOND && CurrencyExtensions::CanAfford(Meta(), currencyId, amount))
+      return index;
+  }
+  return std::nullopt;
 }
 
 void CatchUpCountdown(MetaEntity& product, float offlineTime) {
@@ -55,6 +71,11 @@ bool ShopExtensions::CanPurchaseProduct(const ConfigEntity& cfg) {
   return CanPurchaseProduct(cfg, remainingAmount);
 }
 
+std::shared_ptr<RewardsData> ShopExtensions::GetProductRewards(const ConfigEntity& configEntity) {
+  const ScriptFunctions& content = configEntity.shopProductConfig().contentFunctions;
+  return content.empty() ? nullptr : RewardHelper::Preview(content, FunctionData().source, configEntity.uniqueId().id);
+}
+
 std::vector<ConfigEntityRef> ShopExtensions::GetActiveProducts(const std::string& tag) {
   std::vector<ConfigEntityRef> products;
   for (ConfigEntity& config : ContextsExtensions::GetEntitiesWithTag(Contexts::sharedInstance().config, tag)) {
@@ -73,6 +94,30 @@ bool ShopExtensions::IsLive(const std::string& productId) {
 void ShopExtensions::RetireIfSoldOut(const ConfigEntity& cfg) {
   if (CanPurchaseProduct(cfg)) return;
   if (const MetaEntityPtr live = ContextsExtensions::GetEntityWithUniqueId(Meta(), cfg.uniqueId().id)) live->Destroy();
+}
+
+std::pair<int, int> ShopExtensions::GetShopCurrencyCost(const ConfigEntity& configEntity) {
+  if (!configEntity.hasCurrencyShopProductConfig()) return kNoCost;
+
+  const auto& costMap = configEntity.currencyShopProductConfig().costMap;
+  std::vector<int> quantities;
+  for (const auto& [quantity, prices] : costMap) {
+    if (quantity >= 0) quantities.push_back(quantity);
+  }
+  if (quantities.empty()) return kNoCost;
+
+  std::ranges::sort(quantities, std::greater());
+  for (int quantity : quantities) {
+    if (const std::optional<int> index = AffordableSoftPrice(costMap.at(quantity))) return {quantity, *index};
+  }
+  return GetShopCurrencyCost(configEntity, quantities.back());
+}
+
+std::pair<int, int> ShopExtensions::GetShopCurrencyCost(const ConfigEntity& configEntity, int amount) {
+  if (!configEntity.hasCurrencyShopProductConfig()) return kNoCost;
+
+  const std::vector<ShopCostData>& prices = configEntity.currencyShopProductConfig().costMap.at(amount);
+  return {amount, AffordableSoftPrice(prices).value_or(static_cast<int>(prices.size()) - 1)};
 }
 
 void ShopExtensions::OpenShopPopupByCurrency(const std::string& source, const std::string& currency) {
