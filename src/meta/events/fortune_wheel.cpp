@@ -35,7 +35,7 @@ std::optional<double> GetReSpinPrice() {
   if (!ConfigManager::HasConfig(kReSpinOffer)) return std::nullopt;
 
   ConfigEntity& offer = *ConfigManager::GetConfig(kReSpinOffer);
-  const auto [quantity, alternative] = std::pair(1, 0);
+  const auto [quantity, alternative] = ShopExtensions::GetShopCurrencyCost(offer, 1);
   if (quantity < 0) return std::nullopt;
   return offer.currencyShopProductConfig().costMap.at(quantity).at(alternative).currencyAmount;
 }
