@@ -34,6 +34,7 @@ void RewardPopup::Describe(Description<RewardPopup>& d) {
   d.Property("RewardsData", &RewardPopup::rewardsData);
   d.Property("Rewards", &RewardPopup::rewards);
   d.Property("RemainingRewardCount", &RewardPopup::remainingRewardCount);
+  d.Property("HasRemainingRewards", [](const RewardPopup& popup) { return popup.remainingRewardCount > 0; });
   d.Property("NextRewardData", &RewardPopup::nextRewardData);
   d.Property("HasBonusReward", &RewardPopup::hasBonusReward);
   d.Property("BonusReward", &RewardPopup::bonusReward);
@@ -107,6 +108,7 @@ Routine RewardPopup::ShowNextReward() {
   SetRewardState(RewardState::SHOW_REWARD);
   nextRewardData = rewards.at(rewards.size() - remainingRewardCount);
   Announce("RemainingRewardCount", remainingRewardCount, remainingRewardCount - 1);
+  OnPropertyChanged("HasRemainingRewards");
   OnPropertyChanged("NextRewardData");
 
   // A reward without configuration is a choice, whose own buttons go on.

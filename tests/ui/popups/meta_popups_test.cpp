@@ -159,12 +159,19 @@ TEST_F(MetaPopups, AnUpgradeHoldsItsPopupOpenUntilTheRaisedStatHasBeenShown) {
   EXPECT_FALSE(IsOpen("stats_upgrade_popup"));
 }
 
-TEST_F(MetaPopups, TheMinesOpenAtTheCurrentOneEveryTime) {
+TEST_F(MetaPopups, TheMinesOpenAtTheCurrentOneAndFindTheWayBackToIt) {
   Start();
-  for (const auto& [mine, world] : {std::pair{"dungeon_1", "Amber Canyon"}, {"dungeon_7", "Frost Caverns"}}) {
+  for (const auto& [mine, world] : {std::pair{"dungeon_1", "Amber Canyon"}, {"dungeon_5", "Frost Caverns"}}) {
     metaContext().ReplaceCurrentDungeon(mine);
     Open("dungeons_popup");
     EXPECT_EQ(player.Find("Here").size(), 1u);
+    player.Expect(world);
+
+    for (int i = 0; i < 2; ++i) player.Drag({270, 650}, {270, 150}, 0.3);
+    player.Wait(2);
+    player.Expect("Ember Depths");
+    player.Tap("Focus");
+    player.Wait(1);
     player.Expect(world);
     player.Tap("Close");
     player.Wait(0.5);
