@@ -75,7 +75,7 @@ TEST_F(RunScreensTest, AnArrowPointsAtThePodWhileItIsOutOfSight) {
 
   TeleportHero(Vector2(gameContext().podEntity()->position().value) - Vector2{0, 20});
   player.Wait(1);
-  EXPECT_TRUE(player.Sees("Marker/Rescue"));
+  EXPECT_TRUE(player.Sees("Badge/Rescue"));
 }
 
 TEST_F(RunScreensTest, OnlyThePausePopupsOwnButtonsSetTheRunGoingAgain) {
