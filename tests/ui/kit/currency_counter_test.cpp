@@ -89,7 +89,8 @@ TEST_F(CurrencyCounterTest, QueuedActionsHoldTheirAmountsBackAndFlyInTurn) {
 
   ASSERT_TRUE(RunUntil([] { return GoldIcons() == 20; }));
   EXPECT_EQ(gold->Amount(), 500);
-  ASSERT_TRUE(RunUntil([] { return !Queue().HasAction(); }));
+  // The reward popup's card sends icons of its own.
+  ASSERT_TRUE(RunUntil([] { return !Queue().HasAction() && GoldIcons() == 0; }));
   EXPECT_EQ(gold->Amount(), 600);
 }
 
