@@ -87,6 +87,14 @@ TEST_F(ItemsTest, UpgradesTakeGoldAndPiecesUpToTheHighestLevel) {
   EXPECT_EQ(Meta("item_lantern").piece().value, 1);
 }
 
+TEST_F(ItemsTest, ALevelBeyondAShortenedListIsTheHighest) {
+  StartWithGold(0);
+  Grant("item_lantern", 1000);
+  Meta("item_lantern").ReplaceLevel(7);
+  EXPECT_FALSE(ItemExtensions::CanUpgradeItem(&Meta("item_lantern")));
+  EXPECT_TRUE(Read(Make<ItemViewModel>(MetaEntityRef(Meta("item_lantern"))), "IsMaxedOut").Get<bool>());
+}
+
 TEST_F(ItemsTest, ACardShowsWholePercentagesAndIsWhiteWhenCommon) {
   StartWithGold(0);
   Grant("item_lantern", 1);

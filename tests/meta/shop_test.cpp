@@ -19,6 +19,7 @@
 #include "support/host/outbox_reader.h"
 #include "support/host/player.h"
 #include "ui/kit/ui_views.h"
+#include "ui/popups/shop_popups.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ TEST_F(ShopTest, TheFreeUnitComesBackOnceForAnyTimeAway) {
   Buy("gift");
   EXPECT_EQ(freeUnits(), 0);
   EXPECT_EQ(Balance("star"), 4 * 7);
+
+  PatchConfig(R"({"gift": {"FreeShopProductConfig": null}})");
+  Restart(kDay);
+  EXPECT_EQ(freeUnits(), 0) << "it is free no longer";
 }
 
 TEST_F(ShopTest, CountdownsRunWhileAwayAndOnlyADurationStartsAgain) {
@@ -217,7 +222,9 @@ TEST_F(ShopTest, DiamondsAreSpentOnlyAfterAConfirmation) {
 
   player.Tap("Buy");
   player.Until("Confirm");
+  const auto popup = player.Find("Confirm").at(0).object->GetComponentInParents<ShopConfirmationPopup>();
   player.Tap("Confirm");
+  popup->Purchase();  // A second tap, while it closes.
   player.Wait(0.5);
   EXPECT_EQ(Balance("diamond"), 7);
   EXPECT_EQ(Balance("star"), 7);

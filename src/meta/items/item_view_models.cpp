@@ -188,7 +188,10 @@ void ItemViewModel::ShowProgress() {
 
 void ItemViewModel::ShowFigures(const ConfigEntity& config) {
   const ItemConfigComponent& figures = config.itemConfig();
-  const auto damageAt = [&](int atLevel) { return BonusPercent(figures.damageMultiplier.at(atLevel)); };
+  const auto damageAt = [&](int atLevel) {
+    // A saved level may lie beyond a list that has become shorter since.
+    return BonusPercent(figures.damageMultiplier.at(std::min<size_t>(atLevel, figures.damageMultiplier.size() - 1)));
+  };
   const int current = damageAt(level);
   const int next = isMaxedOut ? current : damageAt(level + 1);
 
