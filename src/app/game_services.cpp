@@ -15,6 +15,7 @@
 #include "framework/services/app_services.h"
 #include "framework/services/time/time_service.h"
 #include "meta/shop/shop_purchases.h"
+#include "tutorial/tutorial_adapters.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ void GameServices::RegisterServices(ServiceLocator& locator) {
   Add<NotificationHandlerService>(locator, AppServices::Notification(), lifecycle);
   Add<AnalyticsHandlerService>(locator, analytics);
   Add<RateHandlerService>(locator, AppServices::Rate());
-  // Add<TutorialService>(locator, TutorialPersistency, TutorialAnalytics(analytics)), enabled;
-  // Add<TutorialManager>(locator);
+  Add<TutorialService>(locator, std::make_unique<TutorialPersistency>(),
+                       std::make_unique<TutorialAnalytics>(analytics));
+  Add<TutorialManager>(locator);
 
   Add<VFXService>(locator);
 }
@@ -59,6 +61,6 @@ EffectHandlerService& GameServices::EffectHandler() { return GetService<EffectHa
 VFXService& GameServices::VFX() { return GetService<VFXService>(); }
 SaveService& GameServices::Save() { return GetService<SaveService>(); }
 ActionQueueService& GameServices::ActionQueue() { return GetService<ActionQueueService>(); }
-// TutorialService& GameServices::Tutorial() { return GetService<TutorialService>(); }
+TutorialService& GameServices::Tutorial() { return GetService<TutorialService>(); }
 RateHandlerService& GameServices::rateHandler() { return GetService<RateHandlerService>(); }
 AnalyticsHandlerService& GameServices::AnalyticsHandler() { return GetService<AnalyticsHandlerService>(); }

@@ -6,6 +6,7 @@
 #include "ecs/meta.h"
 #include "framework/ui/ui_control_module.h"
 #include "framework/utils/dbg.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/meta_screen/meta_screen_extensions.h"
 
 InitializeGameSystem::InitializeGameSystem(Contexts& contexts)
@@ -13,12 +14,12 @@ InitializeGameSystem::InitializeGameSystem(Contexts& contexts)
 
 void InitializeGameSystem::Initialize() {
   GameServices::AnalyticsHandler().SetPayloads();
-  // Log::Info(fmt::format("Tutorial Status: {0}", GameServices::Tutorial().isEnabled ? "True" : "False"));
+  Log::Info(fmt::format("Tutorial Status: {0}", GameServices::Tutorial().IsEnabled() ? "True" : "False"));
 
   MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
   Require(UIBasePanels::Load("PanelBases/Main"), "The asset PanelBases/Main").LoadBasePanels(true);
   Dbg::Log("Base panels loaded{}", "Main");
 
-  // if (GameServices::Tutorial().IsFlowCompleted("introduction") || gameContext.hasDungeon()) return;
-  // gameContext.CreateEntity().AddIntroduceDungeon(metaContext.currentDungeon().id);
+  if (GameServices::Tutorial().IsFlowCompleted(TutorialIds::kIntroduction) || gameContext.hasDungeon()) return;
+  gameContext.CreateEntity().AddIntroduceDungeon(metaContext.currentDungeon().id);
 }

@@ -66,19 +66,37 @@ void Play(const Arguments& arguments) {
   options.dataFolder = arguments.dataFolder.empty() ? freshFolder.Path().string() : arguments.dataFolder;
   if (!arguments.assetFolder.empty()) options.assetFolders = {arguments.assetFolder};
   const KeptClock clock(options.dataFolder);
-  options.virtualStart = clock.Load();
-  // Seeded alike, a later run on the same save would hand out the first run's ids again.
-  Entropy::Fix(arguments.seed ^ (static_cast<uint64_t>(options.virtualStart->Ticks()) << 8));
-
-  Log::SetEchoInfo(arguments.verbose);
-  Host host(options);
   const std::optional<Vector2Int> size = Screen::ParseSize(arguments.size);
   if (!size) throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");
-  Screen::SetWindowSize(*size);
+
+  std::optional<Host> host;
+  const auto startHost = [&] {
+    host.reset();
+    options.virtualStart = clock.Load();
+    // Seeded alike, a later start on the same save would hand out the first one's ids again.
+    Entropy::Fix(arguments.seed ^ (static_cast<uint64_t>(options.virtualStart->Ticks()) << 8));
+    Log::SetEchoInfo(arguments.verbose);
+    host.emplace(options);
+    Screen::SetWindowSize(*size);
+  };
+  startHost();
+
   Player player;
   PlayScript script(player, std::cout);
   script.AddCommand("autoplay", std::bind_front(&Autoplay, std::ref(player)));
   AddStagingCommands(script);
+  const auto quit = [&] {
+    clock.Save();
+    host->Quit();
+    script.CheckHealth();
+  };
+  script.AddCommand("restart", [&](const PlayArguments&) {
+    quit();
+    startHost();
+    script.WatchLog();
+    StartGame({.dev = arguments.dev});
+  });
+
   StartGame({.dev = arguments.dev});
   try {
     script.Run(file.is_open() ? file : std::cin);
@@ -86,9 +104,7 @@ void Play(const Arguments& arguments) {
     clock.Save();
     throw;
   }
-  clock.Save();
-  host.Quit();
-  script.CheckHealth();
+  quit();
 }
 
 }  // namespace

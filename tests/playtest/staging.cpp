@@ -1,6 +1,8 @@
 #include "staging.h"
 
 #include "core/config/config_manager.h"
+#include "core/game_services.h"
+#include "core/init.h"
 #include "ecs/config.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
@@ -10,6 +12,7 @@
 #include "framework/ui/ui_frame.h"
 #include "host/scene/object_template.h"
 #include "support/host/play_script.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/kit/ui_helper.h"
 
 namespace {
@@ -88,9 +91,19 @@ void Reward(const PlayArguments& arguments) {
   UIHelper::ShowRewardPopup(std::vector{run}, /*showSummary=*/true);
 }
 
+// Before the game has started: it then opens on the home screen.
+void SkipTutorial(const PlayArguments&) {
+  Init::InitializationCompleted.Add([] {
+    TutorialService::DisableTutorial();
+    GameServices::Tutorial().SetFlowCompleted(TutorialIds::kIntroduction);
+    GameServices::Tutorial().SetStepCompleted(TutorialIds::kMoveStep);
+  });
+}
+
 }  // namespace
 
 void AddStagingCommands(PlayScript& script) {
+  script.AddCommand("skiptutorial", &SkipTutorial);
   script.AddCommand("show", &Show);
   script.AddCommand("hide", &Hide);
   script.AddCommand(

@@ -17,6 +17,7 @@
 #include "host/host.h"
 #include "host/input/input.h"
 #include "host/time.h"
+#include "tutorial/tutorial_service.h"
 
 namespace {
 
@@ -126,5 +127,5 @@ void StartGameStartupState::OnEnter() {
 
   Succeed();
   GameServices::Save().SetGameLaunched(true);
-  // GameServices::Tutorial().InitializePanel();
+  GameServices::Tutorial().InitializePanel();
 }

@@ -1,9 +1,11 @@
 #include "dungeon/joystick/joystick_panel.h"
 
+#include "core/game_services.h"
 #include "framework/ui/ui_manager.h"
 #include "host/draw/camera.h"
 #include "host/widgets/canvas.h"
 #include "host/widgets/ui_rect.h"
+#include "tutorial/tutorial_service.h"
 
 void JoystickPanel::Describe(Description<JoystickPanel>& d) {
   d.Base<UIFrame<UIPanelProperties>>();
@@ -40,6 +42,7 @@ void JoystickPanel::OnAfterDisappear() {
 void JoystickPanel::Rest() {
   joystick->SetAnchoredPosition(joystickInitialPosition);
   joystickThumb->SetAnchoredPosition(joystickInitialPosition);
+  if (!GameServices::Tutorial().IsStepCompleted(TutorialIds::kMoveStep)) canvasGroup->alpha = 0;
 }
 
 Vector2 JoystickPanel::ToCanvas(Vector3 screenPoint) const {

@@ -5,10 +5,12 @@
 #include "base/math.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
+#include "core/game_services.h"
 #include "dungeon/run/dungeon_extensions.h"
 #include "ecs/config.h"
 #include "host/animation/animator.h"
 #include "host/draw/sprite_renderer.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/kit/sprite_loader.h"
 
 void RockViewController::Describe(Description<RockViewController>& d) {
@@ -50,6 +52,10 @@ void RockViewController::RegisterListeners(GameEntity& entity) {
   SetVisual();
 
   tutorialOreIndicator->SetActive(false);
+  TutorialService& tutorial = GameServices::Tutorial();
+  if (tutorial.IsFlowCompleted(TutorialIds::kIntroduction)) return;
+  tutorial.StepChanged.AddUnique(this, &RockViewController::OnTutorialStepChanged);
+  tutorial.FlowEnded.AddUnique(this, &RockViewController::OnTutorialFlowEnded);
 }
 
 void RockViewController::DeregisterListeners(GameEntity& entity) {
@@ -61,6 +67,20 @@ void RockViewController::DeregisterListeners(GameEntity& entity) {
 void RockViewController::OnHealth(GameEntity&, double, double) { SetVisual(); }
 
 void RockViewController::OnMined(GameEntity&) { anim->Play("Bounce"); }
+
+void RockViewController::OnTutorialStepChanged(const StepChangedEventArgs& change) {
+  if (change.newStep && change.newStep->id == TutorialIds::kMineStep) {
+    tutorialOreIndicator->SetActive(oreVisual->Object().IsActive());
+  }
+}
+
+void RockViewController::OnTutorialFlowEnded(const FlowEventArgs& flow) {
+  if (flow.flowId != TutorialIds::kIntroduction) return;
+
+  tutorialOreIndicator->SetActive(false);
+  GameServices::Tutorial().StepChanged.Remove(this, &RockViewController::OnTutorialStepChanged);
+  GameServices::Tutorial().FlowEnded.Remove(this, &RockViewController::OnTutorialFlowEnded);
+}
 
 void RockViewController::SetVisual() {
   const HealthComponent& health = gameEntity->health();

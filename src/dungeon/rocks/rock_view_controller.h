@@ -9,6 +9,8 @@
 class Animator;
 class SortingGroup;
 class SpriteRenderer;
+struct FlowEventArgs;
+struct StepChangedEventArgs;
 
 class RockViewController : public GameElementViewController, public IHealthListener, public IMinedListener {
  public:
@@ -25,6 +27,8 @@ class RockViewController : public GameElementViewController, public IHealthListe
  private:
   void SetVisual();
   void ShowStage(int stage);
+  void OnTutorialStepChanged(const StepChangedEventArgs& change);
+  void OnTutorialFlowEnded(const FlowEventArgs& flow);
 
   Ref<Animator> anim;
   Ref<SceneObject> visualTransform;

@@ -17,6 +17,8 @@
 #include "framework/ui/ui_control_module.h"
 #include "framework/utils/dbg.h"
 #include "host/time.h"
+#include "tutorial/tutorial_events.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/meta_screen/meta_screen_extensions.h"
 
 namespace {
@@ -27,7 +29,9 @@ constexpr int kSmoothingPasses = 5;
 constexpr int kTutorialClearingRadius = 5;
 constexpr char kStandardRockId[] = "mn_standard_rock";
 
-bool IsTutorialRun(const DungeonConfigComponent& config) { return config.dungeonLevel == 1; }
+bool IsTutorialRun(const DungeonConfigComponent& config) {
+  return config.dungeonLevel == 1 && !GameServices::Tutorial().IsFlowCompleted(TutorialIds::kIntroduction);
+}
 
 Vector2Int CenterOf(Vector2Int mapSize) { return DungeonExtensions::CellAt(Vector2(mapSize - 1) / 2.0f); }
 
@@ -104,6 +108,7 @@ void IntroduceDungeonSystem::Execute(const GameEntities& requests) {
 
 void IntroduceDungeonSystem::Introduce(GameEntity& request, const ConfigEntity& dungeonConfigEntity) {
   AppServices::Audio().PlayMusic(Constants::Effects::BOARD_MUSIC, kMusicVolume);
+  TutorialEvents::DungeonStarted.SendEvent();
 
   const std::string& id = dungeonConfigEntity.uniqueId().id;
   request.AddDungeon(id);

@@ -12,6 +12,7 @@
 #include "framework/utils/dictionary_extensions.h"
 #include "meta/currencies/currency_extensions.h"
 #include "meta/worlds/world_extensions.h"
+#include "tutorial/tutorial_events.h"
 #include "ui/kit/flying_object_helper.h"
 #include "ui/kit/ui_views.h"
 
@@ -82,7 +83,7 @@ void OrderTrackerSystem::Track(MetaEntity& objective) {
   metaContext.ReplaceCurrentDungeon(id);
   objective.ReplaceOrderObjective(0, next->dungeonConfig().requiredOrders);
   metaContext.playerMetrics().data.numberOfTimesPlayedCurrentMine = 0;
-  // TutorialEvents::DungeonUnlocked.SendEvent();
+  TutorialEvents::DungeonUnlocked.SendEvent();
   UIViews::Popup::DungeonUnlocked.Show([id](DungeonUnlockedPopupProperties& properties) { properties.dungeonId = id; });
 }
 
@@ -170,7 +171,7 @@ void CompleteOrderSystem::Execute(const MetaEntities& orders) {
     } else {
       order.RemoveCompleteOrder();
     }
-    // TutorialEvents::OrderCompleted.SendEvent();
+    TutorialEvents::OrderCompleted.SendEvent();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "dungeon/stats/unit_stat_extensions.h"
 #include "ecs/meta.h"
 #include "framework/utils/dbg.h"
+#include "tutorial/tutorial_events.h"
 
 UpgradeStatSystem::UpgradeStatSystem(Contexts& contexts)
     : ReactiveSystem(contexts.meta.CreateCollector(
@@ -24,7 +25,7 @@ void UpgradeStatSystem::Execute(const MetaEntities& stats) {
 
     GameServices::AnalyticsHandler().SendUpgradeStatEvent(stat.uniqueId().id, stat.level().value);
     GameServices::EffectHandler().PlayAudio(Constants::Effects::STAT_UPGRADED);
-    // TutorialEvents::StatUpgraded.SendEvent();
+    TutorialEvents::StatUpgraded.SendEvent();
   }
 }
 

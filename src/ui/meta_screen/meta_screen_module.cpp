@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_services.h"
 #include "framework/lifecycle/lifecycle_service.h"
 #include "framework/services/app_services.h"
 #include "framework/ui/new_entry.h"
@@ -10,6 +11,7 @@
 #include "host/widgets/canvas.h"
 #include "host/widgets/scroll_view.h"
 #include "host/widgets/ui_rect.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/meta_screen/meta_screen_extensions.h"
 #include "ui/meta_screen/meta_screen_pages.h"
 
@@ -104,6 +106,12 @@ void MetaScreenModule::Show(bool moveToHome, bool animated) {
   // The tabs have their places only once the bar has been laid out.
   AppServices::Lifecycle().DelayedCallByFrame(1, {this, [this] { ScrollChanged(rect->NormalizedPosition()); }});
   for (const auto& custom : customTabs) custom->Show();
+
+  TutorialService& tutorial = GameServices::Tutorial();
+  tutorial.FlowStarted.AddUnique(this, &MetaScreenModule::TutorialFlowStarted);
+  tutorial.FlowEnded.AddUnique(this, &MetaScreenModule::TutorialFlowEnded);
+  // Showing the pages may have started a flow, and one may have ended during a run.
+  SetScrollStatus(!tutorial.IsTutorialActive());
 }
 
 void MetaScreenModule::ShowPages(bool animated) {
@@ -118,6 +126,9 @@ void MetaScreenModule::ShowPages(bool animated) {
 }
 
 void MetaScreenModule::Hide(bool animated) {
+  GameServices::Tutorial().FlowStarted.Remove(this, &MetaScreenModule::TutorialFlowStarted);
+  GameServices::Tutorial().FlowEnded.Remove(this, &MetaScreenModule::TutorialFlowEnded);
+
   const auto pending = std::make_shared<int>(0);
   const Callback onHidden = [this, pending] {
     if (--*pending == 0) Object().SetActive(false);

@@ -15,6 +15,7 @@ class Canvas;
 class MetaScreenPage;
 class PageView;
 class ScrollView;
+struct FlowEventArgs;
 
 // Extra behaviour of a tab, or of anything else in the bar.
 class INavigationBarTab {
@@ -75,8 +76,8 @@ class MetaScreenModule : public UIModule {
   };
 
   void ShowPages(bool animated);
-  void TutorialFlowStarted() { SetScrollStatus(false); }
-  void TutorialFlowEnded() { SetScrollStatus(true); }
+  void TutorialFlowStarted(const FlowEventArgs&) { SetScrollStatus(false); }
+  void TutorialFlowEnded(const FlowEventArgs&) { SetScrollStatus(true); }
 
   Ref<Canvas> canvasScaler;
   Ref<UIRect> panel;

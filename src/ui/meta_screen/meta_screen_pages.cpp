@@ -12,6 +12,8 @@
 #include "host/time.h"
 #include "host/widgets/label.h"
 #include "host/widgets/position_constraint.h"
+#include "tutorial/tutorial_events.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/kit/animated_widgets.h"
 #include "ui/kit/ui_views.h"
 
@@ -72,7 +74,12 @@ void MainMetaScreenPage::Describe(Description<MainMetaScreenPage>& d) {
   d.Handler("OnStatUpgradeButton", &MainMetaScreenPage::OnStatUpgradeButton);
 }
 
-void MainMetaScreenPage::OnShow() { AppServices::Audio().PlayMusic(Constants::Effects::META_MUSIC, kMusicVolume); }
+void MainMetaScreenPage::OnShow() {
+  AppServices::Audio().PlayMusic(Constants::Effects::META_MUSIC, kMusicVolume);
+  if (!GameServices::Tutorial().IsFlowCompleted(TutorialIds::kOrderComplete)) {
+    TutorialEvents::MainMetaPanelOpened.SendEvent();
+  }
+}
 
 void MainMetaScreenPage::OnPlayButton() {
   Contexts& contexts = Contexts::sharedInstance();

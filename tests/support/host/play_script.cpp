@@ -40,10 +40,7 @@ std::vector<double> PlayArguments::Numbers(size_t count) const {
 }
 
 PlayScript::PlayScript(Player& scriptPlayer, std::ostream& output) : player(scriptPlayer) {
-  Log::OnMessage().Add(this, [this](const LogMessage& message) {
-    if (message.type == LogType::Exception && !firstException) firstException = message.text;
-  });
-
+  WatchLog();
   commands = {
       {"wait", [this](const PlayArguments& arguments) { player.Wait(arguments.Numbers(1)[0]); }},
       {"until", std::bind_front(&PlayScript::Until, this)},
@@ -57,6 +54,12 @@ PlayScript::PlayScript(Player& scriptPlayer, std::ostream& output) : player(scri
       {"tree", [this, &output](const PlayArguments&) { output << player.Tree() << std::flush; }},
       {"quit", [this](const PlayArguments&) { hasQuit = true; }},
   };
+}
+
+void PlayScript::WatchLog() {
+  Log::OnMessage().Add(this, [this](const LogMessage& message) {
+    if (message.type == LogType::Exception && !firstException) firstException = message.text;
+  });
 }
 
 void PlayScript::Run(std::istream& lines) {

@@ -29,6 +29,8 @@ class PlayScript : public Tracked {
   // Watches the log from now on. `tree` prints to the output.
   PlayScript(Player& player, std::ostream& output);
 
+  // Again after the host has been started anew.
+  void WatchLog();
   void AddCommand(const std::string& name, Command command) { commands[name] = std::move(command); }
 
   // Runs to the end or to `quit`. Throws a PlayError that names the first line that fails.

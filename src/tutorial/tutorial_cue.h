@@ -1,0 +1,44 @@
+// Shows a part of an overlay only while the player can do what it asks. A step outlasts deaths, popups and
+// changes of page, so whatever speaks or blocks belongs in the content of a cue. The content is authored
+// inactive; the cue enters and exits the step components in it as it comes and goes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tutorial/tutorial_conditions.h"
+#include "tutorial/tutorial_panel.h"
+
+class TutorialCue : public SceneComponent, public ITutorialStep {
+ public:
+  enum class Place { Home, Run };
+  BOOST_DESCRIBE_NESTED_ENUM(Place, Home, Run)
+
+  static void Describe(Description<TutorialCue>& d);
+
+  void Enter(const std::string& id) override { stepId = id; }
+  void Exit() override { SetShown(false); }
+
+ private:
+  void OnLateFrame() override;
+  bool IsDue();
+  bool IsPlayerInPlace() const;
+  bool FindTarget();
+  void SetShown(bool shown);
+
+  Ref<SceneObject> content;
+  Place place = Place::Home;
+  // The popup that must be open. Without one, none may be.
+  std::string popupId;
+  // The name of a widget that must be on the screen. `pointer` is kept over it.
+  std::string target;
+  Ref<SceneObject> pointer;
+  std::optional<CanAffordCurrencyTutorialConditionData> funds;
+  // Real seconds for which all of that must have held.
+  float delay = 0;
+
+  std::string stepId;
+  Ref<SceneObject> foundTarget;
+  float secondsDue = 0;
+  TutorialStepObjects stepObjects;
+};
