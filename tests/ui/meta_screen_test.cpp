@@ -1,11 +1,14 @@
 #include "ui/meta_screen/meta_screen_module.h"
 
+#include "core/game_services.h"
+#include "dungeon/ore/player_bag_extensions.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "host/widgets/scroll_view.h"
 #include "host/widgets/text_input.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
+#include "tutorial/tutorial_service.h"
 #include "ui/kit/ui_views.h"
 #include "ui/meta_screen/meta_screen_pages.h"
 
@@ -87,6 +90,24 @@ TEST_F(MetaScreenTest, ComesBackOnThePageItLeftUnlessSentHome) {
   EXPECT_FALSE(Module().Object().IsActive());
   Module().Show(/*moveToHome=*/true, /*animated=*/false);
   EXPECT_EQ(SelectedTabs(), "home");
+}
+
+TEST_F(MetaScreenTest, SwipingIsLockedExactlyWhileATutorialFlowRuns) {
+  Open();
+  TutorialService& tutorial = GameServices::Tutorial();
+  const ScrollView& pages = *Named("PageView").GetComponent<ScrollView>();
+  tutorial.SetEnabled(true);
+  PlayerBagExtensions::AddToBag(metaContext(), "ore_copper", 500);
+
+  Module().Hide(/*animated=*/false);
+  Module().Show(/*moveToHome=*/true, /*animated=*/false);
+  ASSERT_TRUE(tutorial.IsTutorialActive()) << "showing the screen starts the flow of the first order";
+  EXPECT_FALSE(pages.horizontal);
+
+  Module().Hide(/*animated=*/false);
+  tutorial.SetEnabled(false);
+  Module().Show(/*moveToHome=*/true, /*animated=*/false);
+  EXPECT_TRUE(pages.horizontal) << "the flow ended while the screen was away";
 }
 
 TEST_F(MetaScreenTest, PlayAsksForOneRunHoweverOftenItIsPressed) {
