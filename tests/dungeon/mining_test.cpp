@@ -2,6 +2,7 @@
 #include "dungeon/collectables/collect_extensions.h"
 #include "dungeon/ore/player_bag_extensions.h"
 #include "dungeon/rocks/rock_view_controller.h"
+#include "host/draw/sprite_renderer.h"
 #include "host/input/input_feed.h"
 #include "support/game/run_test.h"
 #include "ui/kit/ui_views.h"
@@ -18,6 +19,12 @@ class MiningTest : public RunTest {
   }
 
   static size_t OreOnTheFloor() { return gameContext().GetEntities(GameMatcher::Ore).size(); }
+  static float HighestSprite(const SceneObject& view) {
+    float highest = 0;
+    for (const SpriteRenderer* sprite : view.GetComponentsInChildren<SpriteRenderer>())
+      highest = std::max(highest, sprite->Object().Position().y);
+    return highest;
+  }
   static Vector2 Walked() { return Vector2(Hero().position().value) - Vector2(kMiddle); }
   void SetHealth(Vector2Int cell, double health) {
     RockEntity(cell)->ReplaceHealth(health, 100);
@@ -137,6 +144,22 @@ TEST_F(MiningTest, TheBagTakesOneOreMoreThanTheGoal) {
 
   EXPECT_EQ(Dungeon().dungeonObjective().collectedAmount, 11);
   EXPECT_EQ(OreOnTheFloor(), 3u);
+}
+
+TEST_F(MiningTest, RefusedOreHopsEvenInAViewThatWasPooledInMidHop) {
+  LandAndStepOut();
+  Stats().isRescuePodTrigerred = true;
+  PlayerBagExtensions::AddToBag(gameContext(), "ore_copper", 11);
+
+  for (int use = 0; use < 2; ++use) {
+    GameEntity& ore = CollectExtensions::DropCollectable("ore_copper", 1, Hero().position().value);
+    ore.RemoveSpawnCollectableProduct();
+    RunSeconds(0.5);
+    const SceneObject& view = ore.view().controller->Object();
+    EXPECT_TRUE(RunUntil([&] { return HighestSprite(view) > view.Position().y + 0.2f; })) << use;
+    ore.SetDestroyed(true);
+    RunSteps();
+  }
 }
 
 TEST_F(MiningTest, ABagSpendsAllOrNothing) {

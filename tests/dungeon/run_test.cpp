@@ -180,14 +180,15 @@ TEST_F(DungeonRunTest, TheHeroCannotWalkOutOfAPodThatIsAboutToLift) {
 
 TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {
   PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"mapSize": {"x": 5, "y": 5}, "oreRocks": ["rock_copper:many"],
-    "enemies": ["enemy_mite:2", "enemy_mite:2.5:30"]}}})");
+    "enemies": ["enemy_mite:2", "rock_copper:1:0", "enemy_mite:2.5:30"]}}})");
   RequestRun("no_such_dungeon");
   EXPECT_TRUE(WasLogged("Config entry not found no_such_dungeon"));
   TakeLog(LogType::Error);
 
   Land();
   EXPECT_THAT(TakeLog(LogType::Error),
-              ElementsAre(HasSubstr("\"enemy_mite:2\" of dungeon_2"), HasSubstr("many\" of dungeon_2")));
+              ElementsAre(HasSubstr("\"enemy_mite:2\" of dungeon_2"), HasSubstr("\"rock_copper:1:0\" of dungeon_2"),
+                          HasSubstr("many\" of dungeon_2")));
   ASSERT_EQ(Stats().enemies.size(), 1u);
   EXPECT_EQ(Stats().enemies[0].weight, 2.5f);
   EXPECT_EQ(PodExtensions::GetRandomPosition({2, 2}, 15, 7), Vector2(2, 2));

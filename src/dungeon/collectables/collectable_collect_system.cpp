@@ -1,5 +1,6 @@
 #include "dungeon/collectables/collectable_collect_system.h"
 
+#include "dungeon/combat/targeting_systems.h"
 #include "ecs/game.h"
 #include "framework/utils/geometry.h"
 #include "host/random.h"
@@ -9,11 +10,6 @@ namespace {
 
 constexpr float kFlightSpeed = 15;
 constexpr float kMultiplierGainPerSecond = 15;
-
-bool IsTargetAlive(const CollectCollectableProductComponent& flight) {
-  const GameEntityPtr target = flight.targetEntity;
-  return target && target->isEnabled() && target->creationIndex() == flight.targetEntityCreationIndex;
-}
 
 }  // namespace
 
@@ -25,7 +21,8 @@ void CollectableCollectSystem::Execute() {
           .NoneOf(GameMatcher::SpawnCollectableProduct);
 
   for (GameEntity& collectable : gameContext.GetEntities(flying)) {
-    if (IsTargetAlive(collectable.collectCollectableProduct())) {
+    const CollectCollectableProductComponent& flight = collectable.collectCollectableProduct();
+    if (TargetExtensions::IsAlive(flight.targetEntity, flight.targetEntityCreationIndex)) {
       OnCollect(collectable);
     } else {
       collectable.RemoveCollectCollectableProduct();
@@ -43,8 +40,8 @@ bool CollectableCollectSystem::FlyToTarget(GameEntity& collectable) {
 
   const float step = Time::FixedDelta();
   const Vector3 next = position + direction * step * kFlightSpeed * flight.dirMul;
-  flight.dirMul =
-      std::min(flight.dirMul + kMultiplierGainPerSecond * step, 1.0f);  // In place: the view need not hear of it.
+  // In place: the view need not hear of it.
+  flight.dirMul = std::min(flight.dirMul + kMultiplierGainPerSecond * step, 1.0f);
   if (flight.dirMul > 0 && VectorExtensions::IsReached(position, next, target)) return true;
 
   collectable.ReplacePosition(next);

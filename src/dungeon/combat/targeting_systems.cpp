@@ -24,9 +24,11 @@ bool IsOppositeTeam(const GameEntity& unit, const GameEntity& other) {
 
 }  // namespace
 
-bool TargetExtensions::IsValid(const TargetComponent& target) {
-  return target.entity && target.entity->isEnabled() && target.entity->creationIndex() == target.creationIndex;
+bool TargetExtensions::IsAlive(GameEntityPtr entity, int creationIndex) {
+  return entity && entity->isEnabled() && entity->creationIndex() == creationIndex;
 }
+
+bool TargetExtensions::IsValid(const TargetComponent& target) { return IsAlive(target.entity, target.creationIndex); }
 
 TargetingSystem::TargetingSystem(Contexts& contexts) : gameContext(contexts.game) {}
 

@@ -8,7 +8,8 @@ struct TargetComponent;
 
 namespace TargetExtensions {
 
-// Whether the targeted entity still exists.
+// Whether the entity that had that creation index still exists: its object may serve another by now.
+bool IsAlive(GameEntityPtr entity, int creationIndex);
 bool IsValid(const TargetComponent& target);
 
 }  // namespace TargetExtensions

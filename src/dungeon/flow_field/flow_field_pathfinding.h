@@ -9,6 +9,7 @@
 
 #include "base/collections.h"
 #include "base/vector.h"
+#include "dungeon/grid/grid_element_extensions.h"
 
 namespace FlowFieldPathfinding {
 
@@ -40,7 +41,7 @@ Vector2 GetWeightedAverageDirection(Vector2Int gridSize, const std::vector<Vecto
 inline int PositionToIndex(Vector2Int position, Vector2Int gridSize) { return position.y * gridSize.x + position.x; }
 inline Vector2Int IndexToPosition(int index, Vector2Int gridSize) { return {index % gridSize.x, index / gridSize.x}; }
 inline bool IsInsideGrid(Vector2Int position, Vector2Int gridSize) {
-  return position.x >= 0 && position.x < gridSize.x && position.y >= 0 && position.y < gridSize.y;
+  return GridElementExtensions::IsInBounds(gridSize, position);
 }
 
 }  // namespace FlowFieldPathfinding

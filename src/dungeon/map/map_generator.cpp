@@ -4,7 +4,6 @@
 
 #include "base/math.h"
 #include "base/process_state.h"
-#include "dungeon/grid/grid_element_extensions.h"
 #include "framework/utils/dictionary_extensions.h"
 #include "framework/utils/random_utils.h"
 #include "host/random.h"

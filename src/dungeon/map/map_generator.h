@@ -6,6 +6,7 @@
 
 #include "base/collections.h"
 #include "base/vector.h"
+#include "dungeon/grid/grid_element_extensions.h"
 
 // The type of rock on each cell. Types above the standard rock are the dungeon's ores.
 class RockGrid {
@@ -16,7 +17,7 @@ class RockGrid {
   RockGrid(int width, int height);
 
   Vector2Int Size() const { return size; }
-  bool Contains(Vector2Int cell) const { return cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y; }
+  bool Contains(Vector2Int cell) const { return GridElementExtensions::IsInBounds(size, cell); }
   // Throws for a cell outside the grid.
   int& operator[](Vector2Int cell) { return types[IndexOf(cell)]; }
   int operator[](Vector2Int cell) const { return types[IndexOf(cell)]; }

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "base/math.h"
+#include "dungeon/combat/targeting_systems.h"
 #include "dungeon/input/input_extensions.h"
 #include "ecs/game.h"
 #include "host/time.h"
@@ -119,9 +120,8 @@ void RotatingProjectileMovementSystem::Advance(GameEntity& projectile, float sec
 
 Vector3 RotatingProjectileMovementSystem::GetOrbit(const GameEntity& projectile) {
   const RotatingProjectileComponent& orbit = projectile.rotatingProjectile();
-  const GameEntityPtr center = orbit.orbitEntity;
-  const bool isAlive = center && center->isEnabled() && center->creationIndex() == orbit.orbitCreationIndex;
-  return isAlive ? center->position().value + orbit.orbitVector : orbit.orbitVector;
+  if (!TargetExtensions::IsAlive(orbit.orbitEntity, orbit.orbitCreationIndex)) return orbit.orbitVector;
+  return orbit.orbitEntity->position().value + orbit.orbitVector;
 }
 
 EntityMatcher<GameEntity> MissedProjectileSystem::Served() const { return GameMatcher::MissedProjectile; }

@@ -53,7 +53,8 @@ std::vector<SpawnData> ReadSpawnTable(const ConfigEntity& dungeon) {
     const std::vector<std::string> parts = Text::Split(entry, ':');
     const std::optional<float> weight = parts.size() > 1 ? Text::ParseFloat(parts[1]) : std::nullopt;
     const std::optional<float> seconds = parts.size() > 2 ? Text::ParseFloat(parts[2]) : std::nullopt;
-    if (weight && seconds) {
+    const ConfigEntityPtr enemy = weight && seconds ? ConfigManager::GetConfig(parts[0]) : nullptr;
+    if (enemy && enemy->hasEnemyConfig() && enemy->hasPrefab()) {
       table.push_back({parts[0], *weight, *seconds});
     } else {
       LogMalformedEntry(dungeon, entry);
