@@ -67,7 +67,7 @@ void GameTest::AcceptConsent() {
 void GameTest::SkipTutorial() const {
   Preferences::SetInt("tutorial_disabled", 1);
   if (ReadRecord("tutorial")) return;
-  WriteRecord("tutorial", R"({"data":{"completedFlows":["introduction"],"completedSteps":[]}})");
+  WriteRecord("tutorial", R"({"data":{"completedFlows":["introduction"],"completedSteps":["introduction_1"]}})");
 }
 
 void GameTest::PatchConfig(std::string_view json) {
