@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 
+#include "app/failure_notice.h"
 #include "app/start.h"
 #include "host/host.h"
 #include "host/platform/game_window.h"
@@ -48,14 +49,25 @@ int Play(const Arguments& arguments) {
   if (options.dataFolder.empty()) options.dataFolder = DefaultDataFolder();
   if (!arguments.assetFolder.empty()) options.assetFolders = {arguments.assetFolder};
 
+  std::string failure;
+  {
+    Host host(options);
+    GameWindow window(host, arguments.size);
+    StartGame(arguments.start);
+    window.Run();
+    host.Quit();
+
+    if (!Application::Failure()) return EXIT_SUCCESS;
+    // Nobody would be there to close the notice.
+    if (std::getenv("CI") || !window.CanBeSeen()) return EXIT_FAILURE;
+    failure = *Application::Failure();
+  }
+
+  // A fresh host, in which nothing is left of the failed game.
   Host host(options);
   GameWindow window(host, arguments.size);
-  StartGame(arguments.start);
+  ShowFailureNotice(failure);
   window.Run();
-  host.Quit();
-
-  if (!Application::Failure()) return EXIT_SUCCESS;
-  window.ShowError(*Application::Failure());
   return EXIT_FAILURE;
 }
 

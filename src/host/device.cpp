@@ -83,9 +83,12 @@ std::string CultureName() {
 }
 
 bool OpenUrl(const std::string& url) {
+  if (!url.starts_with("https://") && !url.starts_with("http://")) {
+    Log::Warning(fmt::format("Cannot open \"{}\": it is not a web address", url));
+    return false;
+  }
   Log::Info("Opening " + url);
-  const bool isWebAddress = url.starts_with("https://") || url.starts_with("http://");
-  return isWebAddress && !Application::IsOnVirtualClock() && SDL_OpenURL(url.c_str()) == 0;
+  return Application::IsOnVirtualClock() || SDL_OpenURL(url.c_str()) == 0;
 }
 
 }  // namespace Device

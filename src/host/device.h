@@ -31,7 +31,7 @@ std::string TimeZoneName();
 std::string CultureName();
 
 // Opens a web address in the system browser, and returns whether it did. Any other kind of address is
-// refused, and nothing opens on a virtual clock.
+// refused, as is an empty one. On a virtual clock it only pretends.
 bool OpenUrl(const std::string& url);
 
 }  // namespace Device

@@ -1,4 +1,3 @@
-
 #include "base/text.h"
 #include "core/game_services.h"
 #include "framework/services/app_services.h"
@@ -83,6 +82,18 @@ TEST_F(StartupTest, OnlyThePrivacyPanelClosesAndDeletesAndItAsksFirst) {
   player.Tap("Delete My Data");
   EXPECT_THAT([&] { player.Tap("Erase"); }, testing::ThrowsMessage<PlayError>(HasSubstr("has quit")));
   EXPECT_FALSE(ReadRecord("tutorial"));
+}
+
+TEST_F(StartupTest, ALinkOpensItsPageOrSaysThatThereIsNone) {
+  WriteAsset("ZarnGdprSettings.json", R"({"menu": "Prefabs/Framework/GdprMenu", "privacyLink": "https://policy.test"})");
+  Player player;
+  Launch();
+  player.Until("Accept");
+  player.Tap("Terms");
+  EXPECT_TRUE(player.Reads("not available"));
+  player.Tap("Privacy Policy");
+  EXPECT_TRUE(WasLogged("Opening https://policy.test"));
+  EXPECT_FALSE(player.Reads("not available"));
 }
 
 TEST_F(StartupTest, RefusedConsentLetsTheGameStartAndIsAskedForAgain) {

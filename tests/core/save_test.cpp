@@ -112,6 +112,14 @@ TEST_F(SaveTest, AFailedSaveIsAnErrorAndTheNextOneMakesUpForIt) {
   EXPECT_THAT(ReadRecord("meta_data").value(), HasSubstr(R"("playerLevel":4)"));
 }
 
+TEST_F(SaveTest, ADeletionThatFailsIsReportedAndEndsTheGame) {
+  Start();
+  SQLite::Database other(DatabaseFile().string(), SQLite::OPEN_READWRITE);
+  other.exec("begin exclusive");
+  GameServices::Save().DeleteAllAndQuit();
+  EXPECT_THAT(Application::Failure(), testing::Optional(testing::HasSubstr("Cannot delete the saved game")));
+}
+
 TEST_F(SaveTest, AfterDeletingEverythingTheNextStartIsAFirstOne) {
   Start();
   const std::string userId = AppServices::UserService().GetUserId();

@@ -28,16 +28,40 @@ refuses "$program" --data-dir /dev/null/saves
 refuses "$program" --data-dir saves --assets nowhere
 refuses env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder" "$program" --data-dir saves
 
-for signal in TERM INT; do
-  XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
+for signal in TERM INT HUP; do
+  rm -rf deephaul
+  XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 env --default-signal=HUP "$program" --size 270x480 2>log &
   game=$!
   window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
-  xdotool windowsize "$window" 600 400 mousemove --window "$window" 300 200 click 1 sleep 1
+  xdotool windowsize "$window" 600 400
+  # Presses Accept until the game has started.
+  until grep -qs InitializationCompleted deephaul/outbox/bytebrew.jsonl; do
+    [ $SECONDS -lt 400 ] && xdotool mousemove --window "$window" 300 270 click 1 sleep 0.3 || fail "the game did not start"
+  done
   kill -"$signal" "$game" || fail "the game ended by itself"
   wait "$game"
   status=$?
   game=
   [ $status = 0 ] || fail "SIG$signal ended the game with status $status"
   grep -q '^Exception' log && fail "the game logged an exception"
+  grep -q playerLevel deephaul/gameDB || fail "SIG$signal left no save under XDG_DATA_HOME"
 done
-[ -d deephaul ] || fail "no data folder under XDG_DATA_HOME"
+
+echo "This is no database." >deephaul/gameDB
+CI=1 timeout 60 "$program" --data-dir deephaul 2>log
+[ $? = 1 ] && grep -q gameDB log || fail "a broken save did not end the game at once under CI"
+
+env -u CI SDL_VIDEODRIVER=x11 "$program" --data-dir deephaul --size 270x480 2>log &
+game=$!
+sleep 2
+kill -0 "$game" || fail "no message box waited for the player"
+# Presses Close until the game has gone.
+while kill -0 "$game" 2>/dev/null; do
+  [ $SECONDS -lt 500 ] || fail "the message box did not close"
+  timeout 5 xdotool search --onlyvisible --name '^Deephaul$' mousemove --window %1 135 327 click 1 2>/dev/null
+  sleep 0.3
+done
+wait "$game"
+status=$?
+game=
+[ $status = 1 ] || fail "the message box ended the game with status $status"

@@ -68,7 +68,12 @@ void SaveService::DeleteAllAndQuit() {
   isDeleted = true;
   Preferences::DeleteAll();
   Outbox::DeleteAllAndClose();
-  persistenceService.RemoveAll();
+  try {
+    persistenceService.RemoveAll();
+  } catch (const std::exception& error) {
+    // Saving is off for good, so playing on would only lose progress.
+    Application::Fail(std::string("Cannot delete the saved game: ") + error.what());
+  }
   Application::RequestQuit();
 }
 

@@ -33,6 +33,13 @@ std::atomic<bool> wasSignalled = false;
 void CatchSignals(void (*handler)(int)) {
   std::signal(SIGINT, handler);
   std::signal(SIGTERM, handler);
+  // Closing the terminal must save too, unless the game was started with nohup.
+  if (std::signal(SIGHUP, handler) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
+}
+
+bool IsDisplayInvisible() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  return driver == "offscreen" || driver == "dummy";
 }
 
 class Video {
@@ -46,8 +53,7 @@ class Video {
       throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
 
     // With no display SDL falls back on a window that nobody can see.
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    if (IsDisplayInvisible() && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw std::runtime_error("Cannot open a window: there is no display");
     }
@@ -123,11 +129,7 @@ void GameWindow::Run() {
   }
 }
 
-void GameWindow::ShowError(const std::string& message) {
-  CatchSignals(SIG_DFL);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Application::ProductName().c_str(), message.c_str(),
-                           parts->window.get());
-}
+bool GameWindow::CanBeSeen() const { return !IsDisplayInvisible(); }
 
 void GameWindow::Handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) return Application::RequestQuit();

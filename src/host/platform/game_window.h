@@ -1,10 +1,9 @@
 // The real window, and the loop that drives the current host in real time. Minimising pauses the
-// host; closing, SIGINT and SIGTERM end the loop.
+// host; closing, SIGINT, SIGTERM and SIGHUP end the loop.
 #pragma once
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "base/vector.h"
 
@@ -20,8 +19,8 @@ class GameWindow {
 
   // Returns when the player, a signal or the game asks to quit.
   void Run();
-  // Waits for the player to dismiss the message.
-  void ShowError(const std::string& message);
+  // False on a video driver that stands in for a display.
+  bool CanBeSeen() const;
 
  private:
   struct Parts;

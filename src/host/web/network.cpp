@@ -12,6 +12,7 @@ namespace {
 
 struct Override {
   std::optional<Reachability> reachability;
+  std::optional<int> timeout;
 };
 
 bool IsConnected(const ifaddrs& link) {
@@ -43,3 +44,7 @@ Reachability Network::CurrentReachability() {
 void Network::OverrideReachability(std::optional<Reachability> reachability) {
   ProcessState<Override>().reachability = reachability;
 }
+
+void Network::OverrideTimeout(std::optional<int> seconds) { ProcessState<Override>().timeout = seconds; }
+
+std::optional<int> Network::TimeoutOverride() { return ProcessState<Override>().timeout; }

@@ -12,5 +12,8 @@ inline bool IsReachable() { return CurrentReachability() != Reachability::NotRea
 
 // Fixes the answer for this run of the application, as a test needs it.
 void OverrideReachability(std::optional<Reachability> reachability);
+// Gives every later request this time-out in place of its own, so that a test need not sit it out.
+void OverrideTimeout(std::optional<int> seconds);
+std::optional<int> TimeoutOverride();
 
 }  // namespace Network

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/web/network.h"
+
 namespace {
 
 constexpr size_t kLargestDownload = 64 << 20;
@@ -81,7 +83,7 @@ void WebRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);  // Giving up must not wait for a slow name lookup.
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(timeout, 0)));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(Network::TimeoutOverride().value_or(timeout), 0)));
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->download);

@@ -8,6 +8,24 @@
 #include "host/host.h"
 #include "host/widgets/label.h"
 #include "ui/kit/animated_widgets.h"
+#include "ui/kit/ui_views.h"
+
+namespace {
+
+// A deployment may have no such page, and a button must still answer.
+void OpenPage(std::string SupportSettings::*link) {
+  const SupportSettings* settings = SupportSettings::Instance();
+  if (settings && Device::OpenUrl(settings->*link)) return;
+
+  UIViews::Popup::Generic.Show([](GenericPopupProperties& popup) {
+    popup.title = "Sorry";
+    popup.text = "This page is not available.";
+    popup.buttonText = "OK";
+    popup.onBeforeDisappear = {};
+  });
+}
+
+}  // namespace
 
 void SupportSettings::Describe(Description<SupportSettings>& d) {
   d.Base<ZarnSettingsObject>();
@@ -65,11 +83,11 @@ void SettingsPopup::OnNotification(bool isOn) { AppServices::Notification().Enab
 void SettingsPopup::OnPrivacy() { AppServices::Gdpr().ShowPrivacy(); }
 
 void SettingsPopup::OnSupport() {
-  if (const SupportSettings* settings = SupportSettings::Instance()) Device::OpenUrl(settings->supportLink);
+  OpenPage(&SupportSettings::supportLink);
 }
 
 void SettingsPopup::OpenDiscord() {
-  if (const SupportSettings* settings = SupportSettings::Instance()) Device::OpenUrl(settings->discordLink);
+  OpenPage(&SupportSettings::discordLink);
 }
 
 void SettingsPopup::ShowSecretInfo() {

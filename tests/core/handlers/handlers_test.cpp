@@ -10,7 +10,8 @@
 #include "framework/ui/ui_layers.h"
 #include "host/time.h"
 #include "host/web/network.h"
-#include "support/game/game_test.h"
+#include "support/game/autopilot.h"
+#include "support/game/run_test.h"
 #include "support/host/loopback_server.h"
 #include "support/host/outbox_reader.h"
 
@@ -93,6 +94,33 @@ TEST_F(GameAnalyticsTest, DeletingThePlayersDataEmptiesTheOutboxForGood) {
   EXPECT_FALSE(std::filesystem::exists(dataFolder.Path() / "outbox"));
 }
 
+using RunAnalyticsTest = RunTest;
+
+TEST_F(RunAnalyticsTest, AWonRunLeavesItsStartAndEndInTheOutbox) {
+  Start();
+  player.Tap("Play");
+  player.Wait(1);
+  ASSERT_EQ(Autopilot(player).Play(), RunOutcome::Won);
+  player.Until("Continue");
+  const DungeonStats stats = Stats();
+  const std::string backpack = ToJson(gameContext().bag().ores);
+  EXPECT_THAT(SentEvents("mine_end"), IsEmpty());
+  player.Tap("Continue");
+  ASSERT_TRUE(RunUntil([] { return !gameContext().hasDungeon(); }));
+
+  EXPECT_THAT(SentEventNames("appsflyer"),
+              ElementsAre("install", "login", "crm_test_fail", "mine_start", "mine_end"));
+  EXPECT_EQ(SentEvents("mine_start").at(0)["mine_id"], "dungeon_1");
+
+  const Json end = SentEvents("mine_end").at(0);
+  EXPECT_EQ(end["type"], "completed");
+  EXPECT_EQ(end["total_enemies_killed"], std::to_string(stats.numberOfKills));
+  EXPECT_GT(std::stod(end["duration"].get<std::string>()), 1);
+  EXPECT_EQ(end["backpack"], backpack);
+  EXPECT_THAT(backpack, HasSubstr("ore_"));
+  EXPECT_EQ(end["mine_index"], "1");
+}
+
 using NotificationHandlerTest = GameTest;
 
 TEST_F(NotificationHandlerTest, LeavingSchedulesTheRemindersAndReturningClearsThem) {
@@ -146,6 +174,7 @@ TEST_F(AbtestStartupTest, ANewInstallJoinsTestsOnceAndKeepsThem) {
 
 TEST_F(AbtestStartupTest, TheGameStartsWhenTheBackendNeverAnswers) {
   LoopbackServer server({.body = "", .isSilent = true});
+  Network::OverrideTimeout(1);
   StartWithBackend(server.Url());
   EXPECT_EQ(SentEvents("crm_test_fail").at(0)["status"],
             "Msg: Couldn't send request. Timeout., Detail: Request timeout");

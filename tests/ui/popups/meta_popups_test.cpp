@@ -82,6 +82,18 @@ TEST_F(MetaPopups, SettingsOpenTheirLinksAndShowTheVariantsOnTheEleventhTap) {
   EXPECT_EQ(SettingsPopup::GetVariants(tests), R"({"speed":"fast","colour":"red"})");
 }
 
+TEST_F(MetaPopups, ASettingsLinkWithoutAnAddressSaysSo) {
+  WriteAsset("ZarnSupportSettings.json", "{}");
+  Start();
+  Open("settings_popup");
+  player.Tap("Support");
+  player.Wait(0.5);
+  player.Expect("This page is not available.");
+  player.Tap("OK");
+  player.Wait(0.5);
+  EXPECT_TRUE(IsOpen("settings_popup"));
+}
+
 TEST_F(MetaPopups, AForcedUpdateNamesBothVersionsAndOpensTheStoreOnceWhenItCloses) {
   WriteAsset("ZarnBackendSettings.json", R"({"store_url": "https://store.test"})");
   Start();

@@ -7,6 +7,7 @@ void GdprMenu::Describe(Description<GdprMenu>& d) {
   d.Base<SceneComponent>();
   d.Field("consentTransform", &GdprMenu::consentTransform);
   d.Field("privacyTransform", &GdprMenu::privacyTransform);
+  d.Field("linkNotice", &GdprMenu::linkNotice);
   d.Handler("OnAcceptButton", &GdprMenu::OnAcceptButton);
   d.Handler("OnCloseButton", &GdprMenu::OnCloseButton);
   d.Handler("OnTermsButton", &GdprMenu::OnTermsButton);
@@ -37,15 +38,18 @@ void GdprMenu::OnAcceptButton() {
 }
 
 void GdprMenu::OnCloseButton() {
+  linkNotice->SetActive(false);
   consentTransform->SetActive(false);
   privacyTransform->SetActive(false);
   Object().SetActive(false);
 }
 
-void GdprMenu::OnTermsButton() { Device::OpenUrl(Service().GetSettings().termsOfServiceLink); }
+void GdprMenu::OnTermsButton() { OpenPage(Service().GetSettings().termsOfServiceLink); }
 
-void GdprMenu::OnPrivacyButton() { Device::OpenUrl(Service().GetSettings().privacyLink); }
+void GdprMenu::OnPrivacyButton() { OpenPage(Service().GetSettings().privacyLink); }
 
 void GdprMenu::OnDeleteButton() { CallIfSet(Service().GetDeleteAction()); }
+
+void GdprMenu::OpenPage(const std::string& link) { linkNotice->SetActive(!Device::OpenUrl(link)); }
 
 IGdprService& GdprMenu::Service() const { return Require(service, "The consent service"); }

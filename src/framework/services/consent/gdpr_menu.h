@@ -1,6 +1,8 @@
 // The consent service's menu: a consent panel for the first start and a privacy panel for later.
 #pragma once
 
+#include <string>
+
 #include "host/scene/scene_object.h"
 
 class IGdprService;
@@ -20,9 +22,12 @@ class GdprMenu : public SceneComponent {
   void OnDeleteButton();
 
  private:
+  void OpenPage(const std::string& link);
   IGdprService& Service() const;
 
   IGdprService* service = nullptr;
   Ref<SceneObject> consentTransform;
   Ref<SceneObject> privacyTransform;
+  // Says that a page could not be opened, since a deployment may have none.
+  Ref<SceneObject> linkNotice;
 };
