@@ -85,7 +85,8 @@ TEST_F(StartupTest, OnlyThePrivacyPanelClosesAndDeletesAndItAsksFirst) {
 }
 
 TEST_F(StartupTest, ALinkOpensItsPageOrSaysThatThereIsNone) {
-  WriteAsset("ZarnGdprSettings.json", R"({"menu": "Prefabs/Framework/GdprMenu", "privacyLink": "https://policy.test"})");
+  WriteAsset("ZarnGdprSettings.json",
+             R"({"menu": "Prefabs/Framework/GdprMenu", "privacyLink": "https://policy.test"})");
   Player player;
   Launch();
   player.Until("Accept");
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"CutRecord", "meta_data", nullptr, "meta_data", R"({"playerLevel": 3, "curr)"},
                     BadInput{"LateFault", "meta_data", nullptr, "meta_data",
                              R"({"stats": [{"Level": {"value": "high"}}]})"},
+                    BadInput{"TutorialRecord", "\"tutorial\"", nullptr, "tutorial", "[1"},
                     BadInput{"CoreRecord", "core_persistence", nullptr, "core_persistence", "[1]"},
                     BadInput{"CoreValue", "is_accepted", nullptr, "core_persistence", R"({"is_accepted": "perhaps"})"},
                     BadInput{"Index", "Data/Index", "Data/Index.json", nullptr, "{}"},

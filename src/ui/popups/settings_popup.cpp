@@ -82,13 +82,9 @@ void SettingsPopup::OnNotification(bool isOn) { AppServices::Notification().Enab
 
 void SettingsPopup::OnPrivacy() { AppServices::Gdpr().ShowPrivacy(); }
 
-void SettingsPopup::OnSupport() {
-  OpenPage(&SupportSettings::supportLink);
-}
+void SettingsPopup::OnSupport() { OpenPage(&SupportSettings::supportLink); }
 
-void SettingsPopup::OpenDiscord() {
-  OpenPage(&SupportSettings::discordLink);
-}
+void SettingsPopup::OpenDiscord() { OpenPage(&SupportSettings::discordLink); }
 
 void SettingsPopup::ShowSecretInfo() {
   constexpr int kSilentTaps = 10;

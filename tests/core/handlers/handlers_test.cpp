@@ -108,8 +108,7 @@ TEST_F(RunAnalyticsTest, AWonRunLeavesItsStartAndEndInTheOutbox) {
   player.Tap("Continue");
   ASSERT_TRUE(RunUntil([] { return !gameContext().hasDungeon(); }));
 
-  EXPECT_THAT(SentEventNames("appsflyer"),
-              ElementsAre("install", "login", "crm_test_fail", "mine_start", "mine_end"));
+  EXPECT_THAT(SentEventNames("appsflyer"), ElementsAre("install", "login", "crm_test_fail", "mine_start", "mine_end"));
   EXPECT_EQ(SentEvents("mine_start").at(0)["mine_id"], "dungeon_1");
 
   const Json end = SentEvents("mine_end").at(0);
