@@ -23,7 +23,11 @@ void TutorialCue::Describe(Description<TutorialCue>& d) {
 void TutorialCue::OnLateFrame() {
   secondsDue = IsDue() ? secondsDue + Time::UnscaledDelta() : 0;
   SetShown(secondsDue > delay);
-  if (pointer && foundTarget) pointer->SetPosition(foundTarget->Position());
+  if (!pointer || !foundTarget) return;
+
+  const Rect area = UIRect::AreaOf(*foundTarget);
+  const Vector2 pivotToCenter = (area.position + area.size / 2.0f) * Vector2(foundTarget->WorldScale());
+  pointer->SetPosition(foundTarget->Position() + ToVector3(pivotToCenter));
 }
 
 bool TutorialCue::IsDue() {

@@ -14,6 +14,8 @@
 #include "support/game/autopilot.h"
 #include "support/host/host_test.h"
 #include "support/host/play_script.h"
+#include "base/collections.h"
+#include "host/scene/scene_object.h"
 
 namespace {
 
@@ -54,6 +56,44 @@ void Autoplay(Player& player, const PlayArguments& arguments) {
   std::cout << "autoplay: " << Value(outcome).ToText() << std::endl;
 }
 
+// For a popup that shows one thing after another, however many there are.
+void TapThrough(Player& player, const PlayArguments& arguments) {
+  constexpr int kMostTaps = 30;
+  for (int taps = 0; player.Sees(arguments.Text()); ++taps) {
+    if (taps == kMostTaps) throw PlayError("it does not go away");
+    player.Tap(Vector2(Screen::Width() / 20, Screen::Height() / 2));
+    player.Wait(1);
+  }
+}
+
+// The texts and places of what is visible at and below an object.
+std::string LookOf(const Player& player, const std::string& name) {
+  const std::vector<Sighting> found = player.Find(name);
+  if (found.empty()) throw PlayError("it is not visible");
+
+  std::string look;
+  for (const Sighting& part : player.Look()) {
+    if (!part.object->IsBelowOrSame(*found.front().object)) continue;
+    look += fmt::format("\n{} at {:.0f} \"{}\"", part.object->Name(), part.rect.position.x, part.text);
+  }
+  return look;
+}
+
+void AddMemoryCommands(PlayScript& script, const Player& player) {
+  const auto looks = std::make_shared<OrderedMap<std::string, std::string>>();
+  const auto compare = [looks, &player](bool mustBeSame, const PlayArguments& arguments) {
+    const std::string* before = FindValue(*looks, arguments.Text());
+    if (!before) throw PlayError("it was not remembered");
+    const std::string now = LookOf(player, arguments.Text());
+    if ((now == *before) != mustBeSame) throw PlayError(fmt::format("it was{}\nand is{}", *before, now));
+  };
+  script.AddCommand("remember", [looks, &player](const PlayArguments& arguments) {
+    (*looks)[arguments.Text()] = LookOf(player, arguments.Text());
+  });
+  script.AddCommand("same", std::bind_front(compare, true));
+  script.AddCommand("changed", std::bind_front(compare, false));
+}
+
 void Play(const Arguments& arguments) {
   std::ifstream file;
   if (arguments.script != "-") file.open(arguments.script);
@@ -84,6 +124,8 @@ void Play(const Arguments& arguments) {
   Player player;
   PlayScript script(player, std::cout);
   script.AddCommand("autoplay", std::bind_front(&Autoplay, std::ref(player)));
+  script.AddCommand("tapthrough", std::bind_front(&TapThrough, std::ref(player)));
+  AddMemoryCommands(script, player);
   AddStagingCommands(script);
   const auto quit = [&] {
     clock.Save();
