@@ -74,7 +74,9 @@ std::string LookOf(const Player& player, const std::string& name) {
   std::string look;
   for (const Sighting& part : player.Look()) {
     if (!part.object->IsBelowOrSame(*found.front().object)) continue;
-    look += fmt::format("\n{} at {:.0f} \"{}\"", part.object->Name(), part.rect.position.x, part.text);
+    // Its middle, which a pulse does not move.
+    const float x = part.rect.position.x + part.rect.size.x / 2;
+    look += fmt::format("\n{} at {:.1f} \"{}\"", part.object->Name(), x, part.text);
   }
   return look;
 }
