@@ -4,18 +4,18 @@
 #include <iostream>
 
 #include "app/start.h"
+#include "base/collections.h"
 #include "base/reflect.h"
 #include "host/host.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
 #include "host/random.h"
+#include "host/scene/scene_object.h"
 #include "host/time.h"
 #include "staging.h"
 #include "support/game/autopilot.h"
 #include "support/host/host_test.h"
 #include "support/host/play_script.h"
-#include "base/collections.h"
-#include "host/scene/scene_object.h"
 
 namespace {
 
