@@ -281,4 +281,11 @@ TEST_F(ShopTest, PackArrowsHideAtTheEndsAndWaitForTheMove) {
   EXPECT_FALSE(packs.Find("Right")->IsActive());
 }
 
+TEST_F(ShopTest, ABadScheduleFailsTheLoadAndNamesItsProduct) {
+  Start();
+  EXPECT_THAT(
+      [] { ConfigManager::LoadJsonData(R"({"hourly": {"TimedShopProductConfig": {"refreshCron": "0 0 * * * *"}}})"); },
+      testing::ThrowsMessage<std::exception>(testing::HasSubstr("\"hourly\"")));
+}
+
 }  // namespace

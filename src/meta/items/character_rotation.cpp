@@ -33,7 +33,8 @@ void CharacterRotation::OnFrame() {
   const float share = std::min(Time::Delta() * rotationSpeed, 1.0f);
   Vector3 angles = Object().Angles();
   // The remainder makes it take the shorter way round.
-  for (int axis = 0; axis < 3; ++axis)
+  for (int axis = 0; axis < 3; ++axis) {
     angles[axis] += share * std::remainder(initialRotation[axis] - angles[axis], 360.0f);
+  }
   Object().SetAngles(angles);
 }

@@ -114,7 +114,8 @@ class OrderRequirementViewModel : public ViewModelBase, public IMetaBagListener,
   bool canComplete = false;
 };
 
-// Takes the customer's number, an int from 1 to 6.
+// Takes the customer's number, an int from 1 to 6. These pictures are named without the underscore
+// of the cards' customers.
 class CustomerViewModel : public ViewModelBase {
  public:
   static void Describe(Description<CustomerViewModel>& d);

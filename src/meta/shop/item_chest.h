@@ -1,4 +1,4 @@
-// The seats of chests that draw an item's rarity from a table of weights. The table loads, but nothing
+// The beginnings of chests that draw an item's rarity from a table of weights. The table loads, but nothing
 // draws from it: the function is not registered, and the view model listens to nothing.
 #pragma once
 

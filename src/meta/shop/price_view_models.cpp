@@ -159,8 +159,10 @@ const ShopCostData& CurrencyShopProductElementViewModel::Price() const {
 void CurrencyShopProductElementViewModel::Purchase(bool confirmIfHardCurrency) {
   if (FreeUnits(LiveProductOf(*config)) <= 0) {
     priceIndex = ShopExtensions::GetShopCurrencyCost(*config, quantity).second;
-    if (!canAfford)
-      return FlyingObjectHelper::ShowFlyingTextOnClick("Not enough \n" + Price().currencyId + "s!", {0, 1, 0});
+    if (!canAfford) {
+      FlyingObjectHelper::ShowFlyingTextOnClick("Not enough \n" + Price().currencyId + "s!", {0, 1, 0});
+      return;
+    }
     if (isHardCurrency && confirmIfHardCurrency) return PurchaseWithConfirmation();
   }
   RequestPurchase(config->uniqueId().id, quantity, priceIndex, /*rewarded=*/false);

@@ -31,8 +31,9 @@ int ExpiredCount(const std::string& id) {
 std::optional<int> AffordableSoftPrice(const std::vector<ShopCostData>& prices) {
   for (int index = static_cast<int>(prices.size()) - 1; index >= 0; --index) {
     const auto& [currencyId, amount] = prices[index];
-    if (currencyId != Constants::Currency::DIAMOND && CurrencyExtensions::CanAfford(Meta(), currencyId, amount))
+    if (currencyId != Constants::Currency::DIAMOND && CurrencyExtensions::CanAfford(Meta(), currencyId, amount)) {
       return index;
+    }
   }
   return std::nullopt;
 }
@@ -80,8 +81,9 @@ std::vector<ConfigEntityRef> ShopExtensions::GetActiveProducts(const std::string
   std::vector<ConfigEntityRef> products;
   for (ConfigEntity& config : ContextsExtensions::GetEntitiesWithTag(Contexts::sharedInstance().config, tag)) {
     if (!CanPurchaseProduct(config)) continue;
-    if (config.shopProductConfig().triggerFunctions.empty() || IsLive(config.uniqueId().id))
+    if (config.shopProductConfig().triggerFunctions.empty() || IsLive(config.uniqueId().id)) {
       products.emplace_back(config);
+    }
   }
   return products;
 }
@@ -132,8 +134,9 @@ void ShopExtensions::AddOfflineTime(float offlineTime) {
   const MetaEntities countdowns = Meta().GetEntities(MetaMatcher::TimedShopProduct);
   for (size_t i = countdowns.size(); i-- > 0;) CatchUpCountdown(countdowns[i], offlineTime);
 
-  for (MetaEntity& product : Meta().GetEntities(MetaMatcher::RefreshingShopProduct))
+  for (MetaEntity& product : Meta().GetEntities(MetaMatcher::RefreshingShopProduct)) {
     product.SetRefreshShopProduct(true);
+  }
 
   for (MetaEntity& product : Meta().GetEntities(MetaMatcher::RewardedRefreshTime)) {
     product.rewardedRefreshTime().remainingTime -= offlineTime;

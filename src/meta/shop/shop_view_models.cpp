@@ -143,8 +143,9 @@ void ShopProductViewModel::Initialize(const Value& arg) {
   Object().SetLocalAngles({});
   ConfigEntityRef product;
   if (const auto* given = arg.As<ConfigEntityRef>()) product = *given;
-  if (const auto* live = arg.As<MetaEntityRef>(); live && *live)
+  if (const auto* live = arg.As<MetaEntityRef>(); live && *live) {
     product = ConfigManager::GetConfig((*live)->uniqueId().id);
+  }
   if (!product) return;
 
   config = product;

@@ -18,8 +18,9 @@ void TimedShopProductViewModel::Initialize(const Value& arg) {
   liveProduct = ContextsExtensions::GetEntityWithUniqueId(Contexts::sharedInstance().meta, config->uniqueId().id);
   if (!liveProduct) return;
   liveProduct->AddTimedShopProductListener(this);
-  if (liveProduct->hasTimedShopProduct())
+  if (liveProduct->hasTimedShopProduct()) {
     OnTimedShopProduct(*liveProduct, liveProduct->timedShopProduct().remainingTime);
+  }
 }
 
 void TimedShopProductViewModel::Destroy() {

@@ -67,8 +67,9 @@ void WorldsViewModel::UpdateContent() {
 void WorldsViewModel::UpdateProgress(double maxXp) {
   const ConfigEntityPtr goal = WorldExtensions::GetNextRewardDungeon(*world, maxXp);
   hasRewards = goal != nullptr;
-  if (goal)
+  if (goal) {
     rewardsData = RewardHelper::Preview(goal->rewardConfig().rewardFunctions, "dungeon_complete", goal->uniqueId().id);
+  }
 
   const double start = WorldExtensions::GetLastUnlockedDungeon(maxXp).dungeonConfig().startXp;
   const double end = goal ? goal->dungeonConfig().requiredXp : currentXp;

@@ -1,4 +1,5 @@
 #include "core/game_services.h"
+#include "ecs/game.h"
 #include "ecs/meta.h"
 #include "host/scene/scene_object.h"
 #include "meta/currencies/currency_extensions.h"
@@ -117,6 +118,26 @@ TEST_F(CurrencyTest, TheLevelBarFollowsXpAndIsFullAtTheLastLevel) {
   RunSteps();
   EXPECT_TRUE(bar->IsMaxedOut());
   EXPECT_EQ(bar->XpAmount(), 90);
+}
+
+TEST_F(CurrencyTest, AnObjectForSaleIsPaidForOnce) {
+  PatchConfig(R"({"gate": {"PurchasableConfig": {"purchaseCost": 50, "purchaseText": "Open"}}})");
+  Start();
+  GameEntity& gate = gameContext().CreateEntity();
+  gate.AddConfigId("gate");
+  gate.AddPurchasable(1);
+  const auto tag = Spawn(R"({"PurchasableViewController": {}})").GetComponent<PurchasableViewController>();
+  tag->Initialize(GameEntityRef(gate));
+  tag->OnPurchase();
+  EXPECT_TRUE(gate.hasPurchasable());
+
+  AddCurrency(metaContext(), "gold", 110);
+  RunSteps();
+  EXPECT_TRUE(tag->CanPurchase());
+  tag->OnPurchase();
+  tag->OnPurchase();
+  EXPECT_EQ(Amount("gold"), 60);
+  EXPECT_FALSE(gate.hasPurchasable());
 }
 
 }  // namespace

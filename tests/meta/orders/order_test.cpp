@@ -1,6 +1,7 @@
 #include "dungeon/ore/player_bag_extensions.h"
 #include "ecs/meta.h"
 #include "meta/orders/order_extensions.h"
+#include "meta/orders/order_systems.h"
 #include "meta/orders/order_view_models.h"
 #include "support/game/game_test.h"
 
@@ -122,6 +123,24 @@ TEST_F(OrderTest, ACardFollowsTheWarehouseAndAsksOnce) {
   card->CompleteOrder();
   RunSteps(2);
   EXPECT_EQ(Meta("gold").currency().amount, 40);
+}
+
+TEST_F(OrderTest, APassingPointerFillsOrdersOnlyFromTheConfiguredLevel) {
+  PatchConfig(R"({"mn_main_order_config": {"GeneralOrderConfig": {"multiOrderUnlockPlayerLevel": 2}}})");
+  Start();
+  Stock(10);
+  const auto card = Spawn(R"({"OrderViewModel": {"initializationMode": "None"}})").GetComponent<OrderViewModel>();
+  card->Initialize(MetaEntityRef(Orders()[0]));
+  Feature unlocking;
+  unlocking.Add<UnlockMultiOrderSystem>(Contexts::sharedInstance());
+  unlocking.Initialize();
+  card->OnPointerEnter({});
+  EXPECT_FALSE(Orders()[0].hasCompleteOrder());
+
+  metaContext().ReplacePlayerLevel(2);
+  unlocking.Execute();
+  card->OnPointerEnter({});
+  EXPECT_TRUE(Orders()[0].hasCompleteOrder());
 }
 
 }  // namespace

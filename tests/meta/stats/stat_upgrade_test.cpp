@@ -1,9 +1,11 @@
 #include "dungeon/stats/unit_stat_extensions.h"
 #include "ecs/meta.h"
+#include "ecs/records/config_rows.h"
 #include "meta/stats/stat_extensions.h"
 #include "meta/stats/stat_view_models.h"
 #include "meta/training/training_extensions.h"
 #include "support/game/game_test.h"
+#include "ui/kit/sprite_loader.h"
 
 namespace {
 
@@ -74,6 +76,21 @@ TEST_F(StatUpgradeTest, TheWeakestStatIsNeverTheGivenOne) {
   Start();
   EXPECT_EQ(TrainingExtensions::GetMinimumValueStat("stat_health"), "stat_mining_speed");
   EXPECT_EQ(TrainingExtensions::GetMinimumValueStat("stat_mining_speed"), "stat_move_speed");
+}
+
+TEST_F(StatUpgradeTest, ATokenShowsItsStatAndIgnoresWhatIsNoToken) {
+  PatchConfig(R"({"token": {"StatTokenConfig": {"statId": "stat_health", "statValue": 25},
+                            "ItemRarityConfig": {"value": "Rare"}, "Info": {"name": "Tough"}}})");
+  Start();
+  const auto view = Spawn(R"({"StatTokenViewModel": {}})").GetComponent<StatTokenViewModel>();
+  view->Initialize(std::string("token"));
+  view->Initialize(std::string("gold"));
+  EXPECT_EQ(view->Name() + " " + view->Amount(), "Tough 25");
+  EXPECT_TRUE(view->Sprite());
+  EXPECT_EQ(view->RaritySprite(), SpriteLoader::GetSprite("Rewards#RarityRare"));
+
+  view->Initialize(std::pair(std::string("stat_health"), ItemRarity::Epic));
+  EXPECT_EQ(view->RaritySprite(), SpriteLoader::GetSprite("Rewards#RarityEpic"));
 }
 
 }  // namespace
