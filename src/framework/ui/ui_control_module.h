@@ -36,7 +36,9 @@ class UIControlModule : public UIModule {
     panelLayer->Hide<T>();
   }
 
-  void SetBasePanels(PanelSet panels, bool showImmediately) { panelLayer->SetBasePanels(std::move(panels), showImmediately); }
+  void SetBasePanels(PanelSet panels, bool showImmediately) {
+    panelLayer->SetBasePanels(std::move(panels), showImmediately);
+  }
   void SetPanels(const PanelSet& panels) { panelLayer->SetPanels(panels); }
   void HideAllPanels() { panelLayer->HideAll(); }
   void HideAllPopups() { popupLayer->HideAll(); }
