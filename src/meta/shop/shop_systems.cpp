@@ -9,6 +9,7 @@
 #include "framework/services/time/time_service.h"
 #include "framework/utils/time_helper.h"
 #include "host/log.h"
+#include "meta/daily_shop/daily_shop_systems.h"
 #include "meta/shop/shop_extensions.h"
 #include "meta/shop/shop_purchases.h"
 
@@ -218,7 +219,7 @@ ShopSystems::ShopSystems(Contexts& contexts) {
   Add<TimedShopProductTimeSystem>(contexts);
   Add<RefreshingShopProductSystem>(contexts);
   Add<PurchaseCurrencyShopProductSystem>(contexts);
-  // Add<PurchaseDailyShopProductSystem>(contexts);
-  // Add<RefreshDailyShopSystem>(contexts);
+  Add<PurchaseDailyShopProductSystem>(contexts);
+  Add<RefreshDailyShopSystem>(contexts);
   Add<RefreshFreePurchaseSystem>(contexts);
 }
