@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
+#include "ecs/records/rewards.h"
 #include "framework/script/function_data.h"
 #include "framework/script/script_function.h"
 #include "framework/utils/dbg.h"
@@ -295,7 +296,8 @@ void TrainingCardViewModel::UpdateContents() {
   if (configEntity->hasRewardConfig()) {
     for (const ScriptFunction& call : configEntity->rewardConfig().rewardFunctions) call->Execute(&data);
   }
-  for (const auto& [currency, reward] : RewardHelper::GetRewardData(&data)->currencies) {
+  const std::shared_ptr<RewardsData> granted = RewardHelper::GetRewardData(&data);
+  for (const auto& [currency, reward] : granted->currencies) {
     rewardContains.emplace_back(currency, "Standard", reward->amount);
   }
 
