@@ -69,6 +69,12 @@ TEST_F(DailyShopTest, AnOfferIsBoughtOnceAndItsPopupShowsWhatItGave) {
   Buy(stars);
   EXPECT_EQ(Amount("diamond"), 1000) << "bought already";
   EXPECT_TRUE(stars.isPurchaseDailyShopProduct()) << "the second request is left standing";
+
+  Restart();
+  const MetaEntities kept = metaContext().GetEntities(MetaMatcher::DailyShopProduct);
+  ASSERT_EQ(kept.size(), 1u) << "the stock is saved";
+  EXPECT_TRUE(kept[0].isDailyShopProductPurchased());
+  EXPECT_FALSE(kept[0].isPurchaseDailyShopProduct()) << "requests are not";
 }
 
 TEST_F(DailyShopTest, WhatCannotBePaidOrGrantedIsRefusedBeforePayment) {
