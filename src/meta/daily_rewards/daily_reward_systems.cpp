@@ -74,21 +74,23 @@ ClaimDailyRewardSystem::ClaimDailyRewardSystem(Contexts& contexts)
 
 void ClaimDailyRewardSystem::Execute(const MetaEntities& entities) {
   for (MetaEntity& entity : entities) {
-    if (metaContext.hasDailyReward() &&
-        metaContext.dailyReward().lastClaimedDayIndex != metaContext.dailyReward().dayIndex) {
-      const auto [dayIndex, oldClaimedDay, lastClaimedDate, lastClaimedChestIndex] = metaContext.dailyReward();
-      metaContext.ReplaceDailyReward(dayIndex, dayIndex, Now(), lastClaimedChestIndex);
-
-      const auto rewards = std::make_shared<RewardsData>();
-      for (int day = oldClaimedDay + 1; day <= dayIndex; ++day) {
-        const std::vector<ScriptFunctions>* pool = DailyRewardExtensions::DayPool(day);
-        Grant(pool ? DailyRewardExtensions::PickPoolEntry(*pool, day) : nullptr, day, kDaySource, rewards);
-        GameServices::AnalyticsHandler().SendDailyRewardEvent(day);
-      }
-      Show(rewards);
-    }
+    if (metaContext.hasDailyReward()) ClaimDays();
     entity.SetClaimDailyReward(false);
   }
+}
+
+void ClaimDailyRewardSystem::ClaimDays() {
+  const auto [dayIndex, lastClaimedDayIndex, lastClaimedDate, lastClaimedChestIndex] = metaContext.dailyReward();
+  if (dayIndex == lastClaimedDayIndex) return;
+  metaContext.ReplaceDailyReward(dayIndex, dayIndex, Now(), lastClaimedChestIndex);
+
+  const auto rewards = std::make_shared<RewardsData>();
+  for (int day = lastClaimedDayIndex + 1; day <= dayIndex; ++day) {
+    const std::vector<ScriptFunctions>* pool = DailyRewardExtensions::DayPool(day);
+    Grant(pool ? DailyRewardExtensions::PickPoolEntry(*pool, day) : nullptr, day, kDaySource, rewards);
+    GameServices::AnalyticsHandler().SendDailyRewardEvent(day);
+  }
+  Show(rewards);
 }
 
 ClaimDailyRewardChestSystem::ClaimDailyRewardChestSystem(Contexts& contexts)
@@ -96,23 +98,26 @@ ClaimDailyRewardChestSystem::ClaimDailyRewardChestSystem(Contexts& contexts)
 
 void ClaimDailyRewardChestSystem::Execute(const MetaEntities& entities) {
   for (MetaEntity& entity : entities) {
-    const int due =
-        metaContext.hasDailyReward() ? DailyRewardExtensions::EarnedChests(metaContext.dailyReward().dayIndex) : 0;
-    if (metaContext.hasDailyReward() && due != metaContext.dailyReward().lastClaimedChestIndex) {
-      const auto [dayIndex, lastClaimedDayIndex, lastClaimedDate, oldChest] = metaContext.dailyReward();
-      metaContext.ReplaceDailyReward(dayIndex, lastClaimedDayIndex, Now(), due);
-
-      const auto& pool = Contexts::sharedInstance().config.dailyRewardConfig().chestRewardPoolList;
-      const auto rewards = std::make_shared<RewardsData>();
-      for (int chest = oldChest + 1; chest <= due; ++chest) {
-        Grant(DailyRewardExtensions::PickPoolEntry(pool, chest), chest, kChestSource, rewards);
-        GameServices::AnalyticsHandler().SendBoxOpenEvent(fmt::format("chest_{0}", chest), kChestSource,
-                                                          rewards->totalDict);
-      }
-      Show(rewards);
-    }
+    if (metaContext.hasDailyReward()) ClaimChests();
     entity.SetClaimDailyRewardChest(false);
   }
+}
+
+// The totals sent with each chest are those of every chest of this claim so far.
+void ClaimDailyRewardChestSystem::ClaimChests() {
+  const auto [dayIndex, lastClaimedDayIndex, lastClaimedDate, lastClaimedChestIndex] = metaContext.dailyReward();
+  const int due = DailyRewardExtensions::EarnedChests(dayIndex);
+  if (due == lastClaimedChestIndex) return;
+  metaContext.ReplaceDailyReward(dayIndex, lastClaimedDayIndex, Now(), due);
+
+  const auto& pool = Contexts::sharedInstance().config.dailyRewardConfig().chestRewardPoolList;
+  const auto rewards = std::make_shared<RewardsData>();
+  for (int chest = lastClaimedChestIndex + 1; chest <= due; ++chest) {
+    Grant(DailyRewardExtensions::PickPoolEntry(pool, chest), chest, kChestSource, rewards);
+    GameServices::AnalyticsHandler().SendBoxOpenEvent(fmt::format("chest_{0}", chest), kChestSource,
+                                                      rewards->totalDict);
+  }
+  Show(rewards);
 }
 
 DailyRewardSystems::DailyRewardSystems(Contexts& contexts) {

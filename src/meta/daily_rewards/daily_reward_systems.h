@@ -36,6 +36,7 @@ class ClaimDailyRewardSystem : public ReactiveSystem<MetaEntity> {
  private:
   bool Filter(MetaEntity&) override { return true; }
   void Execute(const MetaEntities& entities) override;
+  void ClaimDays();
 
   MetaContext& metaContext;
 };
@@ -48,6 +49,7 @@ class ClaimDailyRewardChestSystem : public ReactiveSystem<MetaEntity> {
  private:
   bool Filter(MetaEntity&) override { return true; }
   void Execute(const MetaEntities& entities) override;
+  void ClaimChests();
 
   MetaContext& metaContext;
 };
