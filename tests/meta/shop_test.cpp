@@ -104,6 +104,10 @@ TEST_F(ShopTest, BoughtAndExpiredUnitsCountAgainstTheLimit) {
 
   (*metaContext().purchasedProducts().expiredProducts)["stars"].resize(2);
   EXPECT_TRUE(ShopExtensions::GetActiveProducts("sale").empty());
+
+  Buy("stars");
+  EXPECT_EQ(Balance("gold"), 900) << "nothing is sold beyond the limit";
+  EXPECT_EQ(Bought("stars"), 1);
 }
 
 TEST_F(ShopTest, TheFreeUnitComesBackOnceForAnyTimeAway) {

@@ -59,6 +59,9 @@ void PurchaseCurrencyShopProductSystem::Execute(const MetaEntities& requests) {
 void PurchaseCurrencyShopProductSystem::Purchase(const MetaEntity& request) {
   const PurchaseCurrencyShopProductComponent& order = request.purchaseCurrencyShopProduct();
   const ConfigEntity& config = *ConfigManager::GetConfig(order.productId);
+  // Taps made before the shop caught up with a sale may ask for more than is left.
+  if (!ShopExtensions::CanPurchaseProduct(config)) return;
+
   const Payment payment = Pay(request, config);
   if (payment == Payment::Refused) return;
 

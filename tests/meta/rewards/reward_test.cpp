@@ -1,3 +1,4 @@
+#include "core/config/config_manager.h"
 #include "ecs/meta.h"
 #include "framework/script/function_data.h"
 #include "framework/script/zarn_script.h"
@@ -99,6 +100,15 @@ TEST_F(RewardTest, AChestGivesOneDrawASlotAndShowsNothingInAPreview) {
   EXPECT_EQ(RowsOf(*rewards), (Rows{{"gold", 7}, {"pebble", 2}}));
   EXPECT_EQ(rewards->chestId, "crate");
   EXPECT_EQ(SentEvents("chest_open").size(), 1u);
+
+  // A slot that cannot be drawn from fails the load, before anyone pays for the chest.
+  for (const char* slot :
+       {R"json({"rewardScripts": "#Empty() #Empty()", "weights": "1"})json", R"({"weights": "1"})"}) {
+    const std::string box = fmt::format(R"({{"box": {{"ChestConfig": {{"rewardPool": [{}]}}}}}})", slot);
+    EXPECT_THAT([&box] { ConfigManager::LoadJsonData(box); },
+                testing::ThrowsMessage<std::exception>(testing::HasSubstr("\"box\"")))
+        << slot;
+  }
 }
 
 TEST_F(RewardTest, DrawsFallBackOnWhatThereIs) {
