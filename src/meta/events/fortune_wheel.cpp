@@ -72,7 +72,7 @@ void FortuneWheelViewModel::Describe(Description<FortuneWheelViewModel>& d) {
 void FortuneWheelViewModel::Initialize(const Value&) {
   constexpr float kLayoutSeconds = 0.1f;
 
-  // A spin that the last showing left running has been paid for.
+  // A spin that the last showing left running lands now.
   spin.Complete();
   ++showing;
   if (!Meta().hasFortuneWheel()) return;
@@ -104,11 +104,10 @@ void FortuneWheelViewModel::OnDiamondPurchase() {
     UIViews::Popup::Shop.Show();
     return;
   }
-  CurrencyExtensions::SpendCurrency(Meta(), DIAMOND, *price, CurrencyEventData{kSource, "re_spin"});
-  Spin(true);
+  Spin(true, *price);
 }
 
-void FortuneWheelViewModel::Spin(bool isReSpin) {
+void FortuneWheelViewModel::Spin(bool isReSpin, double price) {
   constexpr float kSpinSeconds = 3.6f;
   constexpr float kSettleSeconds = 1;
 
@@ -126,7 +125,7 @@ void FortuneWheelViewModel::Spin(bool isReSpin) {
           .Append(
               ScrollBetween(rect->NormalizedPosition().x, overshoot, kSpinSeconds).SetEase(Easing::EaseType::CubicOut))
           .Append(ScrollBetween(overshoot, MiddleOf(cell), kSettleSeconds).SetEase(Easing::EaseType::QuadOut))
-          .OnComplete([this, reward, isReSpin] { Grant(reward, isReSpin); });
+          .OnComplete([this, reward, isReSpin, price] { Land(reward, isReSpin, price); });
 }
 
 Tween FortuneWheelViewModel::ScrollBetween(float from, float to, float seconds) {
@@ -155,10 +154,17 @@ void FortuneWheelViewModel::SetNeedleTransform() {
   Dbg::Log("pos: {} pin: {} angle: {}", position, pin, bend * kMaxBendDegrees);
 }
 
-void FortuneWheelViewModel::Grant(const ScriptFunction& reward, bool isReSpin) {
-  std::vector<FunctionData> runs{{.source = kSource, .item = kSource}};
-  reward->Execute(&runs.front());
-  UIHelper::ShowRewardPopup(runs, true);
+void FortuneWheelViewModel::Land(const ScriptFunction& reward, bool isReSpin, double price) {
+  // Nothing else spends diamonds while the wheel turns, so this holds but for a bug elsewhere.
+  const bool isPaid = price <= 0 || CurrencyExtensions::CanAfford(Meta(), DIAMOND, price);
+  if (isPaid) {
+    if (price > 0) CurrencyExtensions::SpendCurrency(Meta(), DIAMOND, price, CurrencyEventData{kSource, "re_spin"});
+    std::vector<FunctionData> runs{{.source = kSource, .item = kSource}};
+    reward->Execute(&runs.front());
+    UIHelper::ShowRewardPopup(runs, true);
+  } else {
+    Dbg::LogWarning("The second spin can no longer be paid for, so it gives nothing");
+  }
 
   GameServices::ActionQueue().DefaultQueue().Push<CallbackAction>(
       [wheel = Ref<FortuneWheelViewModel>(this), spunIn = showing, isReSpin] {

@@ -23,7 +23,8 @@ void CreateFortuneWheel(MetaContext& meta);
 }  // namespace FortuneWheelExtension
 
 // Takes no argument, and shows the wheel that was made last. "OnSpinClick" with false is the first spin;
-// the second is "OnDiamondPurchase", or "OnReSpin" where it is free.
+// the second is "OnDiamondPurchase", or "OnReSpin" where it is free. A bought spin is paid for when it lands,
+// together with its prize, so that quitting on the way costs nothing and gives nothing.
 //
 // The three pin fields are in the strip's normalised position. For cells `w` apart in a view `v` wide,
 // with the needle in its middle: PinGap = w / (50w - v) and StartPinPos = (3w - v/2) / (50w - v).
@@ -49,11 +50,12 @@ class FortuneWheelViewModel : public ViewModelBase {
 
  private:
   void OnFrame() override;
-  void Spin(bool isReSpin);
+  // The price, in diamonds, is paid on landing.
+  void Spin(bool isReSpin, double price = 0);
   Tween ScrollBetween(float from, float to, float seconds);
   void SetStripPosition(float position);
   void SetNeedleTransform();
-  void Grant(const ScriptFunction& reward, bool isReSpin);
+  void Land(const ScriptFunction& reward, bool isReSpin, double price);
   // Counted from the cell at StartPinPos.
   int CellAt(float position) const;
   float MiddleOf(int cell) const;

@@ -85,6 +85,20 @@ TEST_F(FortuneWheelTest, ASpinPaysOutAfterItsPopupHasClosed) {
   EXPECT_GT(Amount("star"), 0);
 }
 
+TEST_F(FortuneWheelTest, ABoughtSpinIsPaidForWhenItLands) {
+  Start();
+  OpenWheel();
+  wheel->OnSpinClick(false);
+  const double first = FinishSpin();
+
+  wheel->OnDiamondPurchase();
+  RunSeconds(2);
+  EXPECT_EQ(Amount("diamond"), 12) << "not yet";
+  Restart();
+  EXPECT_EQ(Amount("diamond"), 12) << "a spin cut short by a quit costs nothing";
+  EXPECT_EQ(Amount("star"), first);
+}
+
 TEST_F(FortuneWheelTest, AnEventUnlocksWithXpAndOpensOnlyForEnergy) {
   Start();
   EXPECT_TRUE(Meta("later").isLocked());
