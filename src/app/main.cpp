@@ -47,7 +47,13 @@ void AddOptions(CLI::App& command, Arguments& arguments) {
 int Play(const Arguments& arguments) {
   HostOptions options{.dataFolder = arguments.dataFolder};
   if (options.dataFolder.empty()) options.dataFolder = DefaultDataFolder();
-  if (!arguments.assetFolder.empty()) options.assetFolders = {arguments.assetFolder};
+  if (!arguments.assetFolder.empty()) {
+    // Any other folder would only fail once the first scene loads, and then look like a fault of the game.
+    if (!HoldsGameAssets(arguments.assetFolder)) {
+      throw std::runtime_error(fmt::format("Cannot use the asset folder {}: it holds no game", arguments.assetFolder));
+    }
+    options.assetFolders = {arguments.assetFolder};
+  }
 
   std::string failure;
   {

@@ -4,6 +4,12 @@
 #include "app/startup/startup_states.h"
 #include "host/scene/scene.h"
 
+namespace {
+
+constexpr char kFirstScene[] = "Init";
+
+}  // namespace
+
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterFrameworkComponents(registry);
   RegisterCoreComponents(registry);
@@ -19,7 +25,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterDevtoolsComponents(registry);
 }
 
+bool HoldsGameAssets(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder / "Scenes" / (std::string(kFirstScene) + ".json"), error);
+}
+
 void StartGame(const StartOptions&) {
   RegisterGameComponents(ComponentRegistry::Current());
-  GuardStartup([] { Scene::Current().Load("Init"); });
+  GuardStartup([] { Scene::Current().Load(kFirstScene); });
 }

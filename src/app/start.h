@@ -1,6 +1,8 @@
 // The way into the game, for the program, the playtest tool and the tests.
 #pragma once
 
+#include <filesystem>
+
 class ComponentRegistry;
 
 struct StartOptions {
@@ -10,6 +12,9 @@ struct StartOptions {
 
 // Adds every component above the host that templates may name.
 void RegisterGameComponents(ComponentRegistry& registry);
+
+// Whether a folder holds the game's assets, as far as starting the game needs them.
+bool HoldsGameAssets(const std::filesystem::path& folder);
 
 // Starts the game in the current Host, whose frames then carry it on. Bad input does not throw: it
 // ends in Application::Fail.

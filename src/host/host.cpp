@@ -30,7 +30,7 @@ void Run(Phase phase) {
 void PrepareFolders(HostOptions& options) {
   std::error_code error;
   std::filesystem::create_directories(options.dataFolder, error);
-  if (error || access(options.dataFolder.c_str(), R_OK | X_OK) != 0) {
+  if (error || access(options.dataFolder.c_str(), R_OK | W_OK | X_OK) != 0) {
     throw std::runtime_error(fmt::format("Cannot use the data folder {}", options.dataFolder.string()));
   }
 

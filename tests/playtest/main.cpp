@@ -106,7 +106,11 @@ void Play(const Arguments& arguments) {
   const TemporaryFolder freshFolder;
   HostOptions options;
   options.dataFolder = arguments.dataFolder.empty() ? freshFolder.Path().string() : arguments.dataFolder;
-  if (!arguments.assetFolder.empty()) options.assetFolders = {arguments.assetFolder};
+  if (!arguments.assetFolder.empty()) {
+    if (!HoldsGameAssets(arguments.assetFolder))
+      throw std::runtime_error("No game in the asset folder " + arguments.assetFolder);
+    options.assetFolders = {arguments.assetFolder};
+  }
   const KeptClock clock(options.dataFolder);
   const std::optional<Vector2Int> size = Screen::ParseSize(arguments.size);
   if (!size) throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");

@@ -26,6 +26,11 @@ refuses "$program" --size 540
 refuses "$program" --size 0x960
 refuses "$program" --data-dir /dev/null/saves
 refuses "$program" --data-dir saves --assets nowhere
+refuses "$program" --data-dir saves --assets .
+if ((EUID)); then
+  mkdir sealed && chmod a-w sealed
+  refuses "$program" --data-dir sealed
+fi
 refuses env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder" "$program" --data-dir saves
 
 for signal in TERM INT HUP; do
