@@ -4,6 +4,7 @@
 #include "core/config/config_manager.h"
 #include "ecs/config.h"
 #include "framework/ui/flying_object_module.h"
+#include "framework/utils/number_extensions.h"
 #include "framework/utils/time_helper.h"
 #include "ui/kit/flying_object_data.h"
 #include "ui/kit/ui_views.h"
@@ -12,6 +13,10 @@ void CurrencyViewModel::Describe(Description<CurrencyViewModel>& d) {
   d.Base<ViewModelBase>();
   d.Field("currencyId", &CurrencyViewModel::currencyId);
   d.Property("Amount", &CurrencyViewModel::Amount);
+  // Short, as every other amount in the game: a full count of a huge balance no longer fits the pill.
+  d.Property("AmountText", [](const CurrencyViewModel& counter) {
+    return NumberExtensions::FormatNumber(static_cast<double>(counter.Amount()));
+  });
   d.Property("Time", &CurrencyViewModel::Time);
   d.Property("IsInfinite", &CurrencyViewModel::IsInfinite);
   d.Property("InfiniteRemainingTime", &CurrencyViewModel::InfiniteRemainingTime);
@@ -70,6 +75,7 @@ void CurrencyViewModel::OnCurrency(MetaEntity& entity, double balance) {
 
   const double landed = std::min(balance, balance - AmountInFlight());
   Announce("Amount", amount, SaturatingCast<int64_t>(RoundHalfToEven(landed)));
+  OnPropertyChanged("AmountText");
 }
 
 void CurrencyViewModel::OnCurrencyRecharge(MetaEntity&, float current, float duration) {

@@ -32,7 +32,9 @@ TEST_F(CurrencyCounterTest, GrowsAsEachIconLands) {
   EXPECT_TRUE(player.Reads("120"));
 
   std::vector<int64_t> shown;
-  gold->PropertyChanged.Add([&](auto&, auto&) { shown.push_back(gold->Amount()); });
+  gold->PropertyChanged.Add([&](auto&, const auto& e) {
+    if (e.propertyName == "Amount") shown.push_back(gold->Amount());
+  });
   ASSERT_TRUE(RunUntil([] { return !Flights().HasFlyingObject(); }));
   EXPECT_THAT(shown, testing::ElementsAre(160, 200, 240, 280, 320, 360, 400, 440, 480, 520, 560, 600));
   gold->PropertyChanged.Clear();
@@ -58,6 +60,12 @@ TEST_F(CurrencyCounterTest, RoundsHalvesToEven) {
     RunSteps();
     EXPECT_EQ(gold->Amount(), shown);
   }
+}
+
+TEST_F(CurrencyCounterTest, ShortensAHugeBalanceToFitThePill) {
+  Meta("gold").ReplaceCurrency(987654321012);
+  RunSteps();
+  EXPECT_TRUE(player.Reads("987.65b"));
 }
 
 TEST_F(CurrencyCounterTest, ForgetsAnInfinitePeriodThatEndedWhileItWasHidden) {
