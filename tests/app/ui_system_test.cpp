@@ -173,9 +173,9 @@ TEST_F(UISystemTest, TheTopPopupDecidesBackgroundAndPanels) {
   EXPECT_EQ(Named("Note").GetComponent<NotePopup>()->focusCount, 1);
 }
 
-TEST_F(UISystemTest, TheQueueOpensTheNextPopupInsideTheLastOnesClose) {
+TEST_F(UISystemTest, TheQueueOpensTheNextPopupInsideTheLastOnesCloseAndPassesOverOnesThatDoNotExist) {
   const auto queue = UIManager::GetModule<UIPopupQueueModule>();
-  for (const char* id : {"note", "note", "plain"}) queue->Push(id);
+  for (const char* id : {"note", "missing", "note", "plain"}) queue->Push(id);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(Named("Note").IsActive());
     EXPECT_FALSE(Named("Plain").IsActive());

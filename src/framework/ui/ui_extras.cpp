@@ -2,6 +2,7 @@
 
 #include "framework/ui/new_entry.h"
 #include "framework/ui/ui_control_module.h"
+#include "framework/utils/dbg.h"
 #include "host/draw/camera.h"
 #include "host/widgets/ui_rect.h"
 
@@ -15,12 +16,19 @@ void UIPopupQueueModule::Push(std::string popupId, PropertiesUpdate propertiesUp
 }
 
 void UIPopupQueueModule::EnqueueNext() {
-  if (popups.empty()) return;
+  UIControlModule& control = *UIManager::GetModule<UIControlModule>();
+  while (!popups.empty()) {
+    const Data next = std::move(popups.front());
+    popups.pop_front();
+    // A popup that the scene lacks never closes, and would hold back every one behind it.
+    if (!control.popupLayer->Find(next.popupId)) {
+      Dbg::LogError("There is no popup \"{}\" to queue", next.popupId);
+      continue;
+    }
 
-  const Data next = std::move(popups.front());
-  popups.pop_front();
-  currentPopupId = next.popupId;
-  UIManager::GetModule<UIControlModule>()->ShowPopup(next.popupId, next.propertiesUpdate);
+    currentPopupId = next.popupId;
+    return control.ShowPopup(next.popupId, next.propertiesUpdate);
+  }
 }
 
 void UIPopupQueueModule::OnPopupClosed(UIPopupLayer&, const PopupEventArgs& args) {

@@ -1,6 +1,7 @@
 #include "ui/kit/popup_queue.h"
 
 #include "framework/ui/ui_control_module.h"
+#include "framework/utils/dbg.h"
 
 PopupQueue::PopupQueue() { UIPopupLayer::OnPopupClose.Add(this, &PopupQueue::OnPopupClosed); }
 
@@ -10,12 +11,19 @@ void PopupQueue::Push(std::string popupId, PropertiesUpdate propertiesUpdate) {
 }
 
 void PopupQueue::EnqueueNext() {
-  if (popups.empty()) return;
+  UIControlModule& control = *UIManager::GetModule<UIControlModule>();
+  while (!popups.empty()) {
+    const Data next = std::move(popups.front());
+    popups.pop_front();
+    // A popup that the scene lacks never closes, and would hold back every one behind it.
+    if (!control.popupLayer->Find(next.popupId)) {
+      Dbg::LogError("There is no popup \"{}\" to queue", next.popupId);
+      continue;
+    }
 
-  const Data next = std::move(popups.front());
-  popups.pop_front();
-  currentPopupId = next.popupId;
-  UIManager::GetModule<UIControlModule>()->ShowPopup(next.popupId, next.propertiesUpdate);
+    currentPopupId = next.popupId;
+    return control.ShowPopup(next.popupId, next.propertiesUpdate);
+  }
 }
 
 void PopupQueue::OnPopupClosed(UIPopupLayer&, const PopupEventArgs& e) {

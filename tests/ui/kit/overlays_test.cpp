@@ -97,6 +97,8 @@ TEST_F(OverlayTest, AQueuedPopupOpensWhenTheCloseButtonHasClosedTheOneBefore) {
   int opened = 0;
   UIPopupLayer::OnPopupOpen.Add([&](auto&, auto&) { ++opened; });
   PopupQueue queue;
+  // One that the scene lacks would never close.
+  queue.Push("missing");
   queue.Push("note");
   queue.Push("note");
 
