@@ -4,11 +4,15 @@
 #include "dungeon/ore/player_bag_extensions.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "framework/ui/flying_object_module.h"
+#include "host/widgets/image.h"
 #include "host/widgets/scroll_view.h"
 #include "host/widgets/text_input.h"
+#include "meta/training/training_extensions.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
 #include "tutorial/tutorial_service.h"
+#include "ui/kit/flying_object_data.h"
 #include "ui/kit/ui_views.h"
 #include "ui/meta_screen/meta_screen_pages.h"
 
@@ -162,6 +166,27 @@ TEST_F(MetaScreenTest, OnlyANewNameOfFourToTwentyCharactersIsKept) {
 
   Restart();
   EXPECT_EQ(Named("NameField").GetComponent<TextInput>()->Text(), "Zoë!");
+}
+
+TEST_F(MetaScreenTest, ANewTrainingCardFliesInWearingItsOwnPicture) {
+  PatchConfig(R"({"card": {"TrainingCardConfig": {"trainDuration": 5, "requiredPlayToUnlock": 1,
+      "statType": "stat_damage", "rewardContains": []}, "Info": {"name": "Aim", "image": "StatIcons#Damage"},
+      "ItemRarityConfig": {"value": "Epic"}, "RewardConfig": {"rewards": ""}}})");
+  Open();
+  metaContext().CreateEntity().AddTrainingSlot(0);
+  const MetaEntityPtr card = TrainingExtensions::GetRewardTrainingCard(metaContext());
+  ASSERT_TRUE(card);
+  const auto flight = std::make_shared<TrainingCardFlyingObjectData>();
+  flight->entity = *card;
+  flight->assetPath = "Prefabs/UI/FlyingObjects/TrainingCard";
+  flight->endViewportPosition = {0.5f, 0.5f, 0};
+  UIManager::GetModule<FlyingObjectModule>()->CreateFlyingObject(flight);
+  player.Wait(0.1);
+
+  ASSERT_TRUE(flight->instance);
+  EXPECT_TRUE(flight->instance->FindDescendant("Picture")->GetComponent<Image>()->sprite);
+  player.Wait(2);
+  EXPECT_TRUE(flight->isReached);
 }
 
 }  // namespace
