@@ -1,6 +1,7 @@
 #include "app/start.h"
 
 #include "app/components/components.h"
+#include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
 #include "host/scene/scene.h"
 
@@ -30,7 +31,8 @@ bool HoldsGameAssets(const std::filesystem::path& folder) {
   return std::filesystem::is_regular_file(folder / "Scenes" / (std::string(kFirstScene) + ".json"), error);
 }
 
-void StartGame(const StartOptions&) {
+void StartGame(const StartOptions& options) {
   RegisterGameComponents(ComponentRegistry::Current());
+  if (options.dev) GuardStartup(&StartDeveloperTools);
   GuardStartup([] { Scene::Current().Load(kFirstScene); });
 }

@@ -375,7 +375,16 @@ void ReadJsonText(std::string_view text, const Type& type, void* value, bool isS
   ReadJson(ParseJson(text), type, value, context);
 }
 
+namespace {
+thread_local ScopedJsonWriteHook::Hook writeHook;
+}  // namespace
+
+ScopedJsonWriteHook::ScopedJsonWriteHook(Hook hook) : previous(std::exchange(writeHook, std::move(hook))) {}
+
+ScopedJsonWriteHook::~ScopedJsonWriteHook() { writeHook = std::move(previous); }
+
 void WriteJson(const Type& type, const void* constValue, Json& json) {
+  if (writeHook && writeHook(type, constValue, json)) return;
   if (type.writeJson) return type.writeJson(constValue, json);
   if (type.toText && type.fromText) {
     json = type.toText(constValue);

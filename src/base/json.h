@@ -7,6 +7,7 @@
 // case; enumerations by name or number; vectors also as [x, y]; colours also as "#rrggbb".
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,19 @@ void ReadJsonText(std::string_view text, const Type& type, void* value, bool isS
 // Reads a record's members, passing by a ReadJson of its own; for use inside that function.
 void ReadJsonMembers(const Json& json, const Type& type, void* record, JsonContext& context);
 void WriteJson(const Type& type, const void* value, Json& json);
+
+// While one lives, every value written on this thread goes first to the hook, which writes it and
+// returns true, or leaves it to the usual form. For dumps that show some values their own way.
+class ScopedJsonWriteHook {
+ public:
+  using Hook = std::function<bool(const Type& type, const void* value, Json& json)>;
+  explicit ScopedJsonWriteHook(Hook hook);
+  ~ScopedJsonWriteHook();
+  ScopedJsonWriteHook(const ScopedJsonWriteHook&) = delete;
+
+ private:
+  Hook previous;
+};
 std::string WriteJsonText(const Type& type, const void* value, int indent = -1);
 
 template <class T>

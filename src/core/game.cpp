@@ -1,6 +1,12 @@
 #include "core/game.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
 #include "ecs/meta.h"
+#include "framework/utils/console_declarations.h"
 #include "host/host.h"
 #include "host/log.h"
 #include "host/time.h"
@@ -16,11 +22,20 @@ constexpr int kMaxRethrownExceptions = 4;
 float Game::Timescale() { return Time::Scale(); }
 
 void Game::SetTimescale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) throw std::invalid_argument(fmt::format("{} is not a time scale", scale));
   Time::SetScale(scale);
   if (scale > 0) Time::SetFixedDelta(kStepSeconds / scale);
 }
 
 void Game::SkipSimulation(bool val) { Contexts::sharedInstance().meta.playerMetrics().data.skipSimulation = val; }
+
+ConsoleTypeDeclarations Game::ConsoleDeclarations() {
+  return {.name = "Game",
+          .operations = {ConsoleOperation::Of("SkipSimulation", &Game::SkipSimulation)
+                             .Command("skip_simulation")
+                             .Parameters({"val"})},
+          .properties = {ConsolePropertyDeclaration::Of("timescale", &Game::Timescale, &Game::SetTimescale)}};
+}
 
 void Game::OnCreate() { CreateSystems(); }
 

@@ -5,12 +5,16 @@
 #include "ecs/runtime/system.h"
 #include "host/scene/scene_object.h"
 
+struct ConsoleTypeDeclarations;
+
 class Game : public SceneComponent {
  public:
   static float Timescale();
-  // Also divides the fixed step by a scale above 0.
+  // Also divides the fixed step by a scale above 0. A negative or non-finite scale throws
+  // std::invalid_argument.
   static void SetTimescale(float scale);
   static void SkipSimulation(bool val);
+  static ConsoleTypeDeclarations ConsoleDeclarations();
 
   Feature& Systems() { return updateSystems; }
 

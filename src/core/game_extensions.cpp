@@ -3,6 +3,7 @@
 #include "ecs/game.h"
 #include "framework/lifecycle/lifecycle_service.h"
 #include "framework/services/app_services.h"
+#include "framework/utils/console_declarations.h"
 
 namespace {
 
@@ -23,4 +24,9 @@ void GameExtensions::UnlockAll() {
     if (!entity.hasPurchasable()) entity.AddPurchasable(1);
   }
   AppServices::Lifecycle().DelayedCallByFrame(kFramesOnSale, &EndSale);
+}
+
+ConsoleTypeDeclarations GameExtensions::ConsoleDeclarations() {
+  return {.name = "GameExtensions",
+          .operations = {ConsoleOperation::Of("UnlockAll", &GameExtensions::UnlockAll).Command("unlock_all")}};
 }

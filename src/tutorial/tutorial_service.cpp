@@ -1,6 +1,7 @@
 #include "tutorial/tutorial_service.h"
 
 #include <algorithm>
+#include "framework/utils/console_declarations.h"
 
 #include "core/game_services.h"
 #include "framework/utils/dbg.h"
@@ -158,6 +159,14 @@ void TutorialService::LoadCheckpoint() {
     if (flow->IsRunning()) StartFlow(flow);
     return;
   }
+}
+
+ConsoleTypeDeclarations TutorialService::ConsoleDeclarations() {
+  return {
+      .name = "TutorialService",
+      .operations = {
+          ConsoleOperation::Of("DisableTutorial", &TutorialService::DisableTutorial).Command("disable_tutorial"),
+          ConsoleOperation::Of("NextTutorialStep", &TutorialService::NextTutorialStep).Command("next_tutorial_step")}};
 }
 
 void TutorialService::NextTutorialStep() { GameServices::Tutorial().GoToNextStep(); }

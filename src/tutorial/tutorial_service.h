@@ -11,6 +11,8 @@
 #include "framework/services/service.h"
 #include "tutorial/tutorial_flow.h"
 
+struct ConsoleTypeDeclarations;
+
 class TutorialPanel;
 
 // The flows and steps that code asks about.
@@ -88,6 +90,7 @@ class TutorialService : public AbstractService {
   // For the developer console. Disabling lasts through later starts.
   static void NextTutorialStep();
   static void DisableTutorial();
+  static ConsoleTypeDeclarations ConsoleDeclarations();
 
  private:
   void LoadFlows();

@@ -8,6 +8,7 @@
 #include "framework/services/app_services.h"
 #include "framework/services/time/time_service.h"
 #include "framework/services/vendors/outbox.h"
+#include "framework/utils/console_declarations.h"
 #include "framework/utils/dbg.h"
 #include "host/host.h"
 #include "host/preferences.h"
@@ -78,6 +79,11 @@ void SaveService::DeleteAllAndQuit() {
 }
 
 void SaveService::ResetGame() { GameServices::Save().DeleteAllAndQuit(); }
+
+ConsoleTypeDeclarations SaveService::ConsoleDeclarations() {
+  return {.name = "SaveService",
+          .operations = {ConsoleOperation::Of("ResetGame", &SaveService::ResetGame).Command("reset_game")}};
+}
 
 void SaveService::OnUpdate() {
   passedTimeSinceLastSave += Time::Delta();

@@ -10,6 +10,8 @@
 #include "base/date_time.h"
 #include "framework/persistence/persistence_service.h"
 
+struct ConsoleTypeDeclarations;
+
 struct MetaSaveData;
 
 // The base of every record that the save service writes. A record describes its own members first and
@@ -55,6 +57,7 @@ class SaveService : public AbstractService {
   void AddOfflineTime();
   void DeleteAllAndQuit();
   static void ResetGame();
+  static ConsoleTypeDeclarations ConsoleDeclarations();
 
  private:
   bool IsSavingAllowed() const;

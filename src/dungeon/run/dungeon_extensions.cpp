@@ -1,5 +1,6 @@
 #include "dungeon/run/dungeon_extensions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/math.h"
@@ -12,6 +13,7 @@
 #include "ecs/meta.h"
 #include "framework/lifecycle/lifecycle_service.h"
 #include "framework/services/app_services.h"
+#include "framework/utils/console_declarations.h"
 
 namespace DungeonExtensions {
 
@@ -51,9 +53,24 @@ ConfigEntityPtr GetNextDungeon() {
 }
 
 void SetDungeon(const std::string& dungeonId) {
+  // A save that names a dungeon without config could not be played again.
+  const ConfigEntities dungeons = ConfigManager::GetConfig(ConfigMatcher::DungeonConfig);
+  const bool isConfigured = std::any_of(dungeons.begin(), dungeons.end(), [&dungeonId](const ConfigEntity& dungeon) {
+    return dungeon.uniqueId().id == dungeonId;
+  });
+  if (!isConfigured) throw std::invalid_argument("There is no dungeon \"" + dungeonId + "\"");
   MetaContext& meta = Contexts::sharedInstance().meta;
   meta.playerMetrics().data.currentDungeonId = dungeonId;
   meta.ReplaceCurrentDungeon(dungeonId);
+}
+
+ConsoleTypeDeclarations ConsoleDeclarations() {
+  ConsoleTypeDeclarations declarations{.name = "DungeonExtensions"};
+  declarations.operations.push_back(
+      ConsoleOperation::Of("SetDungeon", &SetDungeon).Command("set_dungeon").Parameters({"dungeonId"}));
+  declarations.operations.push_back(ConsoleOperation::Completer("CurrencyIdAutoComplete", &CurrencyIdAutoComplete)
+                                        .Completes("set_dungeon", "dungeonId"));
+  return declarations;
 }
 
 std::vector<std::string> CurrencyIdAutoComplete(const std::string& text) {

@@ -9,6 +9,8 @@
 #include "base/vector.h"
 #include "ecs/fwd.h"
 
+struct ConsoleTypeDeclarations;
+
 struct DungeonMapComponent;
 struct RockData;
 
@@ -31,8 +33,10 @@ void DelayedCallInRun(GameContext& gameContext, float seconds, Callback call);
 
 // The first dungeon that the player's xp has not reached, or null.
 ConfigEntityPtr GetNextDungeon();
+// Throws std::invalid_argument for an id that no dungeon config has.
 void SetDungeon(const std::string& dungeonId);
 // The ids of the dungeons that contain the text.
 std::vector<std::string> CurrencyIdAutoComplete(const std::string& text);
+ConsoleTypeDeclarations ConsoleDeclarations();
 
 }  // namespace DungeonExtensions

@@ -7,6 +7,7 @@
 #include "core/handlers/analytics_handler_service.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
+#include "framework/utils/console_declarations.h"
 
 namespace {
 
@@ -79,6 +80,25 @@ void RemoveCurrency(const std::string& id, double amount) {
 
 void AddInfiniteTimer(const std::string& id, float time) {
   AddInfiniteCurrency(Contexts::sharedInstance().meta, id, time);
+}
+
+ConsoleTypeDeclarations ConsoleDeclarations() {
+  using ByConsole = void (*)(const std::string&, double);
+  ConsoleTypeDeclarations declarations{.name = "CurrencyExtensions"};
+  declarations.operations.push_back(ConsoleOperation::Of("AddCurrency", static_cast<ByConsole>(&AddCurrency))
+                                        .Command("add_currency")
+                                        .Parameters({"currencyId", "amount"}));
+  declarations.operations.push_back(ConsoleOperation::Of("RemoveCurrency", &RemoveCurrency)
+                                        .Command("remove_currency")
+                                        .Parameters({"currencyId", "amount"}));
+  declarations.operations.push_back(ConsoleOperation::Of("AddInfiniteTimer", &AddInfiniteTimer)
+                                        .Command("infinite_currency")
+                                        .Parameters({"currencyId", "time"}));
+  declarations.operations.push_back(ConsoleOperation::Completer("CurrencyIdAutoComplete", &CurrencyIdAutoComplete)
+                                        .Completes("add_currency", "currencyId")
+                                        .Completes("remove_currency", "currencyId")
+                                        .Completes("infinite_currency", "currencyId"));
+  return declarations;
 }
 
 std::vector<std::string> CurrencyIdAutoComplete(const std::string& text) {

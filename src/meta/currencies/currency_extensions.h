@@ -8,6 +8,8 @@
 
 #include "ecs/fwd.h"
 
+struct ConsoleTypeDeclarations;
+
 // Tells analytics why an amount changed. A change without one is not reported.
 struct CurrencyEventData {
   // Where the change comes from, such as "shop".
@@ -39,5 +41,6 @@ void AddCurrency(const std::string& id, double amount);
 void RemoveCurrency(const std::string& id, double amount);
 void AddInfiniteTimer(const std::string& id, float time);
 std::vector<std::string> CurrencyIdAutoComplete(const std::string& text);
+ConsoleTypeDeclarations ConsoleDeclarations();
 
 }  // namespace CurrencyExtensions

@@ -6,6 +6,7 @@
 #include "ecs/config.h"
 #include "framework/script/function_data.h"
 #include "framework/script/script_function.h"
+#include "framework/utils/console_declarations.h"
 #include "framework/utils/random_utils.h"
 #include "ui/kit/ui_helper.h"
 
@@ -104,6 +105,11 @@ std::pair<std::shared_ptr<RewardData>, double> GetBonusReward(const ConfigEntiti
 
 std::pair<std::shared_ptr<RewardData>, double> GetBonusReward() {
   return GetBonusReward(ConfigManager::GetConfig(ConfigMatcher::BonusRewardConfig));
+}
+
+ConsoleTypeDeclarations ConsoleDeclarations() {
+  return {.name = "RewardHelper",
+          .operations = {ConsoleOperation::Of("RewardTest", &RewardTest).Command("test_reward_popup")}};
 }
 
 void RewardTest() {

@@ -10,6 +10,8 @@
 #include "ecs/records/rewards.h"
 #include "ecs/records/scripts.h"
 
+struct ConsoleTypeDeclarations;
+
 class FunctionData;
 
 // The entries of a run's return data. They are RewardAmounts unless noted.
@@ -57,5 +59,6 @@ std::pair<std::shared_ptr<RewardData>, double> GetBonusReward();
 
 // For the developer console: shows the reward popup with made-up rewards.
 void RewardTest();
+ConsoleTypeDeclarations ConsoleDeclarations();
 
 }  // namespace RewardHelper

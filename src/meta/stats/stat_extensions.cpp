@@ -3,6 +3,7 @@
 #include "core/config/config_manager.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
+#include "framework/utils/console_declarations.h"
 
 namespace StatExtensions {
 
@@ -31,6 +32,12 @@ std::optional<double> GetNextUpgradePrice(MetaContext& metaContext) {
 
 void SetDungeon(int level) {
   for (MetaEntity& stat : Contexts::sharedInstance().meta.GetEntities(MetaMatcher::Stat)) stat.ReplaceLevel(level);
+}
+
+ConsoleTypeDeclarations ConsoleDeclarations() {
+  return {.name = "StatExtensions",
+          .operations = {
+              ConsoleOperation::Of("SetDungeon", &SetDungeon).Command("set_all_stat_level").Parameters({"level"})}};
 }
 
 }  // namespace StatExtensions

@@ -6,6 +6,8 @@
 
 #include "ecs/fwd.h"
 
+struct ConsoleTypeDeclarations;
+
 namespace StatExtensions {
 
 // The stats below their highest level.
@@ -16,5 +18,6 @@ std::optional<double> GetNextUpgradePrice(MetaContext& metaContext);
 
 // Puts every stat on that level.
 void SetDungeon(int level);
+ConsoleTypeDeclarations ConsoleDeclarations();
 
 }  // namespace StatExtensions

@@ -7,6 +7,7 @@
 #include "dungeon/stats/unit_stat_extensions.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
+#include "framework/utils/console_declarations.h"
 #include "framework/utils/dbg.h"
 #include "framework/utils/random_utils.h"
 
@@ -134,6 +135,12 @@ std::string GetMinimumValueStat(const std::string& givenStat) {
     }
   }
   return weakest;
+}
+
+ConsoleTypeDeclarations ConsoleDeclarations() {
+  return {.name = "TrainingExtensions",
+          .operations = {
+              ConsoleOperation::Of("FillTrainingCards", &FillTrainingCards).Command("fill_ready_training_cards")}};
 }
 
 }  // namespace TrainingExtensions

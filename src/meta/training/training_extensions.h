@@ -7,6 +7,8 @@
 
 #include "ecs/fwd.h"
 
+struct ConsoleTypeDeclarations;
+
 namespace TrainingExtensions {
 
 // A free slot is one that holds no card.
@@ -23,6 +25,7 @@ MetaEntityPtr GetRewardTrainingCard(MetaContext& meta);
 void GiveTrainingCard(MetaEntity& trainingCardEntity, int amount);
 // For the developer console: fills up to four free slots with cards ready to start.
 void FillTrainingCards();
+ConsoleTypeDeclarations ConsoleDeclarations();
 
 // The id of the stat, other than the given one, in which the hero is weakest: the first of equals, and
 // empty when there is no other.

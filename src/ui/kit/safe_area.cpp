@@ -1,5 +1,6 @@
 #include "ui/kit/safe_area.h"
 
+#include "framework/utils/console_declarations.h"
 #include "framework/utils/dbg.h"
 #include "host/platform/screen.h"
 #include "host/time.h"
@@ -33,6 +34,15 @@ void SafeArea::PrintSafeArea(const std::function<void(const std::string&)>& prin
   printLine("Safe Area: " + ToText(Screen::SafeArea()));
   printLine(fmt::format("Cutout Count: {}", cutouts.size()));
   for (const Rect& cutout : cutouts) printLine("Cutout: " + ToText(cutout));
+}
+
+void SafeArea::PrintSafeAreaToConsole() { PrintSafeArea(&ConsoleOutput::Line); }
+
+ConsoleTypeDeclarations SafeArea::ConsoleDeclarations() {
+  return {
+      .name = "SafeArea",
+      .operations = {ConsoleOperation::Of("PrintSafeArea", &SafeArea::PrintSafeAreaToConsole).Command("safe_area"),
+                     ConsoleOperation::Of("RefreshSafeArea", &SafeArea::RefreshSafeArea).Command("refresh_safe_area")}};
 }
 
 void SafeArea::RefreshSafeArea() {

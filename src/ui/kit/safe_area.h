@@ -9,6 +9,8 @@
 #include "base/process_state.h"
 #include "host/scene/scene_object.h"
 
+struct ConsoleTypeDeclarations;
+
 class SafeArea : public SceneComponent {
  public:
   // The rectangles are in fractions of the screen.
@@ -26,6 +28,9 @@ class SafeArea : public SceneComponent {
   static void PrintSafeArea(const std::function<void(const std::string&)>& printLine);
   // Fits every instance again, changed or not.
   static void RefreshSafeArea();
+  // Into the developer console.
+  static void PrintSafeAreaToConsole();
+  static ConsoleTypeDeclarations ConsoleDeclarations();
 
   void Refresh();
   // In screen pixels.

@@ -3,6 +3,7 @@
 #include "core/config/config_manager.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
+#include "framework/utils/console_declarations.h"
 #include "framework/utils/dbg.h"
 #include "host/widgets/label.h"
 #include "host/widgets/ui_rect.h"
@@ -20,6 +21,13 @@ void GenericPopup::ShowGenericPopupCommand(const std::string& title, const std::
     popup.text = text;
     popup.buttonText = buttonText;
   });
+}
+
+ConsoleTypeDeclarations GenericPopup::ConsoleDeclarations() {
+  return {.name = "GenericPopup",
+          .operations = {ConsoleOperation::Of("ShowGenericPopupCommand", &GenericPopup::ShowGenericPopupCommand)
+                             .Command("generic")
+                             .Parameters({"title", "text", "buttonText"})}};
 }
 
 void StatUpgradePopup::Describe(Description<StatUpgradePopup>& d) {

@@ -8,6 +8,8 @@
 #include "framework/ui/ui_frame.h"
 #include "ui/kit/ui_views.h"
 
+struct ConsoleTypeDeclarations;
+
 class Label;
 class UIRect;
 
@@ -16,6 +18,7 @@ class GenericPopup : public UIPopup<GenericPopupProperties> {
  public:
   static void Describe(Description<GenericPopup>& d);
   static void ShowGenericPopupCommand(const std::string& title, const std::string& text, const std::string& buttonText);
+  static ConsoleTypeDeclarations ConsoleDeclarations();
 
  private:
   void OnBeforeDisappear() override { CallIfSet(Properties().onBeforeDisappear); }

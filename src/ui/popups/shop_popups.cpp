@@ -1,6 +1,7 @@
 #include "ui/popups/shop_popups.h"
 
 #include <algorithm>
+#include "framework/utils/console_declarations.h"
 
 #include "core/game_services.h"
 #include "core/handlers/analytics_handler_service.h"
@@ -78,4 +79,8 @@ void ShopConfirmationPopup::Purchase() {
 
   if (Properties().purchase) Properties().purchase();
   Close();
+}
+
+ConsoleTypeDeclarations ShopPopup::ConsoleDeclarations() {
+  return {.name = "ShopPopup", .operations = {ConsoleOperation::Of("Open", &ShopPopup::Open).Command("shop")}};
 }

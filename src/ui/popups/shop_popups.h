@@ -7,10 +7,13 @@
 #include "host/widgets/scroll_view.h"
 #include "ui/kit/ui_views.h"
 
+struct ConsoleTypeDeclarations;
+
 class ShopPopup : public UIPopup<ShopPopupProperties> {
  public:
   static void Describe(Description<ShopPopup>& d);
   static void Open() { UIViews::Popup::Shop.Show(); }
+  static ConsoleTypeDeclarations ConsoleDeclarations();
 
   // Scrolls the category to the top, as far as the list reaches. One that is not listed changes nothing.
   void FocusOnCategory(const std::string& category);
