@@ -263,17 +263,17 @@ std::filesystem::path ZarnSnapshot::WriteToDisk(const std::string& json) {
 
   // The old file goes only once the new one is whole, so that a failed write leaves it.
   const std::filesystem::path partial = path.string() + ".partial";
-  {
+  try {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      throw std::runtime_error("Could not write the snapshot " + path.string());
-    }
+    if (!out) throw std::runtime_error("Could not write the snapshot " + path.string());
+    std::filesystem::rename(partial, path);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    throw;
   }
-  std::filesystem::rename(partial, path);
 
   const std::string key(kLastSnapshotPathKey);
   const std::string previous = Preferences::GetString(key);
