@@ -14,8 +14,8 @@
 #include "framework/utils/compression.h"
 #include "host/draw/texture.h"
 #include "host/preferences.h"
-#include "host/time.h"
 #include "host/scene/component_registry.h"
+#include "host/time.h"
 #include "support/game/game_test.h"
 
 namespace {
@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, std::string>> Inflate(const std::filesystem::
 
 class FixedPart : public ISnapshot {
  public:
-  FixedPart(std::string name, std::shared_ptr<SnapshotResult> result) : name(std::move(name)), result(std::move(result)) {}
+  FixedPart(std::string name, std::shared_ptr<SnapshotResult> result)
+      : name(std::move(name)), result(std::move(result)) {}
   std::string FileName() const override { return name; }
   std::shared_ptr<SnapshotResult> Take() override { return result; }
 

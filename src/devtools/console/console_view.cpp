@@ -497,7 +497,13 @@ void ZarnConsoleView::OnSubmit(const std::string& text) {
   // The line may have closed or destroyed the console.
   if (!inputField || !Object().IsActive()) return;
   inputField->SetText("");
+  FocusInput();
+}
+
+void ZarnConsoleView::FocusInput() {
   inputField->Focus();
+  // A tap on one of the window's buttons ends by taking the keyboard from the field; it comes back next frame.
+  focusPending = true;
 }
 
 void ZarnConsoleView::Submit() {
@@ -507,7 +513,7 @@ void ZarnConsoleView::Submit() {
 void ZarnConsoleView::ClearText() {
   if (!inputField) return;
   inputField->SetText("");
-  inputField->Focus();
+  FocusInput();
 }
 
 void ZarnConsoleView::ShowHistory() {
@@ -540,6 +546,10 @@ void ZarnConsoleView::OnFrame() {
     contentScroll->SetNormalizedPosition({0, 0});
   }
   if (!inputField) return;
+  if (std::exchange(focusPending, false) && !inputField->IsFocused()) {
+    inputField->Focus();
+    inputField->MoveCaretToEnd();
+  }
   if (inputField->IsFocused()) {
     if (Input::WasKeyPressed(Key::UpArrow) && inputField->Text().empty() && !autoCompleteLayout->IsShown() &&
         !Console().GetHistory().empty())
@@ -615,6 +625,6 @@ void ZarnConsoleView::OnAutoCompleteElementSelected(AutoCompleteLayoutView&, con
   } else {
     inputField->SetText(chosen);
   }
-  inputField->Focus();
+  FocusInput();
   inputField->MoveCaretToEnd();
 }

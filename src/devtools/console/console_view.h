@@ -275,8 +275,10 @@ class ZarnConsoleView : public SceneComponent {
   void OnAutoCompleteElementSelected(AutoCompleteLayoutView& sender, const std::string& chosen);
   void OnQuickAccessClosed();
   void ShowList(std::vector<std::string> list);
+  void FocusInput();
 
   ZarnConsole* console = nullptr;
   int lastCaretPosition = -1;
   int scrollToEnd = 0;
+  bool focusPending = false;
 };
