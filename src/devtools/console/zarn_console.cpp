@@ -312,7 +312,7 @@ void ZarnConsole::Execute(const std::string& input) {
       if (arguments.size() == 1) {
         property->Execute(arguments[0]);
       } else {
-        log.Log(fmt::format("{}: {}", instruction, property->GetValue()));
+        RunReported([&] { log.Log(fmt::format("{}: {}", instruction, property->GetValue())); });
       }
     } else {
       log.LogError("Invalid command");
