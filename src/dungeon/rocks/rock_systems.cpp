@@ -37,10 +37,10 @@ void RenderRocksSystem::TileSet::Reset(Vector2Int mapSize) {
 }
 
 bool RenderRocksSystem::TileSet::Insert(Vector2Int cell) {
-  auto flag = isMember.at(cell.x + cell.y * width);
-  if (flag) return false;
+  const int index = cell.x + cell.y * width;
+  if (isMember.at(index)) return false;
 
-  flag = true;
+  isMember[index] = true;
   members.push_back(cell);
   return true;
 }
