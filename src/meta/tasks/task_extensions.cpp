@@ -1,6 +1,5 @@
 #include "meta/tasks/task_extensions.h"
 
-#include <regex>
 #include <vector>
 
 #include "base/cron.h"
@@ -19,12 +18,6 @@ namespace {
 
 constexpr char kChainIndex[] = "chain_index";
 
-// A name in braces; of nested opening braces only the innermost pair counts.
-const std::regex& Placeholder() {
-  static const std::regex pattern(R"(\{([^\{]*)\})");
-  return pattern;
-}
-
 std::string PlaceholderText(const Value& value) {
   if (const double* number = value.As<double>()) return NumberExtensions::FormatNumber(*number, false);
   return value.ToText();
@@ -41,12 +34,17 @@ bool HasClaimableChest(const std::vector<TaskSetRewardData>& chests, const TaskP
 
 }  // namespace
 
+const std::regex& TaskExtensions::Description() {
+  static const std::regex pattern(R"(\{([^\{]*)\})");
+  return pattern;
+}
+
 std::string TaskExtensions::GetTaskDescription(const QuestEntity& task) {
   const ConfigEntityPtr config = ConfigManager::GetConfig(task);
   std::string text = config->taskConfig().description;
 
   std::vector<std::pair<std::string, std::string>> matches;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), Placeholder()); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), Description()); it != std::sregex_iterator(); ++it) {
     matches.emplace_back((*it)[0].str(), (*it)[1].str());
   }
 

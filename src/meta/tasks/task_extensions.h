@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "base/date_time.h"
@@ -12,6 +13,10 @@
 struct TasksConfigComponent;
 
 namespace TaskExtensions {
+
+// A placeholder of a description: a name in braces, the name in group 1. Of nested opening braces only
+// the innermost pair counts.
+const std::regex& Description();
 
 // The description with each placeholder, a name in braces, filled from what a preview of the task
 // script records. A name that the preview does not record stays as written.

@@ -35,7 +35,7 @@ class TaskViewModel : public ViewModelBase, public ITaskListener, public ITaskCo
 
   Status CurrentStatus() const { return currentStatus; }
   const std::string& DescriptionText() const { return description; }
-  // Not a number for a goal of 0; the bar takes that as full.
+  // Not a number, or infinite, for a goal of 0: a bar shows the first as empty and the second as full.
   double ProgressionNormalized() const { return progressionNormalized; }
   double CurrentAmount() const { return currentAmount; }
   double GoalAmount() const { return goalAmount; }

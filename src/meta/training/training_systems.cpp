@@ -1,8 +1,8 @@
 #include "meta/training/training_systems.h"
 
-#include <typeinfo>
 #include <vector>
 
+#include "base/type.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
 #include "framework/script/function_data.h"
@@ -55,7 +55,7 @@ void TrainingCardRewardSystem::Execute(const MetaEntities& entities) {
         ContextsExtensions::GetEntityWithUniqueId(Contexts::sharedInstance().config, card.configId().id);
     if (config && config->hasRewardConfig()) {
       for (const ScriptFunction& call : config->rewardConfig().rewardFunctions) {
-        Dbg::Log("Training card reward: {}", typeid(*call).name());
+        Dbg::Log("Training card reward: {}", TypeName(typeid(*call)));
         call->Execute(&data);
       }
     }

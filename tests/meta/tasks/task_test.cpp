@@ -196,6 +196,20 @@ TEST_F(TaskTest, SetsExpireOnScheduleAndComeBackFresh) {
   EXPECT_FALSE(Set("forever")->taskSet().expireTime);
   const QuestEntityRef forever = Task("forever", "level_up");
 
+  // A set looked at before its expiry keeps it, unless the schedule now comes more than a minute sooner.
+  const DateTime next = *first->taskSet().expireTime;
+  for (const auto& [stored, kept] : {std::pair(next + TimeSpan::FromDays(1), next),
+                                     {next + TimeSpan::FromSeconds(30), next + TimeSpan::FromSeconds(30)},
+                                     {next - TimeSpan::FromHours(1), next - TimeSpan::FromHours(1)}}) {
+    first->taskSet().expireTime = stored;
+    first->SetRefreshTaskSet(true);
+    RunSteps(2);
+    ASSERT_TRUE(first) << "not rebuilt before it expires";
+    EXPECT_EQ(first->taskSet().expireTime, kept);
+    EXPECT_FALSE(first->isRefreshTaskSet());
+  }
+  first->taskSet().expireTime = next;
+
   CurrencyExtensions::AddCurrency(metaContext(), "gold", 600);
   TaskSetExtensions::AddTaskSetPoint(metaContext(), "daily_tasks", 15);
   EXPECT_TRUE(TaskSetExtensions::HasUnclaimedTaskSetChest(*first));
