@@ -12,6 +12,7 @@
 #include "host/random.h"
 #include "host/scene/scene_object.h"
 #include "host/time.h"
+#include "monkey.h"
 #include "staging.h"
 #include "support/game/autopilot.h"
 #include "support/host/host_test.h"
@@ -133,6 +134,7 @@ void Play(const Arguments& arguments) {
   script.AddCommand("tapthrough", std::bind_front(&TapThrough, std::ref(player)));
   AddMemoryCommands(script, player);
   AddStagingCommands(script);
+  AddMonkeyCommand(script, player, arguments.seed);
   const auto quit = [&] {
     clock.Save();
     host->Quit();

@@ -1,5 +1,9 @@
 #include "staging.h"
 
+#include <fmt/format.h>
+
+#include <iostream>
+
 #include "core/config/config_manager.h"
 #include "core/game_services.h"
 #include "core/init.h"
@@ -64,6 +68,20 @@ void Set(const PlayArguments& arguments) {
                              : contexts.meta.bagEntity()->ReplaceBag(bag.ores);
 }
 
+// Prints a currency, or an ore in the run's bag or else in the warehouse, as "ID AMOUNT".
+void PrintAmount(const PlayArguments& arguments) {
+  const std::string id = arguments.Text();
+  Contexts& contexts = Contexts::sharedInstance();
+  double amount = 0;
+  if (ConfigManager::GetConfig(id)->hasCurrencyConfig()) {
+    amount = ConfigManager::GetMetaEntity(id)->currency().amount;
+  } else {
+    const BagComponent& bag = contexts.game.hasDungeon() ? contexts.game.bag() : contexts.meta.bag();
+    amount = FindValue(*bag.ores, id) ? *FindValue(*bag.ores, id) : 0;
+  }
+  std::cout << fmt::format("{} {}", id, amount) << std::endl;
+}
+
 void Rename(const PlayArguments& arguments) {
   const auto [id, name] = IdAndRest(arguments);
   ConfigManager::GetConfig(id)->info().name = name;
@@ -112,6 +130,7 @@ void AddStagingCommands(PlayScript& script) {
   script.AddCommand("reward", &Reward);
   script.AddCommand("set", &Set);
   script.AddCommand("rename", &Rename);
+  script.AddCommand("amount", &PrintAmount);
   script.AddCommand("mine", &GoToMine);
   script.AddCommand("boost", &Boost);
   script.AddCommand("endrun", &EndRun);
