@@ -20,9 +20,11 @@ bool LivesInTime(const ConfigEntity& product) {
   return product.hasTimedShopProductConfig() || !product.shopProductConfig().triggerFunctions.empty();
 }
 
+// A category that names a product which the configuration lacks shows the rest; the lookup has logged it.
 bool IsShown(const std::string& productId) {
-  const ConfigEntity& product = *ConfigManager::GetConfig(productId);
-  return ShopExtensions::CanPurchaseProduct(product) && (!LivesInTime(product) || ShopExtensions::IsLive(productId));
+  const ConfigEntityPtr product = ConfigManager::GetConfig(productId);
+  if (!product) return false;
+  return ShopExtensions::CanPurchaseProduct(*product) && (!LivesInTime(*product) || ShopExtensions::IsLive(productId));
 }
 
 bool HasRewardedUnits(const std::string& productId) {
