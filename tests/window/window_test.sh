@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program on the display given by xvfb-run. Usage: window_test.sh PROGRAM
+# Starts the real program on the display given by xvfb-run, and plays it with the pointer and the keys.
+# Usage: window_test.sh PROGRAM
 set -uo pipefail
 program=$1
 folder=$(mktemp -d)
@@ -51,6 +52,50 @@ for signal in TERM INT HUP; do
   grep -q '^Exception' log && fail "the game logged an exception"
   grep -q playerLevel deephaul/gameDB || fail "SIG$signal left no save under XDG_DATA_HOME"
 done
+
+# How many starts have completed on this data.
+starts() { grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl; }
+
+# A first start: Accept, then the tutorial's first step, a drag across the window.
+rm -rf deephaul
+XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
+game=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
+until [ "$(starts)" = 1 ]; do
+  [ $SECONDS -lt 600 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
+done
+sleep 2
+xdotool mousemove --window "$window" 135 350 mousedown 1
+for y in 360 370 380 390 400 410 420; do xdotool mousemove --window "$window" 135 $y sleep 0.1; done
+sleep 1
+xdotool mouseup 1
+sleep 1
+kill -TERM "$game"
+wait "$game"
+game=
+grep -q '^Exception' log && fail "the game logged an exception on a first start"
+grep -q introduction_1 deephaul/gameDB || fail "the drag did not complete the tutorial's first step"
+
+# The same player, as if past the tutorial, renames themself with the keyboard.
+sqlite3 deephaul/gameDB "insert or replace into DatabaseItem values ('tutorial',
+  '{\"data\":{\"completedFlows\":[\"introduction\",\"order_complete\"],\"completedSteps\":[\"introduction_1\"]}}', '2025-03-10 12:00:00', 1)"
+XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
+game=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
+until [ "$(starts)" = 2 ]; do
+  [ $SECONDS -lt 700 ] && sleep 0.3 || fail "the game did not start for a returning player"
+done
+sleep 3
+xdotool mousemove --window "$window" 225 456 click 1 sleep 1.5
+xdotool mousemove --window "$window" 135 187 click 1 sleep 0.5
+xdotool windowfocus --sync "$window" type --delay 50 Hewer
+xdotool key --window "$window" Return
+sleep 1
+kill -TERM "$game"
+wait "$game"
+game=
+grep -q '^Exception' log && fail "the game logged an exception while renaming"
+grep -q 'Hewer"' deephaul/gameDB || fail "the typed name was not saved"
 
 echo "This is no database." >deephaul/gameDB
 CI=1 timeout 60 "$program" --data-dir deephaul 2>log

@@ -24,6 +24,9 @@ class PhysicsWorld : public Tracked, private b2ContactListener {
 
   void SyncTransforms();
   int OverlapCircle(Vector2 center, float radius, std::span<Collider*> results);
+  // What the world holds, for tests that look for leaks.
+  int BodyCount() const { return world.GetBodyCount(); }
+  int TouchCount() const { return static_cast<int>(touches.size()); }
 
  private:
   struct Listener {

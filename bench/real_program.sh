@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Measures the real program at 540x960 on the display that xvfb-run gives it, for a returning player
+# whose current mine is the last: launch to InitializationCompleted, resident memory on the home screen
+# and in a run, and the CPU time spent while the window is hidden. Prints "name value" lines.
+# Usage: real_program.sh PROGRAM PLAYTEST
+set -uo pipefail
+program=$(realpath "$1")
+playtest=$(realpath "$2")
+folder=$(mktemp -d)
+game=
+trap '[ -z "$game" ] || kill -KILL "$game" 2>/dev/null; rm -rf "$folder"' EXIT
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 XDG_DATA_HOME=$folder
+cd "$folder" || exit 1
+launches=5
+
+printf 'skiptutorial\nuntil Accept\ntap Accept\nwait 3\n' | "$playtest" --data-dir deephaul - >/dev/null 2>&1 || exit 1
+sqlite3 deephaul/gameDB "insert or replace into DatabaseItem values ('tutorial',
+  '{\"data\":{\"completedFlows\":[\"introduction\",\"order_complete\"],\"completedSteps\":[\"introduction_1\"]}}', '2025-03-10 12:00:00', 1);
+  update DatabaseItem set Data = json_set(Data, '$.dungeonsInfo[0].CurrentDungeon.id', 'dungeon_12') where Key = 'meta_data'"
+
+starts() { grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl; }
+kib() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$game/status"; }
+ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+
+best=
+for ((launch = 1; launch <= launches; ++launch)); do
+  before=$(starts)
+  start=$(date +%s%N)
+  "$program" --size 540x960 2>>log &
+  game=$!
+  until [ "$(starts)" -gt "$before" ]; do
+    sleep 0.005
+    kill -0 "$game" 2>/dev/null || exit 1
+  done
+  seconds=$(echo "scale=3; ($(date +%s%N) - $start) / 1000000000" | bc)
+  echo "launch_s $seconds"
+  if ((launch < launches)); then
+    kill -TERM "$game"
+    wait "$game"
+  fi
+done
+
+window=$(xdotool search --onlyvisible --name '^Deephaul$' | head -1)
+sleep 3
+echo "home_rss_mb $(($(kib VmRSS) / 1024))"
+xdotool mousemove --window "$window" 270 792 click 1
+sleep 20
+echo "run_rss_mb $(($(kib VmRSS) / 1024))"
+echo "peak_rss_mb $(($(kib VmHWM) / 1024))"
+
+xdotool windowunmap "$window"
+sleep 1
+before=$(ticks)
+sleep 5
+echo "hidden_cpu_percent $(echo "scale=1; ($(ticks) - $before) * 100 / $(getconf CLK_TCK) / 5" | bc)"
+xdotool windowmap "$window"
+kill -TERM "$game"
+wait "$game"
+game=
