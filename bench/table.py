@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Prints one table of the figures that scripts/bench gathered, each beside its target.
+
+Usage: table.py FOLDER, which holds NAME.json from each benchmark program and real_program.txt."""
+import json
+import statistics
+import sys
+from pathlib import Path
+
+folder = Path(sys.argv[1])
+
+
+def runs(name):
+    path = folder / f"{name}.json"
+    if not path.exists():
+        return {}
+    return {run["name"]: run for run in json.loads(path.read_text())["benchmarks"]}
+
+
+def milliseconds(run):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[run["time_unit"]]
+    return run["real_time"] * scale
+
+
+rows = []
+
+
+def row(figure, value, unit, target, met=None):
+    """A figure without a target of its own is there for the rows below it."""
+    verdict = "" if not target else "?" if value is None else "yes" if met else "NO"
+    rows.append((figure, "n/a" if value is None else f"{value:.3g} {unit}".strip(), target, verdict))
+
+
+ecs = runs("ecs_bench")
+replace = ecs.get("ReplaceAndDeliver")
+row("replace, collected and delivered, over 2,000 entities", replace and milliseconds(replace) * 1e6, "ns",
+    "<= 60 ns", replace and milliseconds(replace) * 1e6 <= 60)
+row("  allocations in steady state", replace and replace.get("allocations"), "", "0",
+    replace and replace.get("allocations") == 0)
+idle = ecs.get("IdleEventStep")
+row("step of all event systems, nothing changed", idle and milliseconds(idle) * 1e3, "us", "<= 2 us",
+    idle and milliseconds(idle) * 1e3 <= 2)
+
+save = runs("save_bench").get("SaveAll/iterations:200/manual_time")
+row("SaveAll of a late game, times two bare commits", save and save["ratio"], "x", "<= 3", save and save["ratio"] <= 3)
+
+dungeon = runs("dungeon_bench")
+few = dungeon.get("WholeStep/30/iterations:1000/manual_time")
+many = dungeon.get("WholeStep/300/iterations:1000/manual_time")
+row("whole step, 300 enemies and a rock window", many and milliseconds(many), "ms", "")
+row("  times a bare Box2D step", many and many["timesBare"], "x", "<= 2", many and many["timesBare"] <= 2)
+if few and many:
+    growth = milliseconds(many) / milliseconds(few)
+    bare_growth = many["bareMs"] / few["bareMs"]
+    row("  growth from 30 to 300 enemies, whole over bare", growth / bare_growth, "x", "<= 1", growth <= bare_growth)
+flow = dungeon.get("FlowField")
+row("flow field of 81x101", flow and milliseconds(flow), "ms", "<= 1 ms", flow and milliseconds(flow) <= 1)
+draw = dungeon.get("BuildDrawList/iterations:1000")
+row("draw list of that scene", draw and milliseconds(draw), "ms", "<= 2 ms", draw and milliseconds(draw) <= 2)
+row("  draw calls", draw and draw["drawCalls"], "", "<= 50", draw and draw["drawCalls"] <= 50)
+
+frame = runs("frame_bench").get("RunInTheLastMine/iterations:1")
+row("game's work in a frame of the last mine, 99th percentile", frame and frame["p99Ms"], "ms", "<= 8 ms",
+    frame and frame["p99Ms"] <= 8)
+row("  slowest frame, run start included", frame and frame["maxMs"], "ms", "<= 33 ms", frame and frame["maxMs"] <= 33)
+
+real = {}
+path = folder / "real_program.txt"
+for line in path.read_text().splitlines() if path.exists() else []:
+    name, value = line.split()
+    real.setdefault(name, []).append(float(value))
+launch = real.get("launch_s")
+launch_median = launch and statistics.median(launch)
+row(f"launch to InitializationCompleted, returning player, median of {len(launch or [])}", launch_median, "s",
+    "<= 1 s", launch_median and launch_median <= 1)
+peak = real.get("peak_rss_mb")
+row("resident memory, home and a run in the last mine, peak", peak and max(peak), "MB", "<= 200 MB",
+    peak and max(peak) <= 200)
+hidden = real.get("hidden_cpu_percent")
+row("CPU while the window is hidden", hidden and hidden[0], "%", "0 (< 1 %)", hidden and hidden[0] < 1)
+
+widths = [max(len(str(cells[i])) for cells in rows + [("figure", "measured", "target", "met")]) for i in range(4)]
+for cells in [("figure", "measured", "target", "met"), tuple("-" * w for w in widths)] + rows:
+    print(" | ".join(str(cell).ljust(width) for cell, width in zip(cells, widths)))
+sys.exit(0)
