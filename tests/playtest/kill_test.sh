@@ -32,16 +32,18 @@ is_consent_saved() {
     and json_extract(Data, '$.is_accepted') = 'true'")" ]
 }
 
+keys=(Left Right Up Down Space W A S D)
+
 # One start: the gold that loaded, then markers saved between moments of play.
 play_script() {
   is_consent_saved || printf 'until Accept\ntap Accept\n'
   printf 'wait 2\namount gold\n'
-  for marker in $(seq "$1" $(($1 + 200))); do
+  for marker in $(seq "$1" $(($1 + 3000))); do
     printf 'set gold %d\n' "$marker"
     case $((RANDOM % 4)) in
       0) printf 'wait %d.%d\n' $((RANDOM % 2)) $((RANDOM % 10)) ;;
       1) printf 'drag %d %d %d %d 0.%d\n' $((RANDOM % 540)) $((RANDOM % 960)) $((RANDOM % 540)) $((RANDOM % 960)) $((RANDOM % 9 + 1)) ;;
-      2) printf 'key %s\n' Left Right Up Down Space W A S D | sed -n "$((RANDOM % 9 + 1))p" ;;
+      2) printf 'key %s\n' "${keys[RANDOM % ${#keys[@]}]}" ;;
       3) printf 'background %d\n' $((RANDOM % 4000)) ;;
     esac
     printf 'background 0.5\namount gold\n'
