@@ -32,7 +32,7 @@ for ((launch = 1; launch <= launches; ++launch)); do
     sleep 0.005
     kill -0 "$game" 2>/dev/null || exit 1
   done
-  seconds=$(echo "scale=3; ($(date +%s%N) - $start) / 1000000000" | bc)
+  seconds=$(awk -v start="$start" -v end="$(date +%s%N)" 'BEGIN { printf "%.3f", (end - start) / 1e9 }')
   echo "launch_s $seconds"
   if ((launch < launches)); then
     kill -TERM "$game"
@@ -52,7 +52,7 @@ xdotool windowunmap "$window"
 sleep 1
 before=$(ticks)
 sleep 5
-echo "hidden_cpu_percent $(echo "scale=1; ($(ticks) - $before) * 100 / $(getconf CLK_TCK) / 5" | bc)"
+echo "hidden_cpu_percent $(awk -v ticks=$(($(ticks) - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", ticks * 100 / hz / 5 }')"
 xdotool windowmap "$window"
 kill -TERM "$game"
 wait "$game"
