@@ -19,7 +19,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterCombatComponents(registry);
   RegisterMetaComponents(registry);
   RegisterShopComponents(registry);
-  RegisterDormantComponents(registry);
   RegisterScreenComponents(registry);
   RegisterPopupComponents(registry);
   RegisterTutorialComponents(registry);

@@ -43,6 +43,19 @@ TEST_F(StartupTest, WaitsAtTheConsentPanelAndQuitsThereWithoutSaving) {
   EXPECT_FALSE(ReadRecord("core_persistence"));
 }
 
+// Each service may use those before it while it starts, and is destroyed before them.
+TEST_F(StartupTest, TheServicesStartInTheirOrder) {
+  Start();
+  EXPECT_THAT(
+      StartedServices(),
+      ElementsAre("LifecycleService", "FirebaseService", "DatabaseService", "CorePersistenceService", "UserService",
+                  "GdprService", "AttService", "AnalyticsService", "AudioService", "NotificationService",
+                  "CrashlyticsService", "RateService", "CrmService", "ForcedUpdateService", "ViewServiceWithPool",
+                  "DataService", "TimeService", "SceneService", "SaveService", "ActionQueueService",
+                  "StoreHandlerService", "EffectHandlerService", "NotificationHandlerService",
+                  "AnalyticsHandlerService", "RateHandlerService", "TutorialService", "TutorialManager", "VFXService"));
+}
+
 TEST_F(StartupTest, ConsentAndIdentityAreAskedForAndMadeOnce) {
   Start();
   EXPECT_TRUE(AppServices::UserService().IsNewInstall());

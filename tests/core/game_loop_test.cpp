@@ -1,5 +1,11 @@
 #include "core/game.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "core/blocked_extensions.h"
 #include "core/game_services.h"
 #include "core/game_state/game_state_systems.h"
@@ -34,6 +40,26 @@ struct Lamp : SceneComponent, IEntityBehaviour {
 
 using GameLoopTest = GameTest;
 
+std::string ClassName(const System& system) {
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(typeid(system).name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 ? demangled.get() : typeid(system).name();
+  constexpr std::string_view kAnonymous = "(anonymous namespace)::";
+  if (name.starts_with(kAnonymous)) name.erase(0, kAnonymous.size());
+  return name;
+}
+
+std::vector<std::string> MemberNames(const Feature& feature) {
+  std::vector<std::string> names;
+  for (const auto& member : feature.systems()) names.push_back(ClassName(*member));
+  return names;
+}
+
+const Feature& MemberFeature(const Feature& feature, size_t index) {
+  return dynamic_cast<const Feature&>(*feature.systems().at(index));
+}
+
 TEST_F(GameLoopTest, AnErrorEndsItsStepAndOnlyTheFirstFourAreRethrown) {
   Start();
   TakeLog(LogType::Error);
@@ -45,6 +71,65 @@ TEST_F(GameLoopTest, AnErrorEndsItsStepAndOnlyTheFirstFourAreRethrown) {
   EXPECT_EQ(cleanups, 2);
   EXPECT_EQ(TakeLog(LogType::Exception).size(), 4u);
   EXPECT_THAT(TakeLog(LogType::Error), ElementsAre("flaky", "flaky"));
+}
+
+// Systems react to what earlier ones did in the same step, so the order is part of the rules.
+TEST_F(GameLoopTest, TheTreeRunsItsSystemsInTheirOrder) {
+  Start();
+  const Feature& root = Scene::Current().FindComponents<Game>().at(0)->Systems();
+  EXPECT_THAT(MemberNames(root),
+              ElementsAre("GameStateSystems", "SceneSystems", "DragInputSystem", "TapInputSystem",
+                          "InitializeGameSystem", "MetaSystems", "DungeonSystems", "EnteringTransitionGameStateSystem",
+                          "EnteredTransitionGameStateSystem", "CameraSystems", "ViewSystem", "GameEventSystems",
+                          "MetaEventSystems", "ContextUISystem", "GameCleanupSystems", "InputCleanupSystems",
+                          "ActionQueueSystem"));
+
+  EXPECT_THAT(MemberNames(MemberFeature(root, 5)),
+              ElementsAre("StartCurrencyRechargeSystem", "CurrencyRechargeSystem", "AddEnergySystem",
+                          "InfiniteCurrencyTimerSystem", "ShopSystems", "EventUnlockSystem", "UpgradeItemSystem",
+                          "UpgradeStatSystem", "OrderTrackerSystem", "GenerateOrderSystem", "CompleteOrderSystem"));
+
+  const Feature& dungeon = MemberFeature(root, 6);
+  const std::vector<std::string> run = {"IntroduceDungeonSystem",
+                                        "MoveSystem",
+                                        "DestroyTimerSystem",
+                                        "PodLandingSystem",
+                                        "PodTakeOffSystem",
+                                        "BoosterPodActivateSystem",
+                                        "HeroMovementSystem",
+                                        "HeroMineSystem",
+                                        "HeroCollectSystem",
+                                        "CameraHeroFollowSystem",
+                                        "RenderRocksSystem",
+                                        "DroneFollowSystem",
+                                        "ContructFlowFieldSystem",
+                                        "EnemySpawnSystem",
+                                        "EnemyMoveSystem",
+                                        "EnemyPushTimerSystem",
+                                        "DroneTargetingSystem",
+                                        "EnemyTargetingSystem",
+                                        "AttackingSystem",
+                                        "MeleeAttackSystem",
+                                        "RangedAttackSystem",
+                                        "ProjectileSystems",
+                                        "DamageSystem",
+                                        "HeroHealthSystem",
+                                        "EnemyHealthSystem",
+                                        "RockHealthSystem",
+                                        "SpawnCollectableAnimationSystem",
+                                        "CollectOreSystem",
+                                        "CollectDungeonCurrencySystem",
+                                        "CollectBoosterSystem",
+                                        "DungeonBoostersTrackerSystem",
+                                        "ObjectiveTrackerSystem",
+                                        "DungeonRewardSystem",
+                                        "ExitDungeonSystem"};
+  EXPECT_EQ(MemberNames(dungeon), run);
+  EXPECT_THAT(
+      MemberNames(MemberFeature(dungeon, 21)),
+      ElementsAre("LinearProjectileMovementSystem", "ArcProjectileMovementSystem",
+                  "GravityDropProjectileMovementSystem", "RotatingProjectileMovementSystem", "ProjectileHitSystem",
+                  "ProjectileHitOnReachSystem", "MissedProjectileSystem", "ProjectileLifetimeSystem"));
 }
 
 TEST_F(GameLoopTest, TheTimescaleDividesTheStepUnlessItIsZero) {

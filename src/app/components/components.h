@@ -11,7 +11,6 @@ void RegisterDungeonComponents(ComponentRegistry& registry);
 void RegisterCombatComponents(ComponentRegistry& registry);
 void RegisterMetaComponents(ComponentRegistry& registry);
 void RegisterShopComponents(ComponentRegistry& registry);
-void RegisterDormantComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
 void RegisterPopupComponents(ComponentRegistry& registry);
 void RegisterTutorialComponents(ComponentRegistry& registry);

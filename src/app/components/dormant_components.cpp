@@ -1,3 +1,0 @@
-#include "app/components/components.h"
-
-void RegisterDormantComponents(ComponentRegistry&) {}
