@@ -84,10 +84,15 @@ TEST_F(GameLoopTest, TheTreeRunsItsSystemsInTheirOrder) {
                           "MetaEventSystems", "ContextUISystem", "GameCleanupSystems", "InputCleanupSystems",
                           "ActionQueueSystem"));
 
-  EXPECT_THAT(MemberNames(MemberFeature(root, 5)),
+  const Feature& meta = MemberFeature(root, 5);
+  EXPECT_THAT(MemberNames(meta),
               ElementsAre("StartCurrencyRechargeSystem", "CurrencyRechargeSystem", "AddEnergySystem",
                           "InfiniteCurrencyTimerSystem", "ShopSystems", "EventUnlockSystem", "UpgradeItemSystem",
                           "UpgradeStatSystem", "OrderTrackerSystem", "GenerateOrderSystem", "CompleteOrderSystem"));
+  EXPECT_THAT(MemberNames(MemberFeature(meta, 4)),
+              ElementsAre("InitializeShopProductsSystem", "ShopTriggerSystem", "TimedShopProductTimeSystem",
+                          "RefreshingShopProductSystem", "PurchaseCurrencyShopProductSystem",
+                          "PurchaseDailyShopProductSystem", "RefreshDailyShopSystem", "RefreshFreePurchaseSystem"));
 
   const Feature& dungeon = MemberFeature(root, 6);
   const std::vector<std::string> run = {"IntroduceDungeonSystem",
