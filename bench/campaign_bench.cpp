@@ -4,7 +4,7 @@
 // install; at the end it prints, for each mine, how many runs it took, how many were won, how long
 // they lasted and the gold the orders paid. A second table tries the last mine with no upgrades.
 //
-//   build/release/bench/campaign_bench --seeds 5
+//   build/release/campaign_bench --seeds 5
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 

@@ -45,6 +45,8 @@ sleep 3
 echo "home_rss_mb $(($(kib VmRSS) / 1024))"
 xdotool mousemove --window "$window" 270 792 click 1
 sleep 20
+# A tap that missed Play would measure the home screen twice.
+grep -q '"name":"mine_start".*"mine_id":"dungeon_12"' deephaul/outbox/bytebrew.jsonl || { echo "the tap on Play started no run in the last mine" >&2; exit 1; }
 echo "run_rss_mb $(($(kib VmRSS) / 1024))"
 echo "peak_rss_mb $(($(kib VmHWM) / 1024))"
 
