@@ -113,8 +113,8 @@ TEST_F(ConsoleTest, ConvertsArgumentsCultureNeutrally) {
 
 TEST_F(ConsoleTest, RefusesWhatDoesNotConvertAndShowsTheUsage) {
   ZarnConsole& console = Initialize();
-  for (std::string line : {"skip_simulation 1", "set_all_stat_level 99999999999", "add_currency gold ten",
-                           "add_currency gold 1e999", "add_currency gold nan"}) {
+  for (std::string line : {"skip_simulation 1", "set_all_stat_level 99999999999", "set_all_stat_level +-7",
+                           "add_currency gold ten", "add_currency gold 1e999", "add_currency gold nan"}) {
     console.Execute(line);
     const std::vector<std::string> output = Output();
     ASSERT_GE(output.size(), 2u) << line;

@@ -10,6 +10,7 @@
 #include "ecs/meta.h"
 #include "host/scene/object_template.h"
 #include "host/time.h"
+#include "host/widgets/controls.h"
 #include "host/widgets/text_input.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
@@ -72,6 +73,22 @@ TEST_F(ConsoleWindowTest, ThreeQuickTapsOpenTheConsoleAndASlowThirdDoesNot) {
   player.Tap("ZarnConsole/Body/Close");
   player.RunFrames(2);
   EXPECT_FALSE(player.Sees("ZarnConsole"));
+}
+
+// The trigger stands above every screen, so in a corner it must leave the game's own buttons their middle.
+TEST_F(ConsoleWindowTest, TheTriggerLeavesTheHomeScreenButtonsTheirTaps) {
+  Start();
+  if (SnapshotErrorOccuredWindow* toast = ZarnSnapshot::Instance().ErrorWindow()) toast->Hide();
+  player.Wait(2);
+  int buttons = 0;
+  for (const Sighting& seen : player.Look()) {
+    if (!seen.object->FindComponent<Button>() || seen.object->Path().starts_with("ZarnConsoleTrigger")) continue;
+    ++buttons;
+    EXPECT_TRUE(player.TapPoint(seen)) << seen.object->Path() << " is covered";
+  }
+  EXPECT_GT(buttons, 5);
+  player.Tap("Settings");
+  EXPECT_TRUE(player.WaitUntil([this] { return player.Reads("SETTINGS"); }, 2));
 }
 
 TEST_F(ConsoleWindowTest, TypingCompletesCommandsAndParametersAndRunsTheLine) {

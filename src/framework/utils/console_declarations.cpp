@@ -27,8 +27,12 @@ std::string Lowered(std::string text) {
 
 std::optional<int32_t> ParseInteger(const std::string& text) {
   std::string digits = Trimmed(text);
-  if (!digits.empty() && digits.front() == '+') digits.erase(0, 1);
-  if (digits.empty() || digits.front() == '+') return std::nullopt;
+  // One sign at most: from_chars takes a minus, but not a plus, and "+-1" is no number.
+  if (!digits.empty() && digits.front() == '+') {
+    digits.erase(0, 1);
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return std::nullopt;
+  }
+  if (digits.empty()) return std::nullopt;
   int32_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
