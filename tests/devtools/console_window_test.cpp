@@ -128,6 +128,39 @@ TEST_F(ConsoleWindowTest, TypingCompletesCommandsAndParametersAndRunsTheLine) {
   EXPECT_THAT(Completions(view), ElementsAre("add_currency gold 1e3"));
 }
 
+// A completer that fails is reported for the change that asked, not again in every frame after it.
+TEST_F(ConsoleWindowTest, AFailingCompleterIsReportedOnceForEachChange) {
+  Start();
+  // Made again while the first console's trigger is still in the scene, waiting for the frame's end.
+  ZarnConsole::Destroy();
+  static int asked = 0;
+  asked = 0;
+  ConsoleTypeDeclarations broken{.name = "Broken"};
+  broken.operations.push_back(ConsoleOperation::Of("Print", &ZarnConsole::Print).Command("dig").Parameters({"text"}));
+  broken.operations.push_back(ConsoleOperation::Completer("Fails", [](const std::string&) -> std::vector<std::string> {
+                                ++asked;
+                                throw std::runtime_error("the seam ran dry");
+                              }).Completes("dig", "text"));
+  ZarnConsole::Instance().Initialize({{.name = "Game", .types = {broken}}});
+  ZarnConsoleView& view = OpenConsole();
+
+  player.Type("dig ");
+  player.RunFrames(10);
+  const int afterTyping = asked;
+  EXPECT_GE(afterTyping, 1);
+  player.RunFrames(10);
+  EXPECT_EQ(asked, afterTyping);
+  EXPECT_FALSE(TakeLog(LogType::Exception).empty());
+
+  // The console is still there for the line itself.
+  player.Type("x");
+  player.PressKey(Key::Return);
+  player.RunFrames(2);
+  EXPECT_EQ(view.inputField->Text(), "");
+  EXPECT_THAT(Output(), testing::Contains("] dig x"));
+  TakeLog(LogType::Exception);
+}
+
 TEST_F(ConsoleWindowTest, TheCompletionListShowsFourAtATime) {
   Start();
   ZarnConsoleView& view = OpenConsole();

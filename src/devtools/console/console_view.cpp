@@ -326,10 +326,11 @@ void QuickAccessMenuView::Describe(Description<QuickAccessMenuView>& d) {
 
 void QuickAccessMenuView::Initialize(ZarnConsole& newConsole) { console = &newConsole; }
 
-ZarnConsole& QuickAccessMenuView::Console() const { return console ? *console : ZarnConsole::Instance(); }
+ZarnConsole* QuickAccessMenuView::Console() const { return console.Get(); }
 
 void QuickAccessMenuView::Show() {
-  const std::vector<std::string> categories = Console().GetQuickAccessCategories();
+  const std::vector<std::string> categories =
+      console ? console->GetQuickAccessCategories() : std::vector<std::string>();
   categoriesList->CreateList<QuickAccessCategoryView>(
       static_cast<int>(categories.size()), [this, &categories](int i, QuickAccessCategoryView& view) {
         view.SetCategory(categories[i], [this](const std::string& category) { SetContent(category); });
@@ -344,14 +345,16 @@ void QuickAccessMenuView::SetContent(const std::string& category) {
       view->SetSelected(view->Title() == category);
   }
   currentCategory = category;
-  const std::vector<ZarnConsole::QuickAccess>* entries = Console().GetQuickAccesses(category);
+  const std::vector<ZarnConsole::QuickAccess>* entries = console ? console->GetQuickAccesses(category) : nullptr;
   if (entries) {
     const std::vector<ZarnConsole::QuickAccess> shown = *entries;
-    methodsList->CreateList<QuickAccessMethodView>(
-        static_cast<int>(shown.size()), [this, &shown](int i, QuickAccessMethodView& view) {
-          view.SetMethod(shown[i].Name(), i,
-                         [this](int index) { Console().ExecuteQuickAccess(currentCategory, index); });
-        });
+    methodsList->CreateList<QuickAccessMethodView>(static_cast<int>(shown.size()),
+                                                   [this, &shown](int i, QuickAccessMethodView& view) {
+                                                     view.SetMethod(shown[i].Name(), i, [this](int index) {
+                                                       if (ZarnConsole* target = Console())
+                                                         target->ExecuteQuickAccess(currentCategory, index);
+                                                     });
+                                                   });
   } else {
     methodsList->ClearList();
   }
@@ -399,11 +402,8 @@ void ZarnConsoleTrigger::Initialize(ZarnConsole& newConsole) {
 }
 
 void ZarnConsoleTrigger::Toggle() {
-  if (console) {
-    console->Toggle();
-  } else {
-    ZarnConsole::Instance().Toggle();
-  }
+  // A trigger whose console was destroyed waits for its own end.
+  if (ZarnConsole* target = console.Get()) target->Toggle();
 }
 
 void ZarnConsoleTrigger::OnClicked() {
@@ -445,7 +445,7 @@ void ZarnConsoleView::Initialize(ZarnConsole& newConsole) {
   if (quickAccessMenuView) quickAccessMenuView->Initialize(newConsole);
 }
 
-ZarnConsole& ZarnConsoleView::Console() const { return console ? *console : ZarnConsole::Instance(); }
+ZarnConsole* ZarnConsoleView::Console() const { return console.Get(); }
 
 void ZarnConsoleView::OnCreate() {
   if (inputField) {
@@ -492,8 +492,9 @@ void ZarnConsoleView::UpdateContent(ZarnConsoleLogger&, const std::string& text)
 }
 
 void ZarnConsoleView::OnSubmit(const std::string& text) {
-  if (Input::WasKeyPressed(Key::Escape)) return;
-  Console().Execute(text);
+  ZarnConsole* target = Console();
+  if (!target || Input::WasKeyPressed(Key::Escape)) return;
+  target->Execute(text);
   // The line may have closed or destroyed the console.
   if (!inputField || !Object().IsActive()) return;
   inputField->SetText("");
@@ -521,8 +522,8 @@ void ZarnConsoleView::ShowHistory() {
     autoCompleteLayout->ClearElements();
     return;
   }
-  const std::vector<std::string>& history = Console().GetHistory();
-  if (!history.empty()) ShowList(history);
+  ZarnConsole* target = Console();
+  if (target && !target->GetHistory().empty()) ShowList(target->GetHistory());
 }
 
 void ZarnConsoleView::OpenQuickAccess() {
@@ -545,15 +546,16 @@ void ZarnConsoleView::OnFrame() {
     --scrollToEnd;
     contentScroll->SetNormalizedPosition({0, 0});
   }
-  if (!inputField) return;
+  ZarnConsole* target = Console();
+  if (!inputField || !target) return;
   if (std::exchange(focusPending, false) && !inputField->IsFocused()) {
     inputField->Focus();
     inputField->MoveCaretToEnd();
   }
   if (inputField->IsFocused()) {
     if (Input::WasKeyPressed(Key::UpArrow) && inputField->Text().empty() && !autoCompleteLayout->IsShown() &&
-        !Console().GetHistory().empty())
-      ShowList(Console().GetHistory());
+        !target->GetHistory().empty())
+      ShowList(target->GetHistory());
     if (autoCompleteLayout->IsShown()) {
       if (Input::WasKeyPressed(Key::UpArrow) && lastCaretPosition >= 0) inputField->SetCaretPosition(lastCaretPosition);
       if (Input::WasKeyReleased(Key::UpArrow)) autoCompleteLayout->FocusFirst();
@@ -563,9 +565,10 @@ void ZarnConsoleView::OnFrame() {
       autoCompleteLayout->IsFocused())
     inputField->Focus();
 
+  // Noted first, so that a completer that fails is asked again at the next change, not in every frame.
   if (inputField->CaretPosition() != lastCaretPosition) {
-    OnCaretPositionChanged();
     lastCaretPosition = inputField->CaretPosition();
+    OnCaretPositionChanged();
   }
 }
 
@@ -593,6 +596,8 @@ Vector2 ZarnConsoleView::GetCaretPosition() {
 void ZarnConsoleView::OnTextChanged(const std::string&) { OnCaretPositionChanged(); }
 
 void ZarnConsoleView::OnCaretPositionChanged() {
+  ZarnConsole* target = Console();
+  if (!target) return;
   const Vector2 at = GetCaretPosition();
   const std::string text = inputField->Text();
   const Statement statement(text, true);
@@ -604,9 +609,9 @@ void ZarnConsoleView::OnCaretPositionChanged() {
   const std::string word = token->Text();
   std::optional<std::vector<std::string>> list;
   if (token->TokenIndex() == 0) {
-    list = Console().GetCommands(word);
+    list = target->GetCommands(word);
   } else {
-    list = Console().GetParameterAutoComplete(statement[0].Text(), token->TokenIndex() - 1, word);
+    list = target->GetParameterAutoComplete(statement[0].Text(), token->TokenIndex() - 1, word);
   }
   if (!list || list->empty() || (list->size() == 1 && list->front() == word)) {
     autoCompleteLayout->ClearElements();

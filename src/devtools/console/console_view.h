@@ -212,9 +212,10 @@ class QuickAccessMenuView : public SceneComponent {
 
  private:
   void OnLateFrame() override;
-  ZarnConsole& Console() const;
+  // Null once the console is destroyed.
+  ZarnConsole* Console() const;
 
-  ZarnConsole* console = nullptr;
+  Ref<ZarnConsole> console;
   std::string currentCategory;
   bool refreshLayout = false;
 };
@@ -233,7 +234,7 @@ class ZarnConsoleTrigger : public SceneComponent {
   void OnFrame() override;
   void Toggle();
 
-  ZarnConsole* console = nullptr;
+  Ref<ZarnConsole> console;
   float timer = 0;
   int tapCount = 0;
 };
@@ -268,7 +269,8 @@ class ZarnConsoleView : public SceneComponent {
   void OnDestroy() override;
   void OnFrame() override;
   void OnApplicationQuit() override;
-  ZarnConsole& Console() const;
+  // Null once the console is destroyed: the window waits for its own end then.
+  ZarnConsole* Console() const;
   Vector2 GetCaretPosition();
   void OnCaretPositionChanged();
   void OnTextChanged(const std::string& text);
@@ -277,7 +279,7 @@ class ZarnConsoleView : public SceneComponent {
   void ShowList(std::vector<std::string> list);
   void FocusInput();
 
-  ZarnConsole* console = nullptr;
+  Ref<ZarnConsole> console;
   int lastCaretPosition = -1;
   int scrollToEnd = 0;
   bool focusPending = false;

@@ -89,7 +89,8 @@ class ZarnConsoleLogger : public Tracked {
   int32_t mirroredTypes = 0;
 };
 
-class ZarnConsole {
+// Tracked, so that a window or trigger that outlives a destroyed console finds it gone.
+class ZarnConsole : public Tracked {
  public:
   static constexpr std::string_view Version = "1.1.2";
   static constexpr size_t kMaxHistory = 20;
@@ -189,7 +190,7 @@ class ZarnConsole {
   static std::vector<std::string> CommandAutoComplete(const std::string& text);
 
   ZarnConsole() = default;
-  ~ZarnConsole();
+  ~ZarnConsole() override;
 
  private:
   void Register(const ConsoleModule& module);
