@@ -76,7 +76,7 @@ class ZarnConsoleLogger : public Tracked {
   void Clear();
   const std::string& Content() const { return text; }
   // All the type's bits are mirrored.
-  bool IsLogLevel(int32_t type) const { return (mirroredTypes & type) == type && type != 0; }
+  bool IsLogLevel(int32_t type) const { return (mirroredTypes & type) == type; }
 
   // With the whole text.
   Event<ZarnConsoleLogger&, const std::string&> OnLogChanged;

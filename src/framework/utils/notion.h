@@ -216,7 +216,7 @@ class Notion {
   Routine GetUsers(std::function<void(const DatabaseUsers&)> callback) const;
 
   // Requests and raw answers go to the log; the key never does.
-  bool debug = true;
+  const bool debug = true;
 
  private:
   // The answer's body, and whether the request succeeded.
