@@ -6,16 +6,16 @@
 #include "host/draw/camera.h"
 #include "host/widgets/ui_rect.h"
 
-void UIPopupQueueModule::Initialize() { UIPopupLayer::OnPopupClose.Add(this, &UIPopupQueueModule::OnPopupClosed); }
+void PopupSequence::Start() { UIPopupLayer::OnPopupClose.Add(this, &PopupSequence::OnPopupClosed); }
 
-void UIPopupQueueModule::Destroy() { UIPopupLayer::OnPopupClose.Remove(this, &UIPopupQueueModule::OnPopupClosed); }
+void PopupSequence::Stop() { UIPopupLayer::OnPopupClose.Remove(this, &PopupSequence::OnPopupClosed); }
 
-void UIPopupQueueModule::Push(std::string popupId, PropertiesUpdate propertiesUpdate) {
+void PopupSequence::Push(std::string popupId, PropertiesUpdate propertiesUpdate) {
   popups.push_back({std::move(popupId), std::move(propertiesUpdate)});
   if (currentPopupId.empty()) EnqueueNext();
 }
 
-void UIPopupQueueModule::EnqueueNext() {
+void PopupSequence::EnqueueNext() {
   UIControlModule& control = *UIManager::GetModule<UIControlModule>();
   while (!popups.empty()) {
     const Data next = std::move(popups.front());
@@ -31,7 +31,7 @@ void UIPopupQueueModule::EnqueueNext() {
   }
 }
 
-void UIPopupQueueModule::OnPopupClosed(UIPopupLayer&, const PopupEventArgs& args) {
+void PopupSequence::OnPopupClosed(UIPopupLayer&, const PopupEventArgs& args) {
   if (currentPopupId.empty() || currentPopupId != args.popupId) return;
   currentPopupId.clear();
   EnqueueNext();

@@ -12,16 +12,18 @@
 
 class UIRect;
 
-class UIPopupQueueModule : public UIModule {
+// Shows popups one after another, each when the one before it has closed. It follows the popup layer
+// from Start to Stop.
+class PopupSequence : public Tracked {
  public:
   struct Data {
     std::string popupId;
     PropertiesUpdate propertiesUpdate;
   };
 
-  void Initialize() override;
-  void Destroy() override;
-  // Opens the popup once those pushed before it have closed.
+  void Start();
+  void Stop();
+  // An idle sequence shows it within the call.
   void Push(std::string popupId, PropertiesUpdate propertiesUpdate = {});
 
  private:
@@ -30,6 +32,19 @@ class UIPopupQueueModule : public UIModule {
 
   std::deque<Data> popups;
   std::string currentPopupId;
+};
+
+class UIPopupQueueModule : public UIModule {
+ public:
+  void Initialize() override { sequence.Start(); }
+  void Destroy() override { sequence.Stop(); }
+  // Opens the popup once those pushed before it have closed.
+  void Push(std::string popupId, PropertiesUpdate propertiesUpdate = {}) {
+    sequence.Push(std::move(popupId), std::move(propertiesUpdate));
+  }
+
+ private:
+  PopupSequence sequence;
 };
 
 class UITarget : public SceneComponent {

@@ -1,27 +1,10 @@
-// Shows popups one after another, each when the one before it has closed.
+// The game's own queue of popups, shown one after another, each when the one before it has closed. It
+// follows the popup layer for as long as it lives.
 #pragma once
 
-#include <deque>
-#include <string>
+#include "framework/ui/ui_extras.h"
 
-#include "framework/ui/ui_layers.h"
-
-class PopupQueue : public Tracked {
+class PopupQueue : public PopupSequence {
  public:
-  struct Data {
-    std::string popupId;
-    PropertiesUpdate propertiesUpdate;
-  };
-
-  PopupQueue();
-
-  // An idle queue shows it within the call.
-  void Push(std::string popupId, PropertiesUpdate propertiesUpdate = {});
-
- private:
-  void EnqueueNext();
-  void OnPopupClosed(UIPopupLayer& sender, const PopupEventArgs& e);
-
-  std::deque<Data> popups;
-  std::string currentPopupId;
+  PopupQueue() { Start(); }
 };
