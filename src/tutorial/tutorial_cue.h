@@ -24,6 +24,7 @@ class TutorialCue : public SceneComponent, public ITutorialStep {
   bool IsDue();
   bool IsPlayerInPlace() const;
   bool FindTarget();
+  bool IsOreInView() const;
   void SetShown(bool shown);
 
   Ref<SceneObject> content;
@@ -34,6 +35,9 @@ class TutorialCue : public SceneComponent, public ITutorialStep {
   std::string target;
   Ref<SceneObject> pointer;
   std::optional<CanAffordCurrencyTutorialConditionData> funds;
+  // For a cue that speaks of ore: a rock that holds some must be in view, and not under `speech`.
+  bool oreInView = false;
+  Ref<SceneObject> speech;
   // Real seconds for which all of that must have held.
   float delay = 0;
 
