@@ -21,6 +21,7 @@ void TutorialCue::Describe(Description<TutorialCue>& d) {
   d.Field("popupId", &TutorialCue::popupId);
   d.Field("target", &TutorialCue::target);
   d.Field("pointer", &TutorialCue::pointer);
+  d.Field("pointAt", &TutorialCue::pointAt);
   d.Field("funds", &TutorialCue::funds);
   d.Field("oreInView", &TutorialCue::oreInView);
   d.Field("speech", &TutorialCue::speech);
@@ -33,8 +34,8 @@ void TutorialCue::OnLateFrame() {
   if (!pointer || !foundTarget) return;
 
   const Rect area = UIRect::AreaOf(*foundTarget);
-  const Vector2 pivotToCenter = (area.position + area.size / 2.0f) * Vector2(foundTarget->WorldScale());
-  pointer->SetPosition(foundTarget->Position() + ToVector3(pivotToCenter));
+  const Vector2 pivotToPoint = (area.position + area.size * pointAt) * Vector2(foundTarget->WorldScale());
+  pointer->SetPosition(foundTarget->Position() + ToVector3(pivotToPoint));
 }
 
 bool TutorialCue::IsDue() {

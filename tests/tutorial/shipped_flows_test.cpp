@@ -186,6 +186,27 @@ TEST_F(ShippedFlows, APlayerWhoCannotPayForTheUpgradeIsLeftFree) {
   EXPECT_TRUE(SwipesToTheShop());
 }
 
+TEST_F(ShippedFlows, TheGuideToTheUpgradeCoversNothingItSpeaksOf) {
+  StartAtHomeWithOre();
+  player.Tap("Deliver");
+  player.Until("OpenUpgradesCue/Advice");
+  player.Tap("Upgrade");
+  player.Until("BuyUpgradeCue/Advice");
+
+  const auto rectOf = [this](std::string_view name) { return player.Find(name).at(0).rect; };
+  const Rect speech = rectOf("BuyUpgradeCue/Advice/Speech");
+  for (const char* spokenOf : {"Window/Ribbon", "Window/Close", "Stats", "Purchase/Hint", "BuyUpgrade"}) {
+    EXPECT_FALSE(speech.Overlaps(rectOf(spokenOf))) << spokenOf;
+  }
+  // The hand taps the button, beside the speech, all the way through its motion.
+  for (int frame = 0; frame < 70; ++frame) {
+    player.RunFrames();
+    EXPECT_FALSE(rectOf("Hand").Overlaps(speech)) << "frame " << frame;
+    EXPECT_FALSE(rectOf("Hand").Overlaps(rectOf("Stats"))) << "frame " << frame;
+  }
+  EXPECT_TRUE(rectOf("BuyUpgrade").Contains(rectOf("Ripple").Center()));
+}
+
 TEST_F(ShippedFlows, ThePopupOfANewMineIsNotCoveredByTheSpotlight) {
   StartAtHomeWithOre();
   while (metaContext().currentDungeon().id == "dungeon_1") {
