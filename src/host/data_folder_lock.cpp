@@ -11,8 +11,7 @@
 
 namespace {
 
-// Keyed by the folder's canonical path, so that two spellings of one folder share the lock. The
-// entries outlive the hosts on purpose: a restart within the process keeps the folder.
+// Keyed by the folder's canonical path, so that two spellings of one folder share the lock.
 std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>>& Held() {
   static std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>> held;
   return held;
@@ -22,8 +21,9 @@ std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>>& Held() {
 
 std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem::path& folder) {
   const std::filesystem::path canonical = std::filesystem::canonical(folder);
-  std::weak_ptr<const DataFolderLock>& entry = Held()[canonical];
-  if (std::shared_ptr<const DataFolderLock> shared = entry.lock()) return shared;
+  if (const auto found = Held().find(canonical); found != Held().end()) {
+    if (std::shared_ptr<const DataFolderLock> shared = found->second.lock()) return shared;
+  }
 
   const std::filesystem::path file = canonical / kFileName;
   // Close-on-exec, so that a program that the game starts cannot keep the folder after it ends.
@@ -44,9 +44,12 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     throw std::runtime_error(fmt::format("Cannot lock the data folder {}: {}", folder.string(), std::strerror(error)));
   }
 
-  std::shared_ptr<const DataFolderLock> lock(new DataFolderLock(descriptor));
-  entry = lock;
+  std::shared_ptr<const DataFolderLock> lock(new DataFolderLock(canonical, descriptor));
+  Held()[canonical] = lock;
   return lock;
 }
 
-DataFolderLock::~DataFolderLock() { close(descriptor); }
+DataFolderLock::~DataFolderLock() {
+  close(descriptor);
+  Held().erase(folder);
+}

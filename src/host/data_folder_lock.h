@@ -29,7 +29,8 @@ class DataFolderLock {
   ~DataFolderLock();
 
  private:
-  explicit DataFolderLock(int descriptor) : descriptor(descriptor) {}
+  DataFolderLock(std::filesystem::path folder, int descriptor) : folder(std::move(folder)), descriptor(descriptor) {}
 
+  std::filesystem::path folder;
   int descriptor;
 };
