@@ -126,6 +126,21 @@ TEST_F(RewardPopupTest, ALoneRewardNeedsOneTapAndAChestWithoutAPictureIsSkipped)
   }
 }
 
+TEST_F(RewardPopupTest, TheBonusOfferIsWithdrawnOnceTheFirstCardIsUp) {
+  UIBase* popup = UIManager::GetModule<UIControlModule>()->popupLayer->Find("reward_popup");
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> announced;
+  const auto listener = popup->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    if (e.propertyName == "NextRewardData" || e.propertyName == "HasBonusReward")
+      announced.emplace_back(e.propertyName);
+  });
+  Show(Rewards({{"gold", 1}, {"gold", 2}}));
+  popup->PropertyChanged.Remove(listener);
+
+  // The first clears the card of an earlier showing.
+  EXPECT_THAT(announced, testing::ElementsAre("NextRewardData", "NextRewardData", "HasBonusReward"));
+}
+
 TEST_F(RewardPopupTest, WithNothingToShowItClosesByItself) {
   UIViews::Popup::Reward.Show([](RewardPopupProperties& popup) { popup.RewardsData = Rewards({}); });
   EXPECT_TRUE(Closes());
