@@ -128,6 +128,18 @@ TEST_F(MetaScreenTest, PlayAsksForOneRunHoweverOftenItIsPressed) {
   EXPECT_FALSE(Module().Object().IsActive());
 }
 
+TEST_F(MetaScreenTest, ARunTakesTheScreenWithNoHomeButtonOverItsFirstFrames) {
+  Open();
+  player.Tap("Play");
+  player.RunFrames(2);
+  ASSERT_TRUE(gameContext().hasDungeon());
+  for (const char* name : {"Items", "EventCell/Open", "Refill"}) EXPECT_FALSE(player.Sees(name)) << name;
+
+  gameContext().dungeonEntity()->SetExitDungeon(true);
+  player.Wait(1);
+  for (const char* name : {"Items", "EventCell/Open", "Refill"}) EXPECT_TRUE(player.Sees(name)) << name;
+}
+
 TEST_F(MetaScreenTest, TheCurrencyBarShowsOnlyTheWidgetsAskedFor) {
   Open();
   UIViews::Panel::Currency.Show([](auto& properties) { properties.currencies = Currency::Gold | Currency::Diamond; });
