@@ -271,7 +271,9 @@ TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
     EXPECT_EQ(coloured > 0, hasOwnColours);
     EXPECT_GT(outlined, 200);
     EXPECT_EQ(picture.EncodePng() == box, text == kUnassigned);
-    if (sitsOnBaseline) EXPECT_NEAR(bottomOf(picture), baseline, 1);
+    if (sitsOnBaseline) {
+      EXPECT_NEAR(bottomOf(picture), baseline, 1);
+    }
   }
 
   // Joiners and selectors of variants take no room and show nothing.
