@@ -86,6 +86,7 @@ void BuildDrawList(benchmark::State& state) {
 
 void PaintWithoutCard(benchmark::State& state) {
   Cave cave(SizeOf(state));
+  if (const char* path = std::getenv("PAINTER_PATH")) UsePainterPath(path);
   Texture picture(cave.list.Size());
   for (auto _ : state) PaintInto(picture, cave.list);
   state.counters["quads"] = cave.list.Quads().size();

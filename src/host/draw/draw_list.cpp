@@ -46,6 +46,47 @@ Vector2 EdgeOfSquare(float degrees) {
   return 0.5f + ray * 0.5f / std::max(std::abs(ray.x), std::abs(ray.y));
 }
 
+// Upright when its first edge runs along x and its second along y, in pixels and texels alike.
+bool IsUpright(const Corners& corners) {
+  return corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
+         corners[3].x == corners[0].x;
+}
+
+// The whole pixels along one axis whose filtered texels all lie within the opaque ones, from `pixels`
+// and `texels`, the quad's edges along that axis.
+std::pair<int, int> OpaqueAlong(Vector2 pixels, Vector2 texels, Vector2 opaque) {
+  // Filtering reads the texels on either side of a pixel's centre; a texel more on each side
+  // leaves room for rounding.
+  constexpr float kTexelMargin = 1;
+  constexpr float kPixelMargin = 1;
+  const float low = std::max(opaque.x + kTexelMargin, std::min(texels.x, texels.y));
+  const float high = std::min(opaque.y - kTexelMargin, std::max(texels.x, texels.y));
+  if (!(low < high) || texels.x == texels.y) return {0, 0};
+  const auto toPixel = [&](float texel) {
+    return pixels.x + (texel - texels.x) * (pixels.y - pixels.x) / (texels.y - texels.x);
+  };
+  const auto [first, last] = std::minmax({toPixel(low), toPixel(high)});
+  return {CeilToInt(first - 0.5f + kPixelMargin), FloorToInt(last - 0.5f - kPixelMargin) + 1};
+}
+
+DrawList::Clip OpaquePixels(const AtlasRegion& region, const Corners& pixels, const Corners& texels, Pixel tint) {
+  if (tint >> 24 != 0xff || !IsUpright(pixels) || !IsUpright(texels)) return {};
+  if (texels[0] == texels[2]) {
+    // A plain colour: the one texel it shows.
+    const Vector2Int texel = glm::clamp(Vector2Int(glm::floor(texels[0])), Vector2Int(0), region.texture->Size() - 1);
+    if (region.texture->Row(texel.y)[texel.x] >> 24 != 0xff) return {};
+    const Vector2 min = glm::min(pixels[0], pixels[2]), max = glm::max(pixels[0], pixels[2]);
+    return {{CeilToInt(min.x - 0.5f), CeilToInt(min.y - 0.5f)}, {CeilToInt(max.x - 0.5f), CeilToInt(max.y - 0.5f)}};
+  }
+  const Vector2 opaqueMin = region.opaque.Min(), opaqueMax = region.opaque.Max();
+  const auto [left, right] =
+      OpaqueAlong({pixels[0].x, pixels[1].x}, {texels[0].x, texels[1].x}, {opaqueMin.x, opaqueMax.x});
+  const auto [top, bottom] =
+      OpaqueAlong({pixels[1].y, pixels[2].y}, {texels[1].y, texels[2].y}, {opaqueMin.y, opaqueMax.y});
+  if (left >= right || top >= bottom) return {};
+  return {{left, top}, {right, bottom}};
+}
+
 }  // namespace
 
 void DrawList::Begin(Vector2Int newSize, Color newBackground) {
@@ -212,7 +253,8 @@ void DrawList::AddQuad(const AtlasRegion& region, const Corners& pixels, const C
   }
   const Rect& texels = region.texels;
   const Affine toTexels = Affine::Placing({texels.Min().x, texels.Max().y}, {texels.size.x, -texels.size.y});
-  quads.push_back({pixels, Mapped(toTexels, fractions), tint});
+  const Corners texelCorners = Mapped(toTexels, fractions);
+  quads.push_back({pixels, texelCorners, tint, OpaquePixels(region, pixels, texelCorners, tint)});
   ++batches.back().quadCount;
 }
 

@@ -1,5 +1,7 @@
 #include "host/draw/painter.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -11,106 +13,114 @@
 #include <thread>
 #include <utility>
 
+#include "base/process_state.h"
 #include "host/draw/draw_list.h"
 
 namespace {
 
 using Clip = DrawList::Clip;
 
-// Pixels are painted four at a time, in the compiler's portable vectors.
-constexpr size_t kLanes = 4;
-using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
-using Words = uint16_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
-
+// Squares of pixels that the painter skips where an opaque quad covers them whole. Bands of this
+// many rows are what a thread takes at a time.
+constexpr int kTileSide = 16;
+constexpr int kMostThreads = 4;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
 
-// Four pixels with sixteen bits for each channel, which leaves room to multiply.
-struct Channels {
-  Words blueRed;
-  Words greenAlpha;
+// One row of a quad: `count` pixels from `pixels`, whose first pixel's centre falls at `at` in the
+// texture and each next one `step` further on.
+struct SpanJob {
+  Pixel* pixels;
+  int count;
+  const Pixel* texels;
+  ptrdiff_t width;
+  // How far the next texel to the right and the next one down are; 0 at a texture's single column or row.
+  ptrdiff_t right;
+  ptrdiff_t down;
+  Vector2Int at;
+  Vector2Int step;
+  Pixel tint;
 };
 
-Channels Split(Pixels pixels) { return {Words(pixels) & 0xff, Words(pixels) >> 8}; }
-Pixels Join(Channels channels) { return Pixels(channels.blueRed | channels.greenAlpha << 8); }
-// One factor a pixel, for each of its channels. Factors count to 256.
-Words Factors(Pixels factors) { return Words(factors | factors << 16); }
+using SpanKernel = void (*)(const SpanJob&);
 
-bool IsZero(Pixels pixels) {
-  const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
-  return (halves[0] | halves[1]) == 0;
+// The same loops, compiled for one set of instructions. The second of a pair tints.
+struct Kernels {
+  SpanKernel upright[2];
+  SpanKernel turned[2];
+  SpanKernel fill;
+};
+
+// Any processor of the kind has SSE2; the compiler's portable vectors use it.
+namespace portable {
+constexpr int kLanes = 4;
+inline auto Gather(const Pixel* base, auto index) {
+  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) texels;
+  for (int lane = 0; lane < kLanes; ++lane) texels[lane] = base[index[lane]];
+  return texels;
 }
+#include "host/draw/painter_kernels.h"
+}  // namespace portable
 
-Channels Mix(Channels a, Channels b, Words weight) {
-  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
-  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi2")
+namespace avx2 {
+constexpr int kLanes = 8;
+inline auto Gather(const Pixel* base, auto index) {
+  const __m256i texels =
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), __builtin_bit_cast(__m256i, index), 4);
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), texels);
 }
+#include "host/draw/painter_kernels.h"
+}  // namespace avx2
+#pragma GCC pop_options
 
-Channels Tinted(Channels source, Channels tint) {
-  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx2,bmi2")
+namespace avx512 {
+constexpr int kLanes = 16;
+inline auto Gather(const Pixel* base, auto index) {
+  // The masked form, since the plain one starts from a register the compiler calls uninitialised.
+  const __m512i texels =
+      _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xffff, __builtin_bit_cast(__m512i, index), base, 4);
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), texels);
 }
+#include "host/draw/painter_kernels.h"
+}  // namespace avx512
+#pragma GCC pop_options
 
-Pixels Over(Channels source, Pixels target) {
-  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
-  const auto add = [showing](Words upper, Words lower) {
-    const Words sum = upper + (lower * showing >> 8);
-    return (sum | Words(sum > 0xff)) & 0xff;
-  };
-  const Channels beneath = Split(target);
-  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
-}
+struct Path {
+  std::string_view name;
+  const Kernels* kernels;
+  bool (*isSupported)();
+};
 
-// `shade` gets how many of the lanes hold pixels, and their colours, and gives the new colours.
-template <class Shade>
-[[gnu::flatten]] void ShadeSpan(std::span<Pixel> span, Shade shade) {
-  size_t done = 0;
-  for (; done + kLanes <= span.size(); done += kLanes) {
-    Pixels pixels;
-    std::memcpy(&pixels, &span[done], sizeof pixels);
-    pixels = shade(kLanes, pixels);
-    std::memcpy(&span[done], &pixels, sizeof pixels);
-  }
-  const size_t left = span.size() - done;
-  if (left == 0) return;
-  const Pixels pixels = shade(left, Pixels{span[done], span[done + left / 2], span.back()});
-  for (size_t lane = 0; lane < left; ++lane) span[done + lane] = pixels[lane];
-}
+const Path kPaths[] = {
+    {"avx512", &avx512::kKernels,
+     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }},
+    {"avx2", &avx2::kKernels, [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"); }},
+    {"portable", &portable::kKernels, [] { return true; }},
+};
 
-void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int at, Vector2Int step, Pixel tint) {
-  const Pixel* texels = texture.Row(0);
-  const ptrdiff_t width = texture.Width();
-  const ptrdiff_t right = width > 1 ? 1 : 0;
-  const ptrdiff_t down = texture.Height() > 1 ? width : 0;
-  const Channels tints = Split(Pixels{} + tint);
-  const Pixels xSteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.x);
-  const Pixels ySteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.y);
+struct Choice {
+  const Path* path = &*std::ranges::find_if(kPaths, [](const Path& path) { return path.isSupported(); });
+};
 
-  ShadeSpan(span, [=](size_t lanes, Pixels target) mutable {
-    const Words across = Factors((xSteps + static_cast<uint32_t>(at.x)) >> 8 & 0xff);
-    const Words downward = Factors((ySteps + static_cast<uint32_t>(at.y)) >> 8 & 0xff);
-    const auto next = [&](size_t lane) {
-      // Spare lanes must not read beyond the texture.
-      if (lane >= lanes) return texels;
-      const Vector2Int texel = std::exchange(at, at + step) >> 16;
-      return texels + texel.y * width + texel.x;
-    };
-    const Pixel* const corners[] = {next(0), next(1), next(2), next(3)};
-    const auto gather = [&](ptrdiff_t offset) {
-      return Pixels{corners[0][offset], corners[1][offset], corners[2][offset], corners[3][offset]};
-    };
-    const Pixels a = gather(0), b = gather(right), c = gather(down), d = gather(down + right);
-    if (IsZero(a | b | c | d)) return target;
-
-    const Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
-    return Over(tint == kWhite ? source : Tinted(source, tints), target);
-  });
-}
-
-void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
-  const Channels source = Tinted(Split(Pixels{} + texel), Split(Pixels{} + tint));
-  ShadeSpan(span, [source](size_t, Pixels target) { return Over(source, target); });
-}
+// A convex shape of a quad, ready to be painted: the whole quad when it is a parallelogram, else one of its two halves.
+struct Piece {
+  size_t order;
+  const Texture* texture;
+  // Within the batch's clip; `opaque` lies within `box`.
+  Clip box;
+  Clip opaque;
+  std::array<Vector2, 4> shape;
+  int corners;
+  Affine toTexels;
+  bool isUpright;
+  bool isFill;
+  Pixel tint;
+};
 
 // The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
 int FirstPixel(float edge, int min, int max) {
@@ -131,96 +141,210 @@ Vector2 Crossing(std::span<const Vector2> shape, float y) {
   return crossing;
 }
 
+Clip Intersection(const Clip& a, const Clip& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
+Pixel TintedTexel(Pixel texel, Pixel tint) {
+  Pixel tinted = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    tinted |= ((texel >> shift & 0xff) * ((tint >> shift & 0xff) + 1) >> 8) << shift;
+  }
+  return tinted;
+}
+
 // The first three points of the shape and of the texels settle how the texture lies on it.
-void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::span<const Vector2> shape,
-                std::span<const Vector2> texels, Pixel tint) {
+void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const Texture& texture,
+              std::span<const Vector2> shape, std::span<const Vector2> texels, const DrawList::Quad& quad) {
   const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
-  const int firstRow = FirstPixel(top.y, clip.min.y, clip.max.y);
-  const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
-  if (firstRow >= endRow) return;
+  const auto [left, right] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.x; });
+  const Clip box{{FirstPixel(left.x, clip.min.x, clip.max.x), FirstPixel(top.y, clip.min.y, clip.max.y)},
+                 {FirstPixel(right.x, clip.min.x, clip.max.x), FirstPixel(bottom.y, clip.min.y, clip.max.y)}};
+  if (box.IsEmpty()) return;
 
   const Affine toPixels{shape[1] - shape[0], shape[2] - shape[1], shape[0]};
   if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
-  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
-  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-  const auto texelAt = [&](int x, int y) {
-    const Vector2 texel = glm::clamp(toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
-    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
-    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
-  };
-
-  // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
-  const bool isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
-                         texels[0].y == texels[1].y && texels[1].x == texels[2].x;
-  int first = 0, end = 0;
-  Vector2Int step{};
-  for (int y = firstRow; y < endRow; ++y) {
-    const bool isAsBefore = isUpright && first < end;
-    if (!isAsBefore) {
-      const Vector2 crossing = Crossing(shape, y + 0.5f);
-      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
-      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
-      if (first >= end) continue;
-    }
-
-    const std::span span(target.Row(y) + first, target.Row(y) + end);
-    const Vector2Int start = texelAt(first, y);
-    if (!isAsBefore) step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
-    if (texels[0] == texels[2]) {
-      FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
-    } else {
-      PaintSpan(span, texture, start, step, tint);
-    }
-  }
+  Piece& piece = pieces.emplace_back(Piece{
+      .order = order,
+      .texture = &texture,
+      .box = box,
+      .opaque = Intersection(quad.opaque, box),
+      .corners = static_cast<int>(shape.size()),
+      .toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse(),
+      // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
+      .isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
+                   texels[0].y == texels[1].y && texels[1].x == texels[2].x,
+      .isFill = texels[0] == texels[2],
+      .tint = quad.tint,
+  });
+  std::ranges::copy(shape, piece.shape.begin());
 }
 
 bool IsParallelogram(const Corners& corners) {
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
 }
 
-void PaintQuad(Texture& target, const Clip& clip, const Texture& texture, const DrawList::Quad& quad) {
-  const auto& [pixels, texels, tint] = quad;
-  if (IsParallelogram(pixels) && IsParallelogram(texels)) {
-    PaintShape(target, clip, texture, pixels, texels, tint);
-    return;
+std::vector<Piece> PiecesOf(const DrawList& list) {
+  std::vector<Piece> pieces;
+  pieces.reserve(list.Quads().size());
+  for (const DrawList::Batch& batch : list.Batches()) {
+    for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
+      const auto& quad = list.Quads()[order];
+      const auto& [pixels, texels, tint, opaque] = quad;
+      if (IsParallelogram(pixels) && IsParallelogram(texels)) {
+        AddPiece(pieces, order, batch.clip, *batch.texture, pixels, texels, quad);
+        continue;
+      }
+      for (const int middle : {1, 3}) {
+        AddPiece(pieces, order, batch.clip, *batch.texture, std::array{pixels[0], pixels[middle], pixels[2]},
+                 std::array{texels[0], texels[middle], texels[2]}, quad);
+      }
+    }
   }
-  for (const int middle : {1, 3}) {
-    PaintShape(target, clip, texture, std::array{pixels[0], pixels[middle], pixels[2]},
-               std::array{texels[0], texels[middle], texels[2]}, tint);
+  return pieces;
+}
+
+// Paints the piece within the clip, which lies within its box.
+void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Kernels& kernels) {
+  const Texture& texture = *piece.texture;
+  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
+  const auto texelAt = [&](int x, int y) {
+    const Vector2 texel = glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
+    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
+    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+  };
+  const std::span shape(piece.shape.data(), piece.corners);
+  const bool isTinted = piece.tint != kWhite;
+  SpanJob job{
+      .texels = texture.Row(0),
+      .width = texture.Width(),
+      .right = texture.Width() > 1 ? 1 : 0,
+      .down = texture.Height() > 1 ? texture.Width() : 0,
+      .tint = piece.tint,
+  };
+  const SpanKernel kernel = piece.isFill      ? kernels.fill
+                            : piece.isUpright ? kernels.upright[isTinted]
+                                              : kernels.turned[isTinted];
+
+  for (int y = clip.min.y; y < clip.max.y; ++y) {
+    int first = clip.min.x, end = clip.max.x;
+    if (!piece.isUpright) {
+      const Vector2 crossing = Crossing(shape, y + 0.5f);
+      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
+      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
+      if (first >= end) continue;
+    }
+    job.pixels = target.Row(y) + first;
+    job.count = end - first;
+    job.at = texelAt(first, y);
+    job.step = (texelAt(end - 1, y) - job.at) / std::max(end - first - 1, 1);
+    if (piece.isFill) job.tint = TintedTexel(texture.Row(job.at.y >> 16)[job.at.x >> 16], piece.tint);
+    kernel(job);
   }
 }
 
-void PaintRows(Texture& target, const DrawList& list, int first, int end) {
-  std::fill(target.Row(first), target.Row(end), ToPixel(list.Background()));
-  for (const DrawList::Batch& batch : list.Batches()) {
-    Clip clip = batch.clip;
-    clip.min.y = std::max(clip.min.y, first);
-    clip.max.y = std::min(clip.max.y, end);
-    if (clip.min.y >= clip.max.y) continue;
-    for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
-      PaintQuad(target, clip, *batch.texture, quad);
+// What one thread keeps from band to band.
+struct Band {
+  Clip rows;
+  // For each tile, the order of the quad that covers it whole and last, or -1. Nothing before
+  // that quad shows there, not even the background.
+  std::vector<ptrdiff_t> coveredFrom;
+};
+
+void PaintBand(Texture& target, const DrawList& list, std::span<const Piece> pieces, Band& band,
+               const Kernels& kernels) {
+  const int width = target.Width();
+  const int tiles = (width + kTileSide - 1) / kTileSide;
+  band.coveredFrom.assign(tiles, -1);
+  ptrdiff_t latestCover = -1;
+  for (const Piece& piece : pieces) {
+    const Clip& opaque = piece.opaque;
+    if (opaque.min.y > band.rows.min.y || opaque.max.y < band.rows.max.y) continue;
+    // Only tiles that lie wholly within the opaque pixels.
+    const int firstTile = (opaque.min.x + kTileSide - 1) / kTileSide;
+    const int endTile = opaque.max.x >= width ? tiles : opaque.max.x / kTileSide;
+    for (int tile = firstTile; tile < endTile; ++tile) band.coveredFrom[tile] = static_cast<ptrdiff_t>(piece.order);
+    if (firstTile < endTile) latestCover = static_cast<ptrdiff_t>(piece.order);
+  }
+
+  const Pixel background = ToPixel(list.Background());
+  for (int tile = 0; tile < tiles; ++tile) {
+    if (band.coveredFrom[tile] >= 0) continue;
+    for (int y = band.rows.min.y; y < band.rows.max.y; ++y) {
+      std::fill(target.Row(y) + tile * kTileSide, target.Row(y) + std::min((tile + 1) * kTileSide, width), background);
+    }
+  }
+
+  for (const Piece& piece : pieces) {
+    const Clip clip = Intersection(piece.box, band.rows);
+    if (clip.IsEmpty()) continue;
+    const auto order = static_cast<ptrdiff_t>(piece.order);
+    if (order >= latestCover) {
+      PaintPiece(target, piece, clip, kernels);
+      continue;
+    }
+    // Paint the runs of tiles that nothing in front of the piece covers.
+    for (int tile = clip.min.x / kTileSide; tile * kTileSide < clip.max.x;) {
+      if (band.coveredFrom[tile] > order) {
+        ++tile;
+        continue;
+      }
+      const int firstTile = tile;
+      while (tile * kTileSide < clip.max.x && band.coveredFrom[tile] <= order) ++tile;
+      const Clip run{{std::max(firstTile * kTileSide, clip.min.x), clip.min.y},
+                     {std::min(tile * kTileSide, clip.max.x), clip.max.y}};
+      PaintPiece(target, piece, run, kernels);
     }
   }
 }
 
+// The pieces that reach into each band, in painting order.
+std::vector<std::vector<Piece>> BandsOf(const std::vector<Piece>& pieces, int height) {
+  std::vector<std::vector<Piece>> bands((height + kTileSide - 1) / kTileSide);
+  for (const Piece& piece : pieces) {
+    for (int band = piece.box.min.y / kTileSide; band * kTileSide < piece.box.max.y; ++band) {
+      bands[band].push_back(piece);
+    }
+  }
+  return bands;
+}
+
 }  // namespace
 
+std::vector<std::string_view> PainterPaths() {
+  std::vector<std::string_view> names;
+  for (const Path& path : kPaths) {
+    if (path.isSupported()) names.push_back(path.name);
+  }
+  return names;
+}
+
+void UsePainterPath(std::string_view name) {
+  const auto* path = std::ranges::find_if(kPaths, [&](const Path& path) { return path.name == name; });
+  if (path == std::end(kPaths) || !path->isSupported()) {
+    throw std::invalid_argument("This processor has no painter path called " + std::string(name));
+  }
+  ProcessState<Choice>().path = path;
+}
+
 void PaintInto(Texture& target, const DrawList& list) {
-  constexpr int kBandHeight = 96;
-  constexpr int kMostThreads = 4;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
+  const Kernels& kernels = *ProcessState<Choice>().path->kernels;
 
   const int height = target.Height();
-  std::atomic<int> nextRow = 0;
+  const std::vector<std::vector<Piece>> bands = BandsOf(PiecesOf(list), height);
+  std::atomic<size_t> nextBand = 0;
   const auto paintBands = [&] {
-    for (int row; (row = nextRow.fetch_add(kBandHeight)) < height;) {
-      PaintRows(target, list, row, std::min(row + kBandHeight, height));
+    Band band;
+    for (size_t index; (index = nextBand.fetch_add(1)) < bands.size();) {
+      const int first = static_cast<int>(index) * kTileSide;
+      band.rows = {{0, first}, {target.Width(), std::min(first + kTileSide, height)}};
+      PaintBand(target, list, bands[index], band, kernels);
     }
   };
 
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
   std::vector<std::jthread> helpers;
-  for (int i = 1; i < std::min({cores, kMostThreads, height / kBandHeight}); ++i) helpers.emplace_back(paintBands);
+  const int threads = std::min({cores, kMostThreads, static_cast<int>(bands.size()) / 6});
+  for (int i = 1; i < threads; ++i) helpers.emplace_back(paintBands);
   paintBands();
   helpers.clear();
   target.MarkChanged({0, height});
