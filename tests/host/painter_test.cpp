@@ -278,6 +278,10 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          Add(list, "Stripes", {100, 10}, {120, 120}, 17);
          Add(list, "Disc", {300, 40}, {150, 90}, 100);
          Add(list, "Stripes", {420, 150}, {60, 60}, -45.5f);
+         // A rock that bounces leans by a few degrees, and a mirrored one the other way.
+         Add(list, "Stripes", {200, 110}, {80.5f, 85}, 2.5f);
+         Add(list, "Disc", {380, 5}, {95, 95}, -3.2f, Color::FromRgb(0xa0c0ff));
+         list.AddSprite(Find("Stripes"), Affine::Placing({300, 120}, {-1.2f, 1}, 1.5f), {{}, {70, 70}});
          list.AddSector(Find("Disc"), {}, {{20, 120}, {80, 80}}, 30, 250);
        }},
       {"tinted, translucent, added and filled",

@@ -34,6 +34,8 @@ struct SpanJob {
   Pixel* pixels;
   int count;
   const Pixel* texels;
+  // Just past the texture's last texel.
+  const Pixel* texelsEnd;
   ptrdiff_t width;
   // How far the next texel to the right and the next one down are; 0 at a texture's single column or row.
   ptrdiff_t right;
@@ -60,6 +62,11 @@ inline auto Gather(const Pixel* base, auto index) {
   for (int lane = 0; lane < kLanes; ++lane) texels[lane] = base[index[lane]];
   return texels;
 }
+// Texels that one row of a vector can read without gathering them one by one; none here.
+constexpr int kWindow = 0;
+struct Window {};
+inline Window LoadWindow(const Pixel*) { return {}; }
+inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
 #include "host/draw/painter_kernels.h"
 }  // namespace portable
 
@@ -67,6 +74,22 @@ inline auto Gather(const Pixel* base, auto index) {
 #pragma GCC target("avx2,bmi2")
 namespace avx2 {
 constexpr int kLanes = 8;
+constexpr int kWindow = 16;
+struct Window {
+  __m256i low;
+  __m256i high;
+};
+inline Window LoadWindow(const Pixel* texels) {
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 8))};
+}
+inline auto Pick(const Window& window, auto index) {
+  const __m256i lanes = __builtin_bit_cast(__m256i, index);
+  const __m256i low = _mm256_permutevar8x32_epi32(window.low, lanes);
+  const __m256i high = _mm256_permutevar8x32_epi32(window.high, lanes);
+  const __m256i picked = _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7)));
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
+}
 inline auto Gather(const Pixel* base, auto index) {
   const __m256i texels =
       _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), __builtin_bit_cast(__m256i, index), 4);
@@ -80,6 +103,16 @@ inline auto Gather(const Pixel* base, auto index) {
 #pragma GCC target("avx512f,avx512bw,avx2,bmi2")
 namespace avx512 {
 constexpr int kLanes = 16;
+constexpr int kWindow = 32;
+struct Window {
+  __m512i low;
+  __m512i high;
+};
+inline Window LoadWindow(const Pixel* texels) { return {_mm512_loadu_si512(texels), _mm512_loadu_si512(texels + 16)}; }
+inline auto Pick(const Window& window, auto index) {
+  const __m512i picked = _mm512_permutex2var_epi32(window.low, __builtin_bit_cast(__m512i, index), window.high);
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
+}
 inline auto Gather(const Pixel* base, auto index) {
   // The masked form, since the plain one starts from a register the compiler calls uninitialised.
   const __m512i texels =
@@ -215,6 +248,7 @@ void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Ker
   const bool isTinted = piece.tint != kWhite;
   SpanJob job{
       .texels = texture.Row(0),
+      .texelsEnd = texture.Row(texture.Height()),
       .width = texture.Width(),
       .right = texture.Width() > 1 ? 1 : 0,
       .down = texture.Height() > 1 ? texture.Width() : 0,

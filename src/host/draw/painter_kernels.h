@@ -80,23 +80,60 @@ template <class Shade>
 
 inline Words FractionOf(Lanes fixed) { return Factors(Pixels(fixed >> 8 & 0xff)); }
 
+// Whether every vector of the row finds its texels in one window of each of the two rows it reads,
+// and the windows stay within the texture.
+inline bool FitsWindows(const SpanJob& job, const Pixel* lower) {
+  if constexpr (kWindow == 0) return false;
+  const int64_t spread = std::abs(static_cast<int64_t>(job.step.x)) * (kLanes - 1);
+  if (spread >= static_cast<int64_t>(kWindow - 2) << 16) return false;
+  const int32_t furthest = std::max(job.at.x, job.at.x + job.step.x * (job.count - 1)) >> 16;
+  return lower + furthest + kWindow <= job.texelsEnd;
+}
+
 // A row of an upright quad reads two rows of the texture, the same two for every pixel.
 template <bool kTinted>
 void PaintUprightSpan(const SpanJob& job) {
-  const Pixel* const top = job.texels + (job.at.y >> 16) * job.width;
-  const Pixel* const bottom = top + job.down;
+  const Pixel* const upper = job.texels + (job.at.y >> 16) * job.width;
+  const Pixel* const lower = upper + job.down;
   const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
   const Channels tints = Split(Pixels{} + job.tint);
   const ptrdiff_t right = job.right;
-  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-    const Lanes column = place.x >> 16;
-    const Words across = FractionOf(place.x);
-    const Channels upper = Mix(Split(Gather(top, column)), Split(Gather(top + right, column)), across);
-    const Channels lower = Mix(Split(Gather(bottom, column)), Split(Gather(bottom + right, column)), across);
-    Channels source = Mix(upper, lower, downward);
+  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Words across, Pixels beneath) {
+    Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
     if constexpr (kTinted) source = Tinted(source, tints);
     return Over(source, beneath);
+  };
+
+  // A short run of texels loaded whole and picked from costs less than gathering them.
+  if (FitsWindows(job, lower)) {
+    const auto step = static_cast<int32_t>(right);
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+      const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const Lanes column = (place.x >> 16) - first;
+      const Window above = LoadWindow(upper + first), below = LoadWindow(lower + first);
+      return shade(Pick(above, column), Pick(above, column + step), Pick(below, column), Pick(below, column + step),
+                   FractionOf(place.x), beneath);
+    });
+    return;
+  }
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+    const Lanes column = place.x >> 16;
+    return shade(Gather(upper, column), Gather(upper + right, column), Gather(lower, column),
+                 Gather(lower + right, column), FractionOf(place.x), beneath);
   });
+}
+
+// Whether each vector of a turned row lies within one window across and two rows down, so that the
+// rows it reads are among three, and these windows stay within the texture.
+inline bool FitsTurnedWindows(const SpanJob& job) {
+  if constexpr (kWindow == 0) return false;
+  if (job.down == 0) return false;
+  const int64_t spreadX = std::abs(static_cast<int64_t>(job.step.x)) * (kLanes - 1);
+  const int64_t spreadY = std::abs(static_cast<int64_t>(job.step.y)) * (kLanes - 1);
+  if (spreadX >= static_cast<int64_t>(kWindow - 2) << 16 || spreadY >= int64_t{1} << 16) return false;
+  const Vector2Int last = job.at + job.step * (job.count - 1);
+  const Vector2Int furthest = glm::max(job.at, last) >> 16;
+  return job.texels + (furthest.y + 2) * job.width + furthest.x + kWindow <= job.texelsEnd;
 }
 
 // Any other row moves through the texture along both axes.
@@ -105,15 +142,35 @@ void PaintTurnedSpan(const SpanJob& job) {
   const Pixel* const texels = job.texels;
   const ptrdiff_t right = job.right, down = job.down, width = job.width;
   const Channels tints = Split(Pixels{} + job.tint);
-  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-    const Lanes index = (place.y >> 16) * static_cast<int32_t>(width) + (place.x >> 16);
+  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Place place, Pixels beneath) {
     const Words across = FractionOf(place.x);
-    const Channels upper = Mix(Split(Gather(texels, index)), Split(Gather(texels + right, index)), across);
-    const Channels lower =
-        Mix(Split(Gather(texels + down, index)), Split(Gather(texels + down + right, index)), across);
-    Channels source = Mix(upper, lower, FractionOf(place.y));
+    Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), FractionOf(place.y));
     if constexpr (kTinted) source = Tinted(source, tints);
     return Over(source, beneath);
+  };
+
+  if (FitsTurnedWindows(job)) {
+    const auto step = static_cast<int32_t>(right);
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+      const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
+      const Lanes column = (place.x >> 16) - firstColumn;
+      // The lanes whose upper row is the second of the three.
+      const Lanes isLower = (place.y >> 16) != firstRow;
+      const Pixel* const corner = texels + firstRow * width + firstColumn;
+      const Window windows[] = {LoadWindow(corner), LoadWindow(corner + width), LoadWindow(corner + 2 * width)};
+      const auto pick = [&](int row, Lanes at) {
+        const Pixels upper = Pick(windows[row], at), lower = Pick(windows[row + 1], at);
+        return isLower ? lower : upper;
+      };
+      return shade(pick(0, column), pick(0, column + step), pick(1, column), pick(1, column + step), place, beneath);
+    });
+    return;
+  }
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+    const Lanes index = (place.y >> 16) * static_cast<int32_t>(width) + (place.x >> 16);
+    return shade(Gather(texels, index), Gather(texels + right, index), Gather(texels + down, index),
+                 Gather(texels + down + right, index), place, beneath);
   });
 }
 
