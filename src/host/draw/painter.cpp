@@ -20,9 +20,10 @@ namespace {
 
 using Clip = DrawList::Clip;
 
-// Squares of pixels that the painter skips where an opaque quad covers them whole. Bands of this
-// many rows are what a thread takes at a time.
-constexpr int kTileSide = 16;
+// A thread paints a band of rows at a time. Along a row, the painter skips cells of pixels that an
+// opaque quad in front covers whole.
+constexpr int kBandHeight = 16;
+constexpr int kCellWidth = 8;
 constexpr int kMostThreads = 4;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
@@ -235,8 +236,44 @@ std::vector<Piece> PiecesOf(const DrawList& list) {
   return pieces;
 }
 
-// Paints the piece within the clip, which lies within its box.
-void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Kernels& kernels) {
+// What one thread keeps from band to band. Each row of the band is cut into cells; a cell that an
+// opaque quad covers whole starts at the last such quad, and shows nothing painted before it, not
+// even the background.
+struct Band {
+  Clip rows;
+  int cellsAcross = 0;
+  // For each cell, row by row, the order of the quad it starts at, or -1.
+  std::vector<ptrdiff_t> startsAt;
+  // The latest such quad anywhere in the band, or -1: later ones paint all their pixels.
+  ptrdiff_t latestStart = -1;
+
+  std::span<const ptrdiff_t> Cells(int y) const {
+    return std::span(startsAt).subspan(static_cast<size_t>(y - rows.min.y) * cellsAcross, cellsAcross);
+  }
+};
+
+// Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
+// front of the quad of that order covers.
+template <class Paint>
+void ForEachShowingRun(const Band& band, int y, ptrdiff_t order, int first, int end, Paint paint) {
+  if (order >= band.latestStart) {
+    paint(first, end);
+    return;
+  }
+  const std::span<const ptrdiff_t> cells = band.Cells(y);
+  for (int cell = first / kCellWidth; cell * kCellWidth < end;) {
+    if (cells[cell] > order) {
+      ++cell;
+      continue;
+    }
+    const int runStart = std::max(cell * kCellWidth, first);
+    while (cell * kCellWidth < end && cells[cell] <= order) ++cell;
+    paint(runStart, std::min(cell * kCellWidth, end));
+  }
+}
+
+// Paints the piece within the clip, which lies within its box and within the band.
+void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Band& band, const Kernels& kernels) {
   const Texture& texture = *piece.texture;
   const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
   const auto texelAt = [&](int x, int y) {
@@ -266,75 +303,56 @@ void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Ker
       end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
       if (first >= end) continue;
     }
-    job.pixels = target.Row(y) + first;
-    job.count = end - first;
-    job.at = texelAt(first, y);
-    job.step = (texelAt(end - 1, y) - job.at) / std::max(end - first - 1, 1);
-    if (piece.isFill) job.tint = TintedTexel(texture.Row(job.at.y >> 16)[job.at.x >> 16], piece.tint);
-    kernel(job);
+    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
+    const Vector2Int start = texelAt(first, y);
+    job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
+    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), first, end, [&](int runFirst, int runEnd) {
+      job.pixels = target.Row(y) + runFirst;
+      job.count = runEnd - runFirst;
+      job.at = start + job.step * (runFirst - first);
+      kernel(job);
+    });
   }
 }
-
-// What one thread keeps from band to band.
-struct Band {
-  Clip rows;
-  // For each tile, the order of the quad that covers it whole and last, or -1. Nothing before
-  // that quad shows there, not even the background.
-  std::vector<ptrdiff_t> coveredFrom;
-};
 
 void PaintBand(Texture& target, const DrawList& list, std::span<const Piece> pieces, Band& band,
                const Kernels& kernels) {
   const int width = target.Width();
-  const int tiles = (width + kTileSide - 1) / kTileSide;
-  band.coveredFrom.assign(tiles, -1);
-  ptrdiff_t latestCover = -1;
+  band.cellsAcross = (width + kCellWidth - 1) / kCellWidth;
+  band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (band.rows.max.y - band.rows.min.y), -1);
+  band.latestStart = -1;
   for (const Piece& piece : pieces) {
-    const Clip& opaque = piece.opaque;
-    if (opaque.min.y > band.rows.min.y || opaque.max.y < band.rows.max.y) continue;
-    // Only tiles that lie wholly within the opaque pixels.
-    const int firstTile = (opaque.min.x + kTileSide - 1) / kTileSide;
-    const int endTile = opaque.max.x >= width ? tiles : opaque.max.x / kTileSide;
-    for (int tile = firstTile; tile < endTile; ++tile) band.coveredFrom[tile] = static_cast<ptrdiff_t>(piece.order);
-    if (firstTile < endTile) latestCover = static_cast<ptrdiff_t>(piece.order);
+    const Clip opaque = Intersection(piece.opaque, band.rows);
+    // Only cells that lie wholly within the opaque pixels.
+    const int firstCell = (opaque.min.x + kCellWidth - 1) / kCellWidth;
+    const int endCell = opaque.max.x >= width ? band.cellsAcross : opaque.max.x / kCellWidth;
+    if (opaque.min.y >= opaque.max.y || firstCell >= endCell) continue;
+    const auto order = static_cast<ptrdiff_t>(piece.order);
+    for (int y = opaque.min.y; y < opaque.max.y; ++y) {
+      const auto cells = std::span(band.startsAt).subspan(static_cast<size_t>(y - band.rows.min.y) * band.cellsAcross);
+      std::fill(cells.begin() + firstCell, cells.begin() + endCell, order);
+    }
+    band.latestStart = order;
   }
 
   const Pixel background = ToPixel(list.Background());
-  for (int tile = 0; tile < tiles; ++tile) {
-    if (band.coveredFrom[tile] >= 0) continue;
-    for (int y = band.rows.min.y; y < band.rows.max.y; ++y) {
-      std::fill(target.Row(y) + tile * kTileSide, target.Row(y) + std::min((tile + 1) * kTileSide, width), background);
-    }
+  for (int y = band.rows.min.y; y < band.rows.max.y; ++y) {
+    ForEachShowingRun(band, y, -1, 0, width,
+                      [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
   }
 
   for (const Piece& piece : pieces) {
     const Clip clip = Intersection(piece.box, band.rows);
-    if (clip.IsEmpty()) continue;
-    const auto order = static_cast<ptrdiff_t>(piece.order);
-    if (order >= latestCover) {
-      PaintPiece(target, piece, clip, kernels);
-      continue;
-    }
-    // Paint the runs of tiles that nothing in front of the piece covers.
-    for (int tile = clip.min.x / kTileSide; tile * kTileSide < clip.max.x;) {
-      if (band.coveredFrom[tile] > order) {
-        ++tile;
-        continue;
-      }
-      const int firstTile = tile;
-      while (tile * kTileSide < clip.max.x && band.coveredFrom[tile] <= order) ++tile;
-      const Clip run{{std::max(firstTile * kTileSide, clip.min.x), clip.min.y},
-                     {std::min(tile * kTileSide, clip.max.x), clip.max.y}};
-      PaintPiece(target, piece, run, kernels);
-    }
+    if (!clip.IsEmpty()) PaintPiece(target, piece, clip, band, kernels);
   }
 }
 
 // The pieces that reach into each band, in painting order.
 std::vector<std::vector<Piece>> BandsOf(const std::vector<Piece>& pieces, int height) {
-  std::vector<std::vector<Piece>> bands((height + kTileSide - 1) / kTileSide);
+  std::vector<std::vector<Piece>> bands((height + kBandHeight - 1) / kBandHeight);
   for (const Piece& piece : pieces) {
-    for (int band = piece.box.min.y / kTileSide; band * kTileSide < piece.box.max.y; ++band) {
+    for (int band = piece.box.min.y / kBandHeight; band * kBandHeight < piece.box.max.y; ++band) {
       bands[band].push_back(piece);
     }
   }
@@ -369,8 +387,8 @@ void PaintInto(Texture& target, const DrawList& list) {
   const auto paintBands = [&] {
     Band band;
     for (size_t index; (index = nextBand.fetch_add(1)) < bands.size();) {
-      const int first = static_cast<int>(index) * kTileSide;
-      band.rows = {{0, first}, {target.Width(), std::min(first + kTileSide, height)}};
+      const int first = static_cast<int>(index) * kBandHeight;
+      band.rows = {{0, first}, {target.Width(), std::min(first + kBandHeight, height)}};
       PaintBand(target, list, bands[index], band, kernels);
     }
   };
