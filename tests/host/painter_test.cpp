@@ -312,6 +312,9 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          Add(list, "Stripes", {33.3f, 17.7f}, {160.2f, 150.6f});
          list.AddRect({}, {{250.5f, 40.5f}, {180, 120}}, Color::FromRgb(0x404040));
          Add(list, "Disc", {300, 60}, {64, 64});
+         // Turned ones cover the upright box that fits inside them.
+         Add(list, "Stripes", {380, 20}, {90, 110}, 3);
+         Add(list, "Stripes", {150, 60}, {80, 80}, 35);
        }},
   };
 
