@@ -112,6 +112,41 @@ TEST_F(DrawTest, SlicesKeepTheirBordersAndFillsAndClipsCut) {
     EXPECT_EQ(picture.ColorAt(point).ToHex(), color) << point.x << " " << point.y;
 }
 
+TEST_F(DrawTest, PaintingPartsGivesTheSamePixelsAsPaintingTheWholeAndLeavesTheRest) {
+  DrawList list;
+  list.Begin({203, 151}, Color::FromRgb(0x203040));
+  list.AddSprite(Sprite::Find("Test#Frame"), Affine::Placing({101.3f, 70.6f}, {1.37f, 0.91f}, 23),
+                 {{-60, -50}, {60, 50}});
+  list.AddSprite(Sprite::Find("Test#Disc"), {}, {{3.3f, 20.7f}, {190.1f, 140.2f}}, Color::White().WithAlpha(0.6f));
+  list.PushClip({}, {{17.5f, 0}, {120, 100}});
+  list.AddTiled(Sprite::Find("Test#Frame"), {}, {{0.4f, 0}, {203, 90}}, {37.3f, 29.1f});
+  list.PopClip();
+  const Texture whole = Painted(list);
+
+  const Pixel kUntouched = 0xff123456;
+  Texture parts(list.Size(), Color::FromRgb(0x123456));
+  // Two of every three tiles, and boxes that stick out of the picture or hold no pixel.
+  std::vector<DrawList::Clip> areas{{{190, 140}, {400, 400}}, {{-9, 100}, {7, 120}}, {{60, 60}, {60, 90}}};
+  for (int y = 0; y < list.Size().y; y += 16) {
+    for (int x = 0; x < list.Size().x; x += 16) {
+      if ((x + y) % 48) areas.push_back({{x, y}, {x + 16, y + 16}});
+    }
+  }
+  PaintInto(parts, list, areas);
+  const auto isInAnArea = [&](int x, int y) {
+    return std::ranges::any_of(areas, [&](const auto& area) {
+      return x >= area.min.x && x < area.max.x && y >= area.min.y && y < area.max.y;
+    });
+  };
+  int differing = 0;
+  for (int y = 0; y < list.Size().y; ++y) {
+    for (int x = 0; x < list.Size().x; ++x) {
+      differing += parts.Row(y)[x] != (isInAnArea(x, y) ? whole.Row(y)[x] : kUntouched);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   const auto quadsWith = [](const char* sprite, float width, float alpha) {
     DrawList list;

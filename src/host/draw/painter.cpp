@@ -236,44 +236,46 @@ std::vector<Piece> PiecesOf(const DrawList& list) {
   return pieces;
 }
 
-// What one thread keeps from band to band. Each row of the band is cut into cells; a cell that an
-// opaque quad covers whole starts at the last such quad, and shows nothing painted before it, not
-// even the background.
+// A part of the picture that one thread paints at a time: at most a band's rows of one area. Each row
+// is cut into cells; a cell that an opaque quad covers whole starts at the last such quad, and shows
+// nothing painted before it, not even the background.
 struct Band {
-  Clip rows;
+  Clip area;
+  int firstCell = 0;
   int cellsAcross = 0;
   // For each cell, row by row, the order of the quad it starts at, or -1.
   std::vector<ptrdiff_t> startsAt;
   // The latest such quad anywhere in the band, or -1: later ones paint all their pixels.
   ptrdiff_t latestStart = -1;
 
-  std::span<const ptrdiff_t> Cells(int y) const {
-    return std::span(startsAt).subspan(static_cast<size_t>(y - rows.min.y) * cellsAcross, cellsAcross);
+  std::span<ptrdiff_t> Cells(int y) {
+    return std::span(startsAt).subspan(static_cast<size_t>(y - area.min.y) * cellsAcross, cellsAcross);
   }
 };
 
 // Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
 // front of the quad of that order covers.
 template <class Paint>
-void ForEachShowingRun(const Band& band, int y, ptrdiff_t order, int first, int end, Paint paint) {
+void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, Paint paint) {
   if (order >= band.latestStart) {
     paint(first, end);
     return;
   }
   const std::span<const ptrdiff_t> cells = band.Cells(y);
   for (int cell = first / kCellWidth; cell * kCellWidth < end;) {
-    if (cells[cell] > order) {
+    if (cells[cell - band.firstCell] > order) {
       ++cell;
       continue;
     }
     const int runStart = std::max(cell * kCellWidth, first);
-    while (cell * kCellWidth < end && cells[cell] <= order) ++cell;
+    while (cell * kCellWidth < end && cells[cell - band.firstCell] <= order) ++cell;
     paint(runStart, std::min(cell * kCellWidth, end));
   }
 }
 
-// Paints the piece within the clip, which lies within its box and within the band.
-void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Band& band, const Kernels& kernels) {
+// Paints the piece within the band. Each row is laid out over the whole piece, whatever part of it
+// the band holds: where a texel lands never depends on which part of the picture is being painted.
+void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& kernels) {
   const Texture& texture = *piece.texture;
   const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
   const auto texelAt = [&](int x, int y) {
@@ -295,19 +297,23 @@ void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Ban
                             : piece.isUpright ? kernels.upright[isTinted]
                                               : kernels.turned[isTinted];
 
-  for (int y = clip.min.y; y < clip.max.y; ++y) {
-    int first = clip.min.x, end = clip.max.x;
+  const Clip& box = piece.box;
+  const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
+  for (int y = firstRow; y < endRow; ++y) {
+    int first = box.min.x, end = box.max.x;
     if (!piece.isUpright) {
       const Vector2 crossing = Crossing(shape, y + 0.5f);
-      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
-      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
-      if (first >= end) continue;
+      first = FirstPixel(crossing.x, box.min.x, box.max.x);
+      end = FirstPixel(crossing.y, box.min.x, box.max.x);
     }
+    const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
+    if (from >= to) continue;
+
     // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
     const Vector2Int start = texelAt(first, y);
     job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
-    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), first, end, [&](int runFirst, int runEnd) {
+    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
       job.pixels = target.Row(y) + runFirst;
       job.count = runEnd - runFirst;
       job.at = start + job.step * (runFirst - first);
@@ -318,37 +324,37 @@ void PaintPiece(Texture& target, const Piece& piece, const Clip& clip, const Ban
 
 void PaintBand(Texture& target, const DrawList& list, std::span<const Piece> pieces, Band& band,
                const Kernels& kernels) {
-  const int width = target.Width();
-  band.cellsAcross = (width + kCellWidth - 1) / kCellWidth;
-  band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (band.rows.max.y - band.rows.min.y), -1);
+  const Clip& area = band.area;
+  band.firstCell = area.min.x / kCellWidth;
+  band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
+  band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y), -1);
   band.latestStart = -1;
   for (const Piece& piece : pieces) {
-    const Clip opaque = Intersection(piece.opaque, band.rows);
-    // Only cells that lie wholly within the opaque pixels.
-    const int firstCell = (opaque.min.x + kCellWidth - 1) / kCellWidth;
-    const int endCell = opaque.max.x >= width ? band.cellsAcross : opaque.max.x / kCellWidth;
-    if (opaque.min.y >= opaque.max.y || firstCell >= endCell) continue;
+    const Clip opaque = Intersection(piece.opaque, area);
+    if (opaque.IsEmpty()) continue;
+    // Only cells that lie wholly within the opaque pixels, or whose pixels beyond them lie beyond the area.
+    const int firstCell = opaque.min.x == area.min.x ? band.firstCell : (opaque.min.x + kCellWidth - 1) / kCellWidth;
+    const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
+    if (firstCell >= endCell) continue;
     const auto order = static_cast<ptrdiff_t>(piece.order);
     for (int y = opaque.min.y; y < opaque.max.y; ++y) {
-      const auto cells = std::span(band.startsAt).subspan(static_cast<size_t>(y - band.rows.min.y) * band.cellsAcross);
-      std::fill(cells.begin() + firstCell, cells.begin() + endCell, order);
+      const std::span<ptrdiff_t> cells = band.Cells(y);
+      std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
     }
     band.latestStart = order;
   }
 
   const Pixel background = ToPixel(list.Background());
-  for (int y = band.rows.min.y; y < band.rows.max.y; ++y) {
-    ForEachShowingRun(band, y, -1, 0, width,
+  for (int y = area.min.y; y < area.max.y; ++y) {
+    ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
                       [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
   }
-
   for (const Piece& piece : pieces) {
-    const Clip clip = Intersection(piece.box, band.rows);
-    if (!clip.IsEmpty()) PaintPiece(target, piece, clip, band, kernels);
+    if (!Intersection(piece.box, area).IsEmpty()) PaintPiece(target, piece, band, kernels);
   }
 }
 
-// The pieces that reach into each band, in painting order.
+// The pieces that reach into each band of rows, in painting order.
 std::vector<std::vector<Piece>> BandsOf(const std::vector<Piece>& pieces, int height) {
   std::vector<std::vector<Piece>> bands((height + kBandHeight - 1) / kBandHeight);
   for (const Piece& piece : pieces) {
@@ -378,26 +384,46 @@ void UsePainterPath(std::string_view name) {
 }
 
 void PaintInto(Texture& target, const DrawList& list) {
+  const Clip whole{{0, 0}, target.Size()};
+  PaintInto(target, list, std::span(&whole, 1));
+}
+
+void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
+  // A helper thread costs more to start than a few bands of pixels take to paint.
+  constexpr int64_t kPixelsForAHelper = 96 * 540;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Kernels& kernels = *ProcessState<Choice>().path->kernels;
 
-  const int height = target.Height();
-  const std::vector<std::vector<Piece>> bands = BandsOf(PiecesOf(list), height);
-  std::atomic<size_t> nextBand = 0;
-  const auto paintBands = [&] {
+  // Areas are cut along the bands' edges, so that each part lies in one band.
+  const Clip whole{{0, 0}, target.Size()};
+  std::vector<Clip> parts;
+  int64_t pixels = 0;
+  Texture::Rows rows{target.Height(), 0};
+  for (const Clip& area : areas) {
+    const Clip cut = Intersection(area, whole);
+    if (cut.IsEmpty()) continue;
+    for (int top = cut.min.y; top < cut.max.y; top = (top / kBandHeight + 1) * kBandHeight) {
+      parts.push_back({{cut.min.x, top}, {cut.max.x, std::min((top / kBandHeight + 1) * kBandHeight, cut.max.y)}});
+    }
+    pixels += int64_t{cut.max.x - cut.min.x} * (cut.max.y - cut.min.y);
+    rows = {std::min(rows.first, cut.min.y), std::max(rows.end, cut.max.y)};
+  }
+  if (parts.empty()) return;
+
+  const std::vector<std::vector<Piece>> bands = BandsOf(PiecesOf(list), target.Height());
+  std::atomic<size_t> next = 0;
+  const auto paintParts = [&] {
     Band band;
-    for (size_t index; (index = nextBand.fetch_add(1)) < bands.size();) {
-      const int first = static_cast<int>(index) * kBandHeight;
-      band.rows = {{0, first}, {target.Width(), std::min(first + kBandHeight, height)}};
-      PaintBand(target, list, bands[index], band, kernels);
+    for (size_t index; (index = next.fetch_add(1)) < parts.size();) {
+      band.area = parts[index];
+      PaintBand(target, list, bands[band.area.min.y / kBandHeight], band, kernels);
     }
   };
-
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(parts), 1 + pixels / kPixelsForAHelper});
   std::vector<std::jthread> helpers;
-  const int threads = std::min({cores, kMostThreads, static_cast<int>(bands.size()) / 6});
-  for (int i = 1; i < threads; ++i) helpers.emplace_back(paintBands);
-  paintBands();
+  for (int64_t i = 1; i < threads; ++i) helpers.emplace_back(paintParts);
+  paintParts();
   helpers.clear();
-  target.MarkChanged({0, height});
+  target.MarkChanged(rows);
 }
