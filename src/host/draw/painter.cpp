@@ -322,21 +322,21 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   }
 }
 
-void PaintBand(Texture& target, const DrawList& list, std::span<const Piece> pieces, Band& band,
+void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> pieces, Band& band,
                const Kernels& kernels) {
   const Clip& area = band.area;
   band.firstCell = area.min.x / kCellWidth;
   band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
   band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y), -1);
   band.latestStart = -1;
-  for (const Piece& piece : pieces) {
-    const Clip opaque = Intersection(piece.opaque, area);
+  for (const Piece* piece : pieces) {
+    const Clip opaque = Intersection(piece->opaque, area);
     if (opaque.IsEmpty()) continue;
     // Only cells that lie wholly within the opaque pixels, or whose pixels beyond them lie beyond the area.
     const int firstCell = opaque.min.x == area.min.x ? band.firstCell : (opaque.min.x + kCellWidth - 1) / kCellWidth;
     const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
     if (firstCell >= endCell) continue;
-    const auto order = static_cast<ptrdiff_t>(piece.order);
+    const auto order = static_cast<ptrdiff_t>(piece->order);
     for (int y = opaque.min.y; y < opaque.max.y; ++y) {
       const std::span<ptrdiff_t> cells = band.Cells(y);
       std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
@@ -349,17 +349,17 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece> pie
     ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
                       [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
   }
-  for (const Piece& piece : pieces) {
-    if (!Intersection(piece.box, area).IsEmpty()) PaintPiece(target, piece, band, kernels);
+  for (const Piece* piece : pieces) {
+    if (!Intersection(piece->box, area).IsEmpty()) PaintPiece(target, *piece, band, kernels);
   }
 }
 
 // The pieces that reach into each band of rows, in painting order.
-std::vector<std::vector<Piece>> BandsOf(const std::vector<Piece>& pieces, int height) {
-  std::vector<std::vector<Piece>> bands((height + kBandHeight - 1) / kBandHeight);
+std::vector<std::vector<const Piece*>> BandsOf(const std::vector<Piece>& pieces, int height) {
+  std::vector<std::vector<const Piece*>> bands((height + kBandHeight - 1) / kBandHeight);
   for (const Piece& piece : pieces) {
     for (int band = piece.box.min.y / kBandHeight; band * kBandHeight < piece.box.max.y; ++band) {
-      bands[band].push_back(piece);
+      bands[band].push_back(&piece);
     }
   }
   return bands;
@@ -410,7 +410,8 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   }
   if (parts.empty()) return;
 
-  const std::vector<std::vector<Piece>> bands = BandsOf(PiecesOf(list), target.Height());
+  const std::vector<Piece> pieces = PiecesOf(list);
+  const std::vector<std::vector<const Piece*>> bands = BandsOf(pieces, target.Height());
   std::atomic<size_t> next = 0;
   const auto paintParts = [&] {
     Band band;

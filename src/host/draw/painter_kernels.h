@@ -41,7 +41,7 @@ inline Pixels Over(Channels source, Pixels target) {
   const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
   const auto add = [showing](Words upper, Words lower) {
     const Words sum = upper + (lower * showing >> 8);
-    return (sum | Words(sum > 0xff)) & 0xff;
+    return sum < 0xff ? sum : 0xff;
   };
   const Channels beneath = Split(target);
   return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
