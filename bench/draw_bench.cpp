@@ -86,6 +86,7 @@ void BuildDrawList(benchmark::State& state) {
 
 void PaintWithoutCard(benchmark::State& state) {
   Cave cave(SizeOf(state));
+  // PAINTER_PATH=avx2 (or portable) measures a narrower set of instructions than the processor's widest.
   if (const char* path = std::getenv("PAINTER_PATH")) UsePainterPath(path);
   Texture picture(cave.list.Size());
   for (auto _ : state) PaintInto(picture, cave.list);
@@ -210,6 +211,20 @@ void PaintWithPixman(benchmark::State& state) {
   Texture picture(cave.list.Size());
   PixmanPainter pixman(cave.list);
   for (auto _ : state) pixman.Paint(picture);
+
+  // How far the peer's picture lies from ours, in levels a channel. Its tint is a mask by channel, which
+  // darkens less beneath a coloured tint such as the vignette's; elsewhere the two pictures agree.
+  Texture ours(cave.list.Size());
+  PaintInto(ours, cave.list);
+  double difference = 0;
+  const size_t pixels = static_cast<size_t>(ours.Width()) * ours.Height();
+  for (size_t at = 0; at < pixels; ++at) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      difference += std::abs(static_cast<int>(ours.Row(0)[at] >> shift & 0xff) -
+                             static_cast<int>(picture.Row(0)[at] >> shift & 0xff));
+    }
+  }
+  state.counters["meanLevelsFromOurs"] = difference / (4.0 * pixels);
 }
 
 void AtThreeSizes(benchmark::internal::Benchmark* benchmark) {
