@@ -302,6 +302,18 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          list.PopClip();
          list.AddSliced(Find("Frame"), {}, {{330, 20}, {140, 170}}, {}, 0.5f);
        }},
+      {"small textures of their own, read up to their last texel",
+       [](DrawList& list) {
+         const auto checks = std::make_shared<Texture>(Vector2Int{9, 5});
+         for (int y = 0; y < 5; ++y) {
+           for (int x = 0; x < 9; ++x) checks->Row(y)[x] = (x + y) % 2 ? 0xff20c040 : 0x80402010;
+         }
+         const auto line = std::make_shared<Texture>(Vector2Int{1, 7}, Color::FromRgb(0xe0e0ff));
+         list.AddTexture(checks, {}, {{10.5f, 10.5f}, {200, 120}});
+         list.AddTexture(checks, Affine::Placing({300, 30}, {1, 1}, 2), {{}, {150, 100}});
+         list.AddTexture(checks, Affine::Placing({250, 100}, {1, 1}, 40), {{}, {60, 60}});
+         list.AddTexture(line, {}, {{420, 20}, {30, 160}}, Color::White().WithAlpha(0.7f));
+       }},
       {"opaque quads over others, covering whole tiles and parts of them",
        [](DrawList& list) {
          list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 200}}, {61.3f, 61.3f});
