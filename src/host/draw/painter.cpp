@@ -1,6 +1,8 @@
 #include "host/draw/painter.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -55,7 +57,7 @@ struct Kernels {
   SpanKernel fill;
 };
 
-// Any processor of the kind has SSE2; the compiler's portable vectors use it.
+// The compiler's portable vectors, which use SSE2 on any x86-64 processor.
 namespace portable {
 constexpr int kLanes = 4;
 inline auto Gather(const Pixel* base, auto index) {
@@ -71,6 +73,7 @@ inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
 #include "host/draw/painter_kernels.h"
 }  // namespace portable
 
+#if defined(__x86_64__)
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi2")
 namespace avx2 {
@@ -123,6 +126,7 @@ inline auto Gather(const Pixel* base, auto index) {
 #include "host/draw/painter_kernels.h"
 }  // namespace avx512
 #pragma GCC pop_options
+#endif
 
 struct Path {
   std::string_view name;
@@ -131,9 +135,11 @@ struct Path {
 };
 
 const Path kPaths[] = {
+#if defined(__x86_64__)
     {"avx512", &avx512::kKernels,
      [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }},
     {"avx2", &avx2::kKernels, [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"); }},
+#endif
     {"portable", &portable::kKernels, [] { return true; }},
 };
 
