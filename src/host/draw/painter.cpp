@@ -315,9 +315,10 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
     if (from >= to) continue;
 
-    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
+    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole. Every
+    // row of an upright piece steps through the same columns of the texture.
     const Vector2Int start = texelAt(first, y);
-    job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (!piece.isUpright || y == firstRow) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
     ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
       job.pixels = target.Row(y) + runFirst;
