@@ -206,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                              .sql = "create table Copy (Key varchar primary key not null, Data varchar, Date datetime, "
                                     "Version text); insert into Copy select * from DatabaseItem; "
                                     "drop table DatabaseItem; alter table Copy rename to DatabaseItem"},
+                    BadInput{.name = "View",
+                             .culprit = "gameDB: DatabaseItem is a view, not a table",
+                             .sql = "alter table DatabaseItem rename to Rows; "
+                                    "create view DatabaseItem as select * from Rows"},
+                    BadInput{.name = "UniqueData",
+                             .culprit = "gameDB: the table DatabaseItem allows one row only for each value of Data",
+                             .sql = "create unique index Once on DatabaseItem (Data)"},
                     BadInput{"CutRecord", "meta_data", nullptr, "meta_data", R"({"playerLevel": 3, "curr)"},
                     BadInput{"LateFault", "meta_data", nullptr, "meta_data",
                              R"({"stats": [{"Level": {"value": "high"}}]})"},
