@@ -241,8 +241,11 @@ bool HoldsSecret(const Type& type) {
   return std::ranges::any_of(type.members, [](const Member& member) { return member.isSecret; });
 }
 
-void ReadMember(const Json& json, const Member& member, void* record, JsonContext& context) {
-  if (!member.isSecret) return ReadMemberValue(json, member, record, context);
+// Beside a secret, a list or an object in the wrong place may hold the key that was meant for it.
+void ReadMember(const Json& json, const Member& member, void* record, JsonContext& context, bool isBesideSecret) {
+  if (!member.isSecret && !(isBesideSecret && json.is_structured())) {
+    return ReadMemberValue(json, member, record, context);
+  }
   try {
     ReadMemberValue(json, member, record, context);
   } catch (const std::exception&) {
@@ -394,9 +397,10 @@ void ReadJsonMembers(const Json& json, const Type& type, void* record, JsonConte
     if (HoldsSecret(type)) throw JsonError(fmt::format("expected an object, found {}", KindOf(json)));
     ThrowMismatch(json, "an object");
   }
+  const bool holdsSecret = HoldsSecret(type);
   for (const auto& entry : json.items()) {
     const Member* member = FindWritable(type, entry.key(), context);
-    if (member) ReadAt(entry.key(), [&] { ReadMember(entry.value(), *member, record, context); });
+    if (member) ReadAt(entry.key(), [&] { ReadMember(entry.value(), *member, record, context, holdsSecret); });
   }
   if (type.afterRead) type.afterRead(record);
 }

@@ -92,6 +92,7 @@ TEST(Json, ErrorsAboutASecretNeverQuoteIt) {
       // A key put where the whole record belongs.
       {R"(["9876543210"])", "expected an object, found a list"},
       {R"("9876543210")", "expected an object, found a text"},
+      {R"({"user": {"key": "9876543210"}})", "user: expected a text, found an object"},
   };
   for (const Case& tried : cases) {
     Account account;
