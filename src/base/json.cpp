@@ -25,7 +25,8 @@ std::string_view WithoutToken(std::string_view message) {
 // Line and column, both counted from one, of the byte before the offset.
 std::string PlaceOf(std::string_view text, size_t offset) {
   const std::string_view before = text.substr(0, std::min(offset, text.size()));
-  const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  // npos + 1 is 0, the start of the first line.
+  const size_t lineStart = before.rfind('\n') + 1;
   const auto line = std::ranges::count(before, '\n') + 1;
   return fmt::format("line {}, column {}", line, std::max<size_t>(before.size() - lineStart, 1));
 }
