@@ -320,6 +320,51 @@ TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
   EXPECT_EQ(Painted(list).EncodePng(), Texture({200, 200}, Color::Black()).EncodePng());
 }
 
+// An accent typed after its letter sits over that letter, clear of a capital's top, whichever face
+// holds either of them.
+TEST_F(DrawTest, AnAccentTypedAfterItsLetterSitsAboveIt) {
+  const Color fill = Color::FromRgb(0x0000ff);
+  // The columns and rows that hold any of the letters' own colour, and whether each row does.
+  struct Ink {
+    int left = 1000, right = -1, top = -1;
+    std::vector<bool> rows;
+  };
+  const auto inkOf = [&](std::string_view text) {
+    DrawList list;
+    list.Begin({300, 300}, Color::Black());
+    TextLayout(text, {.size = 100}, {300, 300}).Draw(list, {}, {}, {fill, 0.1f, 0, Color::FromRgb(0xff0000)});
+    const Texture picture = Painted(list);
+    Ink ink{.rows = std::vector<bool>(picture.Height())};
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (picture.ColorAt({x, y}).b < 0.5f) continue;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::max(ink.top, y);
+        ink.rows[y] = true;
+      }
+    }
+    return ink;
+  };
+
+  struct Case {
+    std::string_view letter, mark;
+  };
+  const Case cases[] = {{"e", "\u0301"}, {"u", "\u0308"}, {"n", "\u0303"}, {"E", "\u0301"},
+                        {"A", "\u030a"}, {"α", "\u0301"}, {"и", "\u0306"}, {"e", "\u0301\u0304"}};
+  for (const auto& [letter, mark] : cases) {
+    const std::string text = std::string(letter) + std::string(mark);
+    SCOPED_TRACE(text);
+    const Ink alone = inkOf(letter), marked = inkOf(text);
+    EXPECT_NEAR(marked.left + marked.right, alone.left + alone.right, 12);
+    EXPECT_GT(marked.top, alone.top);
+    if (marked.top <= alone.top) continue;
+    // Rows count from the bottom; a clear one lies between the letter and its marks.
+    EXPECT_TRUE(std::find(marked.rows.begin() + alone.top, marked.rows.begin() + marked.top, false) !=
+                marked.rows.begin() + marked.top);
+  }
+}
+
 TEST_F(DrawTest, ParticlesAndTrailsStayBehindAndDieOut) {
   Camera& camera = AddCamera();
   SceneObject& comet = Spawn(R"({"Trail": {"time": 0.5, "endWidth": 0.2, "color": "#0f0", "endColor": "#0f0"},
