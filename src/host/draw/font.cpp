@@ -242,7 +242,12 @@ class Typeface {
  private:
   void Open() {
     ruler = OpenAt(kMeasuringSize);
-    press = file.hasOutlines ? OpenAt(kMeasuringSize) : ruler;
+    try {
+      press = file.hasOutlines ? OpenAt(kMeasuringSize) : ruler;
+    } catch (const std::runtime_error&) {
+      TTF_CloseFont(ruler);
+      throw;
+    }
     TTF_SetFontHinting(ruler, TTF_HINTING_NONE);
     TTF_SetFontHinting(press, TTF_HINTING_NONE);
     if (file.isLight) {
@@ -326,8 +331,15 @@ class Faces {
     if (main.Has(code)) return &main;
     const auto [entry, isNew] = chosen.try_emplace(code, nullptr);
     if (!isNew) return entry->second;
+    // A face whose file would not open gives way to the next that holds the character.
     Log::Guard([&] {
-      if (const std::optional<FaceFile> file = finder.Find(code)) entry->second = Opened(*file);
+      std::vector<FaceFile> broken;
+      while (!entry->second) {
+        const std::optional<FaceFile> file = finder.Find(code, broken);
+        if (!file) return;
+        entry->second = Opened(*file);
+        if (!entry->second) broken.push_back(*file);
+      }
     });
     return entry->second;
   }
@@ -390,13 +402,18 @@ class Faces {
                  : main.Width({'|', code, '|'}) - main.Width(U"||");
   }
 
-  // Null for a file that would not open, which is logged once.
+  // Null for a file that would not open: a broken or vanished font is the system's trouble, not the
+  // game's, and is told once as a warning.
   Typeface* Opened(const FaceFile& file) {
     for (const auto& [known, face] : fallbacks) {
       if (known == file) return face.get();
     }
     std::unique_ptr<Typeface>& face = fallbacks.emplace_back(file, nullptr).second;
-    face = std::make_unique<Typeface>(file);
+    try {
+      face = std::make_unique<Typeface>(file);
+    } catch (const std::runtime_error& error) {
+      Log::Warning(error.what());
+    }
     return face.get();
   }
 
