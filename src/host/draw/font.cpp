@@ -358,9 +358,10 @@ class Faces {
   }
 
   bool IsMark(char32_t code) {
-    if (IsInvisible(code)) return false;
+    // The measured advance is kept, and is 0 for nothing but marks and what shows nothing.
+    if (IsInvisible(code) || Advance(code, 0) != 0) return false;
     const Typeface* face = For(code);
-    return face && face->Advance(code) == 0 && face->Ink(code).size.x > 0;
+    return face && face->Ink(code).size.x > 0;
   }
 
   // Without the tables that place each mark on each letter, a mark is centred over its letter. A
