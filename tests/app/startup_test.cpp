@@ -158,6 +158,25 @@ struct BadInput {
   const char* text = nullptr;
   // Run on the database.
   const char* sql = nullptr;
+  // In the data folder, or the folder itself when empty: made read-only for the start.
+  const char* readOnly = nullptr;
+};
+
+// Takes the write permissions from a file or folder for as long as it lives.
+class WriteProtected {
+ public:
+  explicit WriteProtected(std::filesystem::path path)
+      : path(std::move(path)), before(std::filesystem::status(this->path).permissions()) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(this->path, perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  WriteProtected(const WriteProtected&) = delete;
+  ~WriteProtected() { std::filesystem::permissions(path, before); }
+
+ private:
+  std::filesystem::path path;
+  std::filesystem::perms before;
 };
 
 struct BadInputTest : GameTest, testing::WithParamInterface<BadInput> {};
@@ -174,6 +193,7 @@ TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
     PatchConfig(input.text);
   } else if (input.sql) {
     SQLite::Database(DatabaseFile().string(), SQLite::OPEN_READWRITE).exec(input.sql);
+  } else if (input.readOnly) {
   } else {
     dataFolder.Write("gameDB", std::string(4096, '?'));
   }
@@ -183,10 +203,18 @@ TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
   for (const double slowness : {0, 10}) {
     log.clear();
     host->SkipVirtualTime(slowness);
+    std::optional<WriteProtected> writeProtected;
+    std::optional<HeldToPermissions> held;
+    if (input.readOnly) {
+      writeProtected.emplace(dataFolder.Path() / input.readOnly);
+      held.emplace();
+    }
     Launch();
     ASSERT_TRUE(RunUntil(Application::IsQuitRequested));
     const std::string failure = Application::Failure().value_or("");
     RunSeconds(1);
+    held.reset();
+    writeProtected.reset();
     RestartHost();
 
     EXPECT_THAT(failure, HasSubstr(input.culprit));
@@ -206,6 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                              .sql = "create table Copy (Key varchar primary key not null, Data varchar, Date datetime, "
                                     "Version text); insert into Copy select * from DatabaseItem; "
                                     "drop table DatabaseItem; alter table Copy rename to DatabaseItem"},
+                    BadInput{.name = "View",
+                             .culprit = "gameDB: DatabaseItem is a view, not a table",
+                             .sql = "alter table DatabaseItem rename to Rows; "
+                                    "create view DatabaseItem as select * from Rows"},
+                    BadInput{.name = "UniqueData",
+                             .culprit = "gameDB: the table DatabaseItem allows one row only for each value of Data",
+                             .sql = "create unique index Once on DatabaseItem (Data)"},
                     BadInput{"CutRecord", "meta_data", nullptr, "meta_data", R"({"playerLevel": 3, "curr)"},
                     BadInput{"LateFault", "meta_data", nullptr, "meta_data",
                              R"({"stats": [{"Level": {"value": "high"}}]})"},
@@ -220,12 +255,20 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"Dungeon", "dungeon_1", nullptr, nullptr, R"({"dungeon_1": null})"}),
     [](const auto& info) { return info.param.name; });
 
+// A save would fail on every try, so the start does not go on.
+INSTANTIATE_TEST_SUITE_P(
+    CannotBeWritten, BadInputTest,
+    testing::Values(BadInput{.name = "File", .culprit = "gameDB: the file cannot be written", .readOnly = "gameDB"},
+                    BadInput{.name = "Folder", .culprit = "gameDB-journal cannot be written", .readOnly = ""}),
+    [](const auto& info) { return info.param.name; });
+
 // A mistyped key stops the start with a message that names the field and what it should hold, and
 // nothing that the game prints or writes shows a piece of the key, whatever its kind.
 TEST_F(StartupTest, AMistypedKeyIsNamedButNeverShown) {
   constexpr std::string_view kPieces[] = {"98765", "43210"};
   struct Case {
     const char* file;
+    // Null where the value stands for the whole file.
     const char* field;
     const char* value;
     // Empty where the text cannot be parsed, and only the place is told.
@@ -241,11 +284,14 @@ TEST_F(StartupTest, AMistypedKeyIsNamedButNeverShown) {
       {"ZarnBackendSettings.json", "crm_key", "98765x43210", ""},
       {"ZarnAnalyticsSettings.json", "appsflyer_id", "[98765.43210]", "a list"},
       {"ZarnAnalyticsSettings.json", "ga_ios_secret_key", "9876543210", "a number"},
+      {"ZarnBackendSettings.json", "crm_key", "98765e43210", ""},
+      {"ZarnBackendSettings.json", nullptr, R"([{"crm_key": "9876543210"}])", ""},
+      {"ZarnAnalyticsSettings.json", nullptr, R"("9876543210")", ""},
   };
   Start();
   for (const Case& tried : cases) {
     RestartHost();
-    WriteAsset(tried.file, fmt::format(R"({{"{}": {}}})", tried.field, tried.value));
+    WriteAsset(tried.file, tried.field ? fmt::format(R"({{"{}": {}}})", tried.field, tried.value) : tried.value);
     log.clear();
     Launch();
     ASSERT_TRUE(RunUntil(Application::IsQuitRequested)) << tried.value;

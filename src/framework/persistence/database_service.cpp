@@ -2,6 +2,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -21,7 +23,12 @@ constexpr const char* kWriteRow =
     R"(insert or replace into "DatabaseItem" ("Key", "Data", "Date", "Version") values (?, ?, ?, ?))";
 constexpr const char* kDeleteRow = R"(delete from "DatabaseItem" where "Key" = ?)";
 
+constexpr const char* kUserVersion = "pragma user_version";
 constexpr const char* kTableColumns = R"(pragma table_info("DatabaseItem"))";
+constexpr const char* kTableKind =
+    R"(select "type" from "sqlite_master" where "type" in ('table', 'view') and lower("name") = 'databaseitem')";
+constexpr const char* kTableIndexes = R"(pragma index_list("DatabaseItem"))";
+constexpr const char* kIndexColumns = R"(select "name" from pragma_index_info(?))";
 
 // How SQLite turns what a column is declared as into the way it keeps values, in the order of its
 // own rules. Only a column that keeps values the way the game's own declaration does gives the rows
@@ -96,16 +103,45 @@ DatabaseService::DatabaseService() {
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     kBusyTimeoutMilliseconds);
+    CheckFileWritable(path);
     connection->exec(kCreateTable);
     CheckTable(path);
+    CheckJournalWritable(path);
     ReadRows();
   } catch (const SQLite::Exception& error) {
     throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, error.what()));
   }
 }
 
+// SQLite opens a file that it may not write for reading alone, and the game would then play on with
+// every save failing.
+void DatabaseService::CheckFileWritable(const std::string& path) {
+  if (sqlite3_db_readonly(connection->getHandle(), "main") != 1) return;
+  throw PersistenceError(fmt::format("Cannot open the saved game {}: the file cannot be written", path));
+}
+
+// Every save needs a journal beside the file, so a folder that takes no new file fails every save
+// although the file itself can be written. A page is changed in a transaction that is rolled back:
+// that makes the journal, and leaves the file as it was.
+void DatabaseService::CheckJournalWritable(const std::string& path) {
+  const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection->getHandle(), "main"));
+  try {
+    const SQLite::Transaction trial(*connection);
+    const int userVersion = connection->execAndGet(kUserVersion).getInt();
+    connection->exec(fmt::format("{} = {}", kUserVersion, userVersion));
+  } catch (const SQLite::Exception& error) {
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: its journal {} cannot be written ({})", path,
+                                       journal ? journal : path + "-journal", error.what()));
+  }
+}
+
 // A table that was changed by hand would load, and then fail every save without a word to the player.
 void DatabaseService::CheckTable(const std::string& path) {
+  const std::string kind = connection->execAndGet(kTableKind).getString();
+  if (kind != "table") {
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: DatabaseItem is a {}, not a table", path, kind));
+  }
+
   std::vector<TableColumn> columns;
   SQLite::Statement rows(*connection, kTableColumns);
   while (rows.executeStep()) {
@@ -115,9 +151,32 @@ void DatabaseService::CheckTable(const std::string& path) {
                        .needsValue = rows.getColumn(kNotNull).getInt() != 0 && rows.getColumn(kDefault).isNull(),
                        .isKey = rows.getColumn(kKeyPosition).getInt() != 0});
   }
-  if (const std::optional<std::string> why = WhyUnfit(columns)) {
-    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
+  std::optional<std::string> why = WhyUnfit(columns);
+  if (!why) why = UniqueBesidesKey();
+  if (why) throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
+}
+
+// A row that is written replaces every row that it clashes with, so a column that must be unique
+// beside the key would silently drop another record whenever two of them held the same value.
+std::optional<std::string> DatabaseService::UniqueBesidesKey() {
+  SQLite::Statement indexes(*connection, kTableIndexes);
+  while (indexes.executeStep()) {
+    constexpr int kName = 1, kUnique = 2;
+    if (indexes.getColumn(kUnique).getInt() == 0) continue;
+    SQLite::Statement indexColumns(*connection, kIndexColumns);
+    indexColumns.bind(1, indexes.getColumn(kName).getString());
+    std::vector<std::string> names;
+    while (indexColumns.executeStep()) {
+      const SQLite::Column name = indexColumns.getColumn(0);
+      names.push_back(name.isNull() ? "an expression" : name.getString());
+    }
+    // One that takes in the key cannot clash where the key does not.
+    if (std::ranges::any_of(names, [](const std::string& name) { return Text::EqualsIgnoreCase(name, "Key"); })) {
+      continue;
+    }
+    return fmt::format("the table DatabaseItem allows one row only for each value of {}", fmt::join(names, ", "));
   }
+  return std::nullopt;
 }
 
 DatabaseService::~DatabaseService() = default;
