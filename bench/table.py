@@ -64,6 +64,15 @@ row("game's work in a frame of the last mine, 99th percentile", frame and frame[
     frame and frame["p99Ms"] <= 8)
 row("  slowest frame, run start included", frame and frame["maxMs"], "ms", "<= 33 ms", frame and frame["maxMs"] <= 33)
 
+whole = runs("window_bench")
+for width, height in [(540, 960), (720, 1280), (1080, 1920)]:
+    run = whole.get(f"WholeFrameWithoutCard/{width}/{height}/iterations:1")
+    row(f"whole frame without a card at {width}x{height}, 99th percentile", run and run["p99Ms"], "ms", "<= 12 ms",
+        run and run["p99Ms"] <= 12)
+    row("  slowest frame, run start included", run and run["maxMs"], "ms", "<= 16.7 ms", run and run["maxMs"] <= 16.7)
+    row("  slowest frame from the tap on Play to the hero walking", run and run["startMaxMs"], "ms", "<= 16.7 ms",
+        run and run["startMaxMs"] <= 16.7)
+
 real = {}
 path = folder / "real_program.txt"
 for line in path.read_text().splitlines() if path.exists() else []:
