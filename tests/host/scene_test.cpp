@@ -135,6 +135,20 @@ TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {
   EXPECT_EQ(second->size, 6);
 }
 
+TEST_F(SceneTest, EachInstanceOfATemplateRefersToItsOwnObjects) {
+  WriteAsset("Prefabs/Pair.json", R"({"Probe": {"size": 1, "other": "Inner"}, "children": [
+      {"name": "Inner", "Probe": {"size": 2, "onPoke": {"target": "..", "call": "Grow", "arg": 5}}}]})");
+  const ObjectTemplate pair = ObjectTemplate::Load("Prefabs/Pair");
+  std::vector<Ref<Probe>> made;
+  for (int i = 0; i < 3; ++i) made.push_back(pair.Instantiate().GetComponent<Probe>());
+
+  for (const Ref<Probe>& probe : made) {
+    EXPECT_EQ(&probe->other->Object(), probe->Object().FindDescendant("Inner"));
+    probe->other->onPoke.Invoke();
+  }
+  for (const Ref<Probe>& probe : made) EXPECT_EQ(probe->size, 6);
+}
+
 TEST_F(SceneTest, TemplateMistakesNameTheFileAndTheObject) {
   const std::pair<std::string, std::string> cases[] = {
       {R"("Prob": {})", "unknown component Prob"},        {R"("Probe": {"sise": 1})", "sise"},
