@@ -18,6 +18,7 @@
 #include "host/draw/stage.h"
 #include "host/platform/presenter.h"
 #include "host/platform/screen.h"
+#include "host/scene/object_template.h"
 #include "support/game/autopilot.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
@@ -27,6 +28,8 @@ namespace {
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr double kPlaySeconds = 60;
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+constexpr auto kSpareMargin = std::chrono::milliseconds(2);
 
 class Display {
  public:
@@ -91,6 +94,8 @@ class LastMine : public GameTest, public Tracked {
     Host::Current().Frame(seconds);
     display.Show();
     frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+    // As the window does with what is left of the frame.
+    ObjectTemplate::PrepareReady(start + kFramePeriod - kSpareMargin);
     const GameEntityPtr hero = gameContext().heroEntity();
     if (!startFrames && hero && hero->isUnitMoving()) startFrames = frameMilliseconds.size();
   }

@@ -73,8 +73,16 @@ class ReadValues {
   std::unordered_map<Key, std::shared_ptr<void>, Hash> values;
 };
 
+struct Reserve {
+  int count = 0;
+  std::vector<Ref<SceneObject>> ready;
+};
+
 struct Library {
   OrderedMap<std::string, std::string> definedTexts;
+  OrderedMap<std::string, Reserve> reserves;
+  // Where the ready instances wait.
+  Ref<SceneObject> readyRoot;
   OrderedMap<std::string, std::shared_ptr<const Node>> trees;
   // By the root of a tree of `trees`, and cleared with them.
   std::unordered_map<const Node*, ReadValues> readValues;
@@ -320,6 +328,14 @@ ObjectTemplate ObjectTemplate::Define(std::string_view path, std::string_view js
   library.definedTexts[std::string(path)] = jsonText;
   library.trees.clear();
   library.readValues.clear();
+  // Made from what the template was.
+  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
+    Reserve& reserve = entry.value();
+    for (const Ref<SceneObject>& instance : reserve.ready) {
+      if (instance) instance->Destroy();
+    }
+    reserve.ready.clear();
+  }
   return ObjectTemplate(path);
 }
 
@@ -330,7 +346,41 @@ ObjectTemplate ObjectTemplate::FromText(std::string_view text) {
 }
 
 SceneObject& ObjectTemplate::InstantiateInactive(SceneObject* parent) const {
+  Library& library = ProcessState<Library>();
+  if (Reserve* reserve = FindValue(library.reserves, path); reserve && !parent) {
+    while (!reserve->ready.empty()) {
+      const Ref<SceneObject> instance = reserve->ready.back();
+      reserve->ready.pop_back();
+      if (!instance || instance->IsDoomed()) continue;
+      instance->SetParent(nullptr);
+      return *instance;
+    }
+  }
   return Instantiation(*TreeOf(path), parent).root;
+}
+
+void ObjectTemplate::KeepReady(int count) const { ProcessState<Library>().reserves[path].count = std::max(count, 0); }
+
+void ObjectTemplate::PrepareReady(std::chrono::steady_clock::time_point deadline) {
+  constexpr char kReadyRootName[] = "Ready instances";
+  Library& library = ProcessState<Library>();
+  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
+    const std::string& path = entry.key();
+    Reserve& reserve = entry.value();
+    std::erase_if(reserve.ready, [](const Ref<SceneObject>& instance) { return !instance || instance->IsDoomed(); });
+    while (static_cast<int>(reserve.ready.size()) < reserve.count) {
+      if (std::chrono::steady_clock::now() >= deadline) return;
+      if (!library.readyRoot || library.readyRoot->IsDoomed()) {
+        library.readyRoot = SceneObject::Create(kReadyRootName, nullptr, false);
+      }
+      // A template that cannot be made is left to fail where it is wanted.
+      try {
+        reserve.ready.emplace_back(Instantiation(*TreeOf(path), &*library.readyRoot).root);
+      } catch (const std::exception&) {
+        reserve.count = 0;
+      }
+    }
+  }
 }
 
 SceneObject& ObjectTemplate::Instantiate(SceneObject* parent) const {
