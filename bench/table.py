@@ -73,6 +73,17 @@ for width, height in [(540, 960), (720, 1280), (1080, 1920)]:
     row("  slowest frame from the tap on Play to the hero walking", run and run["startMaxMs"], "ms", "<= 16.7 ms",
         run and run["startMaxMs"] <= 16.7)
 
+text = runs("text_bench")
+mixed = text.get("MixedNameFirstTime/iterations:10")
+row("profile screen, first drawing of a 20-character name in six scripts", mixed and milliseconds(mixed), "ms",
+    "<= 33 ms", mixed and milliseconds(mixed) <= 33)
+latin = text.get("LatinNameFirstTime/iterations:10")
+row("  the same with a Latin name", latin and milliseconds(latin), "ms", "")
+again = text.get("MixedNameAgain")
+row("  drawn again", again and milliseconds(again), "ms", "")
+empty = text.get("EmptyScreenAgain")
+row("  the screen with an empty field, again", empty and milliseconds(empty), "ms", "")
+
 real = {}
 path = folder / "real_program.txt"
 for line in path.read_text().splitlines() if path.exists() else []:

@@ -112,6 +112,41 @@ TEST_F(DrawTest, SlicesKeepTheirBordersAndFillsAndClipsCut) {
     EXPECT_EQ(picture.ColorAt(point).ToHex(), color) << point.x << " " << point.y;
 }
 
+TEST_F(DrawTest, PaintingPartsGivesTheSamePixelsAsPaintingTheWholeAndLeavesTheRest) {
+  DrawList list;
+  list.Begin({203, 151}, Color::FromRgb(0x203040));
+  list.AddSprite(Sprite::Find("Test#Frame"), Affine::Placing({101.3f, 70.6f}, {1.37f, 0.91f}, 23),
+                 {{-60, -50}, {60, 50}});
+  list.AddSprite(Sprite::Find("Test#Disc"), {}, {{3.3f, 20.7f}, {190.1f, 140.2f}}, Color::White().WithAlpha(0.6f));
+  list.PushClip({}, {{17.5f, 0}, {120, 100}});
+  list.AddTiled(Sprite::Find("Test#Frame"), {}, {{0.4f, 0}, {203, 90}}, {37.3f, 29.1f});
+  list.PopClip();
+  const Texture whole = Painted(list);
+
+  const Pixel kUntouched = 0xff123456;
+  Texture parts(list.Size(), Color::FromRgb(0x123456));
+  // Two of every three tiles, and boxes that stick out of the picture or hold no pixel.
+  std::vector<DrawList::Clip> areas{{{190, 140}, {400, 400}}, {{-9, 100}, {7, 120}}, {{60, 60}, {60, 90}}};
+  for (int y = 0; y < list.Size().y; y += 16) {
+    for (int x = 0; x < list.Size().x; x += 16) {
+      if ((x + y) % 48) areas.push_back({{x, y}, {x + 16, y + 16}});
+    }
+  }
+  PaintInto(parts, list, areas);
+  const auto isInAnArea = [&](int x, int y) {
+    return std::ranges::any_of(areas, [&](const auto& area) {
+      return x >= area.min.x && x < area.max.x && y >= area.min.y && y < area.max.y;
+    });
+  };
+  int differing = 0;
+  for (int y = 0; y < list.Size().y; ++y) {
+    for (int x = 0; x < list.Size().x; ++x) {
+      differing += parts.Row(y)[x] != (isInAnArea(x, y) ? whole.Row(y)[x] : kUntouched);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   const auto quadsWith = [](const char* sprite, float width, float alpha) {
     DrawList list;
@@ -223,6 +258,66 @@ TEST_F(DrawTest, LettersSitInTheMiddleOfTheirBoxInsideTheirOutline) {
     EXPECT_EQ(picture.ColorAt({100 + side * 15, 100}).ToHex(), "FF0000");
     EXPECT_EQ(picture.ColorAt({100, 100 + side * 50}).ToHex(), "000000");
   }
+}
+
+// What the font lacks comes from the installed faces, or shows as a box: on the font's baseline, in
+// the same outline, and an emoji in its own colours whatever the text's colour.
+TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
+  const Color fill = Color::FromRgb(0x0000ff), outline = Color::FromRgb(0xff0000);
+  const auto draw = [&](std::string_view text) {
+    DrawList list;
+    list.Begin({200, 200}, Color::Black());
+    TextLayout(text, {.size = 100}, {200, 200}).Draw(list, {}, {}, {fill, 0.1f, 0, outline});
+    return Painted(list);
+  };
+  // From the bottom, the first row with any of the letter's own colour in it.
+  const auto bottomOf = [&](const Texture& picture) {
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (picture.ColorAt({x, y}).b > 0.5f) return y;
+      }
+    }
+    return -1;
+  };
+  constexpr std::string_view kUnassigned = "\u0378";
+  const std::string box = draw(kUnassigned).EncodePng();
+
+  struct Case {
+    std::string_view text;
+    bool sitsOnBaseline;
+    bool hasOwnColours;
+  };
+  const Case cases[] = {{"H", true, false},   {"Η", true, false},   {"Н", true, false}, {"山", false, false},
+                        {"か", false, false}, {"한", false, false}, {"😀", false, true}, {kUnassigned, true, false}};
+  const int baseline = bottomOf(draw("H"));
+  for (const auto& [text, sitsOnBaseline, hasOwnColours] : cases) {
+    SCOPED_TRACE(text);
+    const Texture picture = draw(text);
+    int filled = 0, outlined = 0, coloured = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const Color color = picture.ColorAt({x, y});
+        filled += color.b > 0.9f && color.r < 0.1f && color.g < 0.1f;
+        outlined += color.r > 0.9f && color.g < 0.1f && color.b < 0.1f;
+        coloured += color.g > 0.5f;
+      }
+    }
+    EXPECT_GT(hasOwnColours ? coloured : filled, 200);
+    EXPECT_EQ(coloured > 0, hasOwnColours);
+    EXPECT_GT(outlined, 200);
+    EXPECT_EQ(picture.EncodePng() == box, text == kUnassigned);
+    if (sitsOnBaseline) {
+      EXPECT_NEAR(bottomOf(picture), baseline, 1);
+    }
+  }
+
+  // Joiners and selectors of variants take no room and show nothing.
+  const TextLayout joiners("\u200D\uFE0F", {.size = 100});
+  EXPECT_EQ(joiners.Size().x, 0);
+  DrawList list;
+  list.Begin({200, 200}, Color::Black());
+  joiners.Draw(list, {}, {100, 100}, {fill, 0.1f, 0, outline});
+  EXPECT_EQ(Painted(list).EncodePng(), Texture({200, 200}, Color::Black()).EncodePng());
 }
 
 TEST_F(DrawTest, ParticlesAndTrailsStayBehindAndDieOut) {

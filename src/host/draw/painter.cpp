@@ -131,9 +131,11 @@ Vector2 Crossing(std::span<const Vector2> shape, float y) {
   return crossing;
 }
 
-// The first three points of the shape and of the texels settle how the texture lies on it.
-void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::span<const Vector2> shape,
-                std::span<const Vector2> texels, Pixel tint) {
+// The first three points of the shape and of the texels settle how the texture lies on it. Only the
+// columns of `area` are painted, but each span is laid out as if the whole clip were: where a texel
+// lands then never depends on which part of the picture is being painted.
+void PaintShape(Texture& target, const Clip& clip, const Clip& area, const Texture& texture,
+                std::span<const Vector2> shape, std::span<const Vector2> texels, Pixel tint) {
   const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
   const int firstRow = FirstPixel(top.y, clip.min.y, clip.max.y);
   const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
@@ -163,13 +165,15 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
       if (first >= end) continue;
     }
 
-    const std::span span(target.Row(y) + first, target.Row(y) + end);
     const Vector2Int start = texelAt(first, y);
     if (!isAsBefore) step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    const int from = std::max(first, area.min.x), to = std::min(end, area.max.x);
+    if (from >= to) continue;
+    const std::span span(target.Row(y) + from, target.Row(y) + to);
     if (texels[0] == texels[2]) {
       FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
     } else {
-      PaintSpan(span, texture, start, step, tint);
+      PaintSpan(span, texture, start + (from - first) * step, step, tint);
     }
   }
 }
@@ -178,27 +182,33 @@ bool IsParallelogram(const Corners& corners) {
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
 }
 
-void PaintQuad(Texture& target, const Clip& clip, const Texture& texture, const DrawList::Quad& quad) {
+void PaintQuad(Texture& target, const Clip& clip, const Clip& area, const Texture& texture,
+               const DrawList::Quad& quad) {
   const auto& [pixels, texels, tint] = quad;
+  const auto [left, right] = std::ranges::minmax(pixels, {}, [](Vector2 point) { return point.x; });
+  if (right.x < area.min.x || left.x > area.max.x) return;
+
   if (IsParallelogram(pixels) && IsParallelogram(texels)) {
-    PaintShape(target, clip, texture, pixels, texels, tint);
+    PaintShape(target, clip, area, texture, pixels, texels, tint);
     return;
   }
   for (const int middle : {1, 3}) {
-    PaintShape(target, clip, texture, std::array{pixels[0], pixels[middle], pixels[2]},
+    PaintShape(target, clip, area, texture, std::array{pixels[0], pixels[middle], pixels[2]},
                std::array{texels[0], texels[middle], texels[2]}, tint);
   }
 }
 
-void PaintRows(Texture& target, const DrawList& list, int first, int end) {
-  std::fill(target.Row(first), target.Row(end), ToPixel(list.Background()));
+void PaintArea(Texture& target, const DrawList& list, const Clip& area) {
+  const Pixel background = ToPixel(list.Background());
+  for (int y = area.min.y; y < area.max.y; ++y)
+    std::fill(target.Row(y) + area.min.x, target.Row(y) + area.max.x, background);
   for (const DrawList::Batch& batch : list.Batches()) {
     Clip clip = batch.clip;
-    clip.min.y = std::max(clip.min.y, first);
-    clip.max.y = std::min(clip.max.y, end);
-    if (clip.min.y >= clip.max.y) continue;
+    clip.min.y = std::max(clip.min.y, area.min.y);
+    clip.max.y = std::min(clip.max.y, area.max.y);
+    if (clip.min.y >= clip.max.y || clip.max.x <= area.min.x || clip.min.x >= area.max.x) continue;
     for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
-      PaintQuad(target, clip, *batch.texture, quad);
+      PaintQuad(target, clip, area, *batch.texture, quad);
     }
   }
 }
@@ -207,21 +217,41 @@ void PaintRows(Texture& target, const DrawList& list, int first, int end) {
 
 void PaintInto(Texture& target, const DrawList& list) {
   constexpr int kBandHeight = 96;
+  std::vector<Clip> bands;
+  for (int row = 0; row < target.Height(); row += kBandHeight) {
+    bands.push_back({{0, row}, {target.Width(), std::min(row + kBandHeight, target.Height())}});
+  }
+  PaintInto(target, list, bands);
+}
+
+void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
+  // A helper thread costs more to start than a few bands of pixels take to paint.
+  constexpr int64_t kPixelsForAHelper = 96 * 540;
   constexpr int kMostThreads = 4;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
 
-  const int height = target.Height();
-  std::atomic<int> nextRow = 0;
-  const auto paintBands = [&] {
-    for (int row; (row = nextRow.fetch_add(kBandHeight)) < height;) {
-      PaintRows(target, list, row, std::min(row + kBandHeight, height));
-    }
-  };
+  const Clip whole{{0, 0}, target.Size()};
+  std::vector<Clip> inside;
+  int64_t pixels = 0;
+  Texture::Rows rows{target.Height(), 0};
+  for (const Clip& area : areas) {
+    const Clip cut{glm::max(area.min, whole.min), glm::min(area.max, whole.max)};
+    if (cut.min.x >= cut.max.x || cut.min.y >= cut.max.y) continue;
+    inside.push_back(cut);
+    pixels += int64_t{cut.max.x - cut.min.x} * (cut.max.y - cut.min.y);
+    rows = {std::min(rows.first, cut.min.y), std::max(rows.end, cut.max.y)};
+  }
+  if (inside.empty()) return;
 
+  std::atomic<size_t> next = 0;
+  const auto paintAreas = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < inside.size();) PaintArea(target, list, inside[i]);
+  };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(inside), 1 + pixels / kPixelsForAHelper});
   std::vector<std::jthread> helpers;
-  for (int i = 1; i < std::min({cores, kMostThreads, height / kBandHeight}); ++i) helpers.emplace_back(paintBands);
-  paintBands();
+  for (int64_t i = 1; i < threads; ++i) helpers.emplace_back(paintAreas);
+  paintAreas();
   helpers.clear();
-  target.MarkChanged({0, height});
+  target.MarkChanged(rows);
 }

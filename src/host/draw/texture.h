@@ -63,3 +63,6 @@ class Texture {
   std::unique_ptr<Pixel[], Free> pixels;
   Rows changed;
 };
+
+// Keeps the shape only: every pixel white at its own alpha.
+void Whiten(Texture& picture);
