@@ -91,8 +91,13 @@ for line in path.read_text().splitlines() if path.exists() else []:
     real.setdefault(name, []).append(float(value))
 launch = real.get("launch_s")
 launch_median = launch and statistics.median(launch)
+# The splash stays up at least this long, whatever the machine.
+splash_wait = 0.35
 row(f"launch to InitializationCompleted, returning player, median of {len(launch or [])}", launch_median, "s",
-    "<= 1 s", launch_median and launch_median <= 1)
+    f"<= {splash_wait + 0.15:.2f} s", launch_median and launch_median <= splash_wait + 0.15)
+home = real.get("home_rss_mb")
+# With the music in floats the home screen held 129 MB.
+row("resident memory on the home screen", home and max(home), "MB", "<= 100 MB", home and max(home) <= 100)
 peak = real.get("peak_rss_mb")
 row("resident memory, home and a run in the last mine, peak", peak and max(peak), "MB", "<= 200 MB",
     peak and max(peak) <= 200)
