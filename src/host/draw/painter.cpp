@@ -216,15 +216,13 @@ void PaintArea(Texture& target, const DrawList& list, const Clip& area) {
 }  // namespace
 
 void PaintInto(Texture& target, const DrawList& list) {
-  constexpr int kBandHeight = 96;
-  std::vector<Clip> bands;
-  for (int row = 0; row < target.Height(); row += kBandHeight) {
-    bands.push_back({{0, row}, {target.Width(), std::min(row + kBandHeight, target.Height())}});
-  }
-  PaintInto(target, list, bands);
+  const Clip whole{{0, 0}, target.Size()};
+  PaintInto(target, list, std::span(&whole, 1));
 }
 
 void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
+  // Threads take bands of an area in turn.
+  constexpr int kBandHeight = 96;
   // A helper thread costs more to start than a few bands of pixels take to paint.
   constexpr int64_t kPixelsForAHelper = 96 * 540;
   constexpr int kMostThreads = 4;
@@ -237,7 +235,9 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   for (const Clip& area : areas) {
     const Clip cut{glm::max(area.min, whole.min), glm::min(area.max, whole.max)};
     if (cut.min.x >= cut.max.x || cut.min.y >= cut.max.y) continue;
-    inside.push_back(cut);
+    for (int top = cut.min.y; top < cut.max.y; top += kBandHeight) {
+      inside.push_back({{cut.min.x, top}, {cut.max.x, std::min(top + kBandHeight, cut.max.y)}});
+    }
     pixels += int64_t{cut.max.x - cut.min.x} * (cut.max.y - cut.min.y);
     rows = {std::min(rows.first, cut.min.y), std::max(rows.end, cut.max.y)};
   }
