@@ -13,6 +13,10 @@
 
 #include <cstdlib>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "host/draw/painter.h"
 #include "host/draw/sdl_pointers.h"
 #include "host/draw/sprite.h"
@@ -188,6 +192,10 @@ TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsAfterEveryCh
 }
 
 TEST_F(PresenterTest, TheGraphicsCardDrawsTheSameScreenAsThePainter) {
+#ifdef __SANITIZE_ADDRESS__
+  // The graphics driver keeps a little memory that it never frees, and is gone before the leaks are sought.
+  __lsan::ScopedDisabler driverMayLeak;
+#endif
   if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
   SDL_Renderer* renderer = SDL_GetRenderer(window.get());
