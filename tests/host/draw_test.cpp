@@ -182,14 +182,21 @@ TEST_F(DrawTest, RepaintingTheChangedTilesKeepsThePictureOfAWholePaintingFrameAf
 
   for (int frame = 0; frame < 10; ++frame) {
     // What the board shows changes in one frame, and nothing at all in another.
-    if (frame == 6) board->Row(3)[3] = kWhitePixel, board->MarkChanged({3, 4});
+    if (frame == 6) {
+      board->Row(3)[3] = kWhitePixel;
+      board->MarkChanged({3, 4});
+    }
     const Texture whole = show(frame == 7 ? 6 : frame);
     EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
-    if (frame == 7) EXPECT_EQ(shown, 0);
-    if (frame == 8) EXPECT_EQ(shown, kept.Width() * kept.Height());
-    // Only the stars twinkle: at most the four tiles around each.
-    if (frame == 9) EXPECT_LE(shown, 3 * 4 * ChangedTiles::kSide * ChangedTiles::kSide);
-    if (frame > 0 && frame != 8) EXPECT_LT(shown, kept.Width() * kept.Height()) << "frame " << frame;
+    const int64_t everything = int64_t{kept.Width()} * kept.Height();
+    switch (frame) {
+      case 0:
+      case 8: EXPECT_EQ(shown, everything) << "frame " << frame; break;
+      case 7: EXPECT_EQ(shown, 0); break;
+      // Only the stars twinkle: at most the four tiles around each.
+      case 9: EXPECT_LE(shown, 3 * 4 * ChangedTiles::kSide * ChangedTiles::kSide); break;
+      default: EXPECT_LT(shown, everything) << "frame " << frame;
+    }
   }
 }
 
