@@ -8,6 +8,7 @@
 #include "base/process_state.h"
 #include "host/draw/draw_list.h"
 #include "host/log.h"
+#include "host/scene/component_cast.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const SortingGroup* EnabledGroupOf(const SceneObject& object) {
 
 void Collect(const SceneObject& object, std::vector<Entry>& entries) {
   for (const auto& component : object.Components()) {
-    auto* renderer = dynamic_cast<Renderer*>(component.get());
+    auto* renderer = ComponentAs<Renderer>(component.get());
     if (renderer && renderer->IsEnabled()) entries.push_back({renderer->SortingOrder(), 0, entries.size(), renderer});
   }
   for (const SceneObject* child : object.Children()) {
