@@ -64,6 +64,17 @@ row("game's work in a frame of the last mine, 99th percentile", frame and frame[
     frame and frame["p99Ms"] <= 8)
 row("  slowest frame, run start included", frame and frame["maxMs"], "ms", "<= 33 ms", frame and frame["maxMs"] <= 33)
 
+text = runs("text_bench")
+mixed = text.get("MixedNameFirstTime/iterations:10")
+row("profile screen, first drawing of a 20-character name in six scripts", mixed and milliseconds(mixed), "ms",
+    "<= 33 ms", mixed and milliseconds(mixed) <= 33)
+latin = text.get("LatinNameFirstTime/iterations:10")
+row("  the same with a Latin name", latin and milliseconds(latin), "ms", "")
+again = text.get("MixedNameAgain")
+row("  drawn again", again and milliseconds(again), "ms", "")
+empty = text.get("EmptyScreenAgain")
+row("  the screen with an empty field, again", empty and milliseconds(empty), "ms", "")
+
 real = {}
 path = folder / "real_program.txt"
 for line in path.read_text().splitlines() if path.exists() else []:

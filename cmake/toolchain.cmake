@@ -19,6 +19,10 @@ if(DEEPHAUL_SANITIZE)
   add_link_options(-fsanitize=${DEEPHAUL_SANITIZE})
 endif()
 
+# Executables export their symbols, so that a stack trace in a log or a crash report names its functions in an
+# optimised build too.
+set(CMAKE_ENABLE_EXPORTS ON)
+
 find_program(CCACHE ccache)
 if(CCACHE)
   # Relative paths let several checkouts share one cache, precompiled header included.

@@ -5,6 +5,7 @@
 
 #include "app/failure_notice.h"
 #include "app/start.h"
+#include "host/data_folder_lock.h"
 #include "host/host.h"
 #include "host/platform/game_window.h"
 #include "host/platform/screen.h"
@@ -56,8 +57,11 @@ int Play(const Arguments& arguments) {
   }
 
   std::string failure;
+  std::shared_ptr<const DataFolderLock> folderLock;
   {
     Host host(options);
+    // Kept past this host, so that no other game can take the folder while the notice shows.
+    folderLock = DataFolderLock::Hold(options.dataFolder);
     GameWindow window(host, arguments.size);
     StartGame(arguments.start);
     window.Run();

@@ -13,6 +13,14 @@ namespace {
 
 using Kind = Type::Kind;
 
+// The parser quotes the token that it stopped at, which may be a piece of a key or a token. The line
+// and column lead to it as well. Whatever follows the quote could be part of it too.
+std::string_view WithoutToken(std::string_view message) {
+  constexpr std::string_view kTokenStart = "; last read: '";
+  message.remove_prefix(message.find("] ") + 2);
+  return message.substr(0, message.find(kTokenStart));
+}
+
 // Builds the tree from the parser's events, so that repeated keys can be kept and depth is bounded.
 class TreeBuilder final : public nlohmann::json_sax<Json> {
  public:
@@ -34,8 +42,7 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
   bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    const std::string_view message = error.what();
-    throw JsonError(Text::ToValidUtf8(message.substr(message.find("] ") + 2)));
+    throw JsonError(Text::ToValidUtf8(WithoutToken(error.what())));
   }
 
   Json result;
@@ -186,12 +193,44 @@ const Member* FindWritable(const Type& type, const std::string& name, const Json
   return nullptr;
 }
 
-void ReadMember(const Json& json, const Member& member, void* record, JsonContext& context) {
+std::string_view KindOf(const Json& json) {
+  if (json.is_null()) return "null";
+  if (json.is_boolean()) return "true or false";
+  if (json.is_number()) return "a number";
+  if (json.is_string()) return "a text";
+  if (json.is_array()) return "a list";
+  return "an object";
+}
+
+std::string Wanted(const Type& type) {
+  switch (type.kind) {
+    case Kind::Bool: return "true or false";
+    case Kind::Float:
+    case Kind::Double: return "a number";
+    case Kind::Text: return "a text";
+    case Kind::List: return "a list";
+    case Kind::Record:
+    case Kind::Map: return "an object";
+    default: return "a value of " + type.name;
+  }
+}
+
+void ReadMemberValue(const Json& json, const Member& member, void* record, JsonContext& context) {
   if (member.address) return ReadJson(json, member.type(), member.address(record), context);
 
   const std::shared_ptr<void> value = member.type().create();
   ReadJson(json, member.type(), value.get(), context);
   member.set(record, value.get());
+}
+
+void ReadMember(const Json& json, const Member& member, void* record, JsonContext& context) {
+  if (!member.isSecret) return ReadMemberValue(json, member, record, context);
+  try {
+    ReadMemberValue(json, member, record, context);
+  } catch (const std::exception&) {
+    // The reader's own message would quote the value.
+    throw JsonError(fmt::format("expected {}, found {}", Wanted(member.type()), KindOf(json)));
+  }
 }
 
 // JSON has no literal for the numbers that are not finite.

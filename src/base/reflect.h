@@ -120,6 +120,12 @@ class Description {
     Reflect::AddField(type, name, &TypeOf<FieldType>,
                       [field](void* object) -> void* { return &(static_cast<T*>(object)->*field); });
   }
+  // A field that holds a key or a token, which no error may repeat.
+  template <class Owner, class FieldType>
+  void SecretField(std::string_view name, FieldType Owner::*field) {
+    Field(name, field);
+    type.members.back().isSecret = true;
+  }
 
   // What a binder can show. The getter is a member function, a data member or a function of the object.
   template <class Getter>

@@ -146,6 +146,13 @@ std::string Truncate(std::string_view text, size_t maxLength) {
   return std::string(text.substr(0, end));
 }
 
+bool IsWhiteSpace(char32_t codePoint) {
+  constexpr std::u32string_view kOthers = U"\u0085\u00a0\u1680\u2028\u2029\u202f\u205f\u3000";
+  if ((codePoint >= U'\t' && codePoint <= U'\r') || codePoint == U' ') return true;
+  if (codePoint >= U'\u2000' && codePoint <= U'\u200a') return true;
+  return kOthers.find(codePoint) != kOthers.npos;
+}
+
 bool IsLetterOrDigit(char32_t codePoint) { return iswalnum_l(codePoint, UnicodeTables()); }
 
 bool IsWordCharacter(char32_t codePoint) {

@@ -45,6 +45,9 @@ char32_t NextCodePoint(std::string_view text, size_t& position);
 size_t Length(std::string_view text);
 std::string Truncate(std::string_view text, size_t maxLength);
 
+// Unicode's white space: the ASCII blanks and line breaks, the next-line character, the no-break, wide and narrow
+// spaces, and the line and paragraph separators. Zero-width characters are not white space.
+bool IsWhiteSpace(char32_t codePoint);
 bool IsLetterOrDigit(char32_t codePoint);
 // A letter, a digit, a combining mark or a connector such as the underscore.
 bool IsWordCharacter(char32_t codePoint);

@@ -32,6 +32,9 @@ struct Member {
   // For a handler, the type of its argument; null when it takes none.
   TypeGetter type = nullptr;
   bool isInherited = false;
+  // A key or a token: an error about it tells what was expected and what kind of value was found,
+  // never the value.
+  bool isSecret = false;
 
   // Each takes the address of the described record. Only fields have an address.
   std::function<void*(void* record)> address;

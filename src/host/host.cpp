@@ -8,6 +8,7 @@
 
 #include "base/process_state.h"
 #include "host/clock.h"
+#include "host/data_folder_lock.h"
 #include "host/log.h"
 #include "host/routine.h"
 #include "host/scene/component_registry.h"
@@ -48,6 +49,7 @@ void PrepareFolders(HostOptions& options) {
 Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
   if (current) throw std::logic_error("Only one host can run at a time");
   PrepareFolders(options);
+  folderLock = DataFolderLock::Hold(options.dataFolder);
 
   current = this;
   Clock::Current() = {};

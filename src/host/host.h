@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,11 @@
 #include "base/date_time.h"
 #include "base/event.h"
 
+class DataFolderLock;
+
 struct HostOptions {
-  // The persistent data path. It is made when missing.
+  // The persistent data path. It is made when missing, and no other process may run a host on it
+  // at the same time.
   std::filesystem::path dataFolder;
   // Searched in order. Empty means `assets` beside the program. What the build made is always found.
   std::vector<std::filesystem::path> assetFolders;
@@ -27,7 +31,7 @@ enum class Phase { Input, Physics, Animation, Layout, FrameEnd };
 
 class Host {
  public:
-  // Throws when a folder is unusable.
+  // Throws when a folder is unusable, and DataFolderInUse when another process runs on the data folder.
   explicit Host(HostOptions options);
   Host(const Host&) = delete;
   ~Host();
@@ -54,6 +58,7 @@ class Host {
   void Step();
 
   HostOptions options;
+  std::shared_ptr<const DataFolderLock> folderLock;
   bool isPaused = false;
   bool isFocused = true;
   bool hasQuit = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/process_state.h"
+#include "base/text.h"
 
 namespace {
 
@@ -39,11 +40,12 @@ void Echo(LogType type, std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// The function's name where it is exported; otherwise an offset, which addr2line resolves.
+// The function's name where it is exported (the executables export theirs); otherwise an offset, which addr2line
+// resolves. Scopes are joined with dots, so that a line names its class as "Class.Method".
 std::string FrameText(void* address) {
   Dl_info place{};
   if (!dladdr(address, &place)) return fmt::format("{}", address);
-  if (place.dli_sname) return boost::core::demangle(place.dli_sname);
+  if (place.dli_sname) return Text::Replace(boost::core::demangle(place.dli_sname), "::", ".");
   return fmt::format("{}+{:#x}", place.dli_fname, static_cast<char*>(address) - static_cast<char*>(place.dli_fbase));
 }
 

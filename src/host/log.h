@@ -24,7 +24,7 @@ inline void Info(std::string_view text) { Write(LogType::Info, text); }
 inline void Warning(std::string_view text) { Write(LogType::Warning, text); }
 inline void Error(std::string_view text) { Write(LogType::Error, text); }
 void Exception(const std::exception& error);
-// The current call stack, a frame a line, starting with this function.
+// The current call stack, a frame a line, starting with this function. A frame reads "Scope.Class.Method(...)".
 std::string StackTrace();
 
 Event<const LogMessage&>& OnMessage();

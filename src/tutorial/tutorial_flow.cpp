@@ -47,9 +47,17 @@ void TutorialFlow::SendEvent(const std::string& id, const TutorialEventData& dat
 }
 
 bool TutorialFlow::SetStep(int nodeIndex) {
-  const TutorialStepNode* step = NodeAt<TutorialStepNode>(nodeIndex);
-  StepChanged(*this, {.previousStep = std::exchange(currentStep, step), .newStep = step});
-  return step != nullptr;
+  const TutorialStepNode* previous = currentStep;
+  if (const TutorialStepNode* step = NodeAt<TutorialStepNode>(nodeIndex)) {
+    currentStep = step;
+    StepChanged(*this, {.previousStep = previous, .newStep = step});
+    return true;
+  }
+
+  // The end is announced while the last step is still the current one.
+  StepChanged(*this, {.previousStep = previous, .newStep = nullptr});
+  currentStep = nullptr;
+  return false;
 }
 
 void TutorialFlow::GoToNextStep() {

@@ -342,6 +342,13 @@ TEST_F(ShippedData, ProductsHaveWhatTheShopNeeds) {
         << "a free product comes back on a schedule";
   }
   EXPECT_GE(freeProducts, 1);
+
+  // The load lets a chest slot without calls through; opening it would fail after the price is paid.
+  for (const ConfigEntity& chest : ConfigManager::GetConfig(ConfigMatcher::ChestConfig)) {
+    for (const ChestRewardData& slot : chest.chestConfig().rewardPool) {
+      EXPECT_FALSE(slot.rewardFunctions.empty()) << chest.uniqueId().id;
+    }
+  }
 }
 
 TEST_F(ShippedData, TheCampaignHoldsTogether) {

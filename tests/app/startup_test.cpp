@@ -1,3 +1,5 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "base/text.h"
 #include "core/game_services.h"
 #include "framework/services/app_services.h"
@@ -154,6 +156,8 @@ struct BadInput {
   const char* asset = nullptr;
   const char* record = nullptr;
   const char* text = nullptr;
+  // Run on the database.
+  const char* sql = nullptr;
 };
 
 struct BadInputTest : GameTest, testing::WithParamInterface<BadInput> {};
@@ -168,6 +172,8 @@ TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
     WriteRecord(input.record, input.text);
   } else if (input.text) {
     PatchConfig(input.text);
+  } else if (input.sql) {
+    SQLite::Database(DatabaseFile().string(), SQLite::OPEN_READWRITE).exec(input.sql);
   } else {
     dataFolder.Write("gameDB", std::string(4096, '?'));
   }
@@ -192,6 +198,14 @@ TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     , BadInputTest,
     testing::Values(BadInput{"Database", "gameDB"},
+                    BadInput{.name = "TableWithoutDate",
+                             .culprit = "gameDB: the table DatabaseItem has no column Date",
+                             .sql = "alter table DatabaseItem drop column Date"},
+                    BadInput{.name = "TableOfOtherTypes",
+                             .culprit = "gameDB: the column DatabaseItem.Version is declared",
+                             .sql = "create table Copy (Key varchar primary key not null, Data varchar, Date datetime, "
+                                    "Version text); insert into Copy select * from DatabaseItem; "
+                                    "drop table DatabaseItem; alter table Copy rename to DatabaseItem"},
                     BadInput{"CutRecord", "meta_data", nullptr, "meta_data", R"({"playerLevel": 3, "curr)"},
                     BadInput{"LateFault", "meta_data", nullptr, "meta_data",
                              R"({"stats": [{"Level": {"value": "high"}}]})"},
@@ -205,6 +219,57 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"Drone", "drone_1", nullptr, nullptr, R"({"drone_1": {"HeroConfig": null}})"},
                     BadInput{"Dungeon", "dungeon_1", nullptr, nullptr, R"({"dungeon_1": null})"}),
     [](const auto& info) { return info.param.name; });
+
+// A mistyped key stops the start with a message that names the field and what it should hold, and
+// nothing that the game prints or writes shows a piece of the key, whatever its kind.
+TEST_F(StartupTest, AMistypedKeyIsNamedButNeverShown) {
+  constexpr std::string_view kPieces[] = {"98765", "43210"};
+  struct Case {
+    const char* file;
+    const char* field;
+    const char* value;
+    // Empty where the text cannot be parsed, and only the place is told.
+    const char* found;
+  };
+  const Case cases[] = {
+      {"ZarnBackendSettings.json", "crm_key", "9876543210987654321", "a number"},
+      {"ZarnBackendSettings.json", "crm_key", "-98765.43210e3", "a number"},
+      {"ZarnBackendSettings.json", "crm_key", "true", "true or false"},
+      {"ZarnBackendSettings.json", "crm_key", R"(["98765", 43210])", "a list"},
+      {"ZarnBackendSettings.json", "crm_key", R"({"98765": "43210"})", "an object"},
+      {"ZarnBackendSettings.json", "crm_key", "\"98765\n43210\"", ""},
+      {"ZarnBackendSettings.json", "crm_key", "98765x43210", ""},
+      {"ZarnAnalyticsSettings.json", "appsflyer_id", "[98765.43210]", "a list"},
+      {"ZarnAnalyticsSettings.json", "ga_ios_secret_key", "9876543210", "a number"},
+  };
+  Start();
+  for (const Case& tried : cases) {
+    RestartHost();
+    WriteAsset(tried.file, fmt::format(R"({{"{}": {}}})", tried.field, tried.value));
+    log.clear();
+    Launch();
+    ASSERT_TRUE(RunUntil(Application::IsQuitRequested)) << tried.value;
+    const std::string failure = Application::Failure().value_or("");
+    RunSeconds(1);
+    StopHost();
+
+    EXPECT_THAT(failure, HasSubstr(tried.file)) << tried.value;
+    if (*tried.found) {
+      EXPECT_THAT(failure, HasSubstr(fmt::format("{}: expected a text, found {}", tried.field, tried.found)));
+    }
+    std::vector<std::string> shown{failure};
+    for (const LogMessage& line : log) shown.push_back(line.text);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder.Path())) {
+      if (entry.is_regular_file()) shown.push_back(Files::Read(entry.path()).value_or(""));
+    }
+    for (const std::string& text : shown) {
+      for (const std::string_view piece : kPieces) EXPECT_THAT(text, testing::Not(HasSubstr(piece))) << tried.value;
+    }
+    log.clear();
+    StartHost();
+    WriteAsset(tried.file, "{}");
+  }
+}
 
 TEST_F(StartupTest, AMalformedSceneFailsTheApplication) {
   WriteAsset("Scenes/UI.json", R"({"NoSuchComponent": {}})");

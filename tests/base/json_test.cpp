@@ -60,6 +60,54 @@ TEST(Json, ErrorsLeadToTheMember) {
   EXPECT_THROW(ParseJson(std::string(100000, '[')), JsonError);
 }
 
+struct Account {
+  static void Describe(Description<Account>& d) {
+    d.Field("user", &Account::user);
+    d.SecretField("key", &Account::key);
+    d.SecretField("pin", &Account::pin);
+  }
+  std::string user;
+  std::string key;
+  int pin = 0;
+};
+
+// Whatever the value's kind, and however the text breaks, the message names the member and the
+// kinds, and never a piece of the value.
+TEST(Json, ErrorsAboutASecretNeverQuoteIt) {
+  struct Case {
+    std::string json;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {R"({"key": 9876543210987654321})", "key: expected a text, found a number"},
+      {R"({"key": -98765432109.25})", "key: expected a text, found a number"},
+      {R"({"key": true})", "key: expected a text, found true or false"},
+      {R"({"key": ["9876543210"]})", "key: expected a text, found a list"},
+      {R"({"key": {"9876543210": "9876543210"}})", "key: expected a text, found an object"},
+      {R"({"pin": "9876543210"})", "pin: expected a value of int, found a text"},
+      {"{\"key\": \"98765\n43210\"}", ""},
+      {R"({"key": "9876543210)", ""},
+      {R"({"key": 98765x43210})", ""},
+  };
+  for (const Case& tried : cases) {
+    Account account;
+    try {
+      ReadJsonText(tried.json, TypeOf<Account>(), &account, /*isStrict=*/true);
+      ADD_FAILURE() << tried.json << " was read";
+    } catch (const JsonError& error) {
+      const std::string message = error.what();
+      EXPECT_THAT(message, testing::Not(HasSubstr("98765"))) << tried.json;
+      EXPECT_THAT(message, testing::Not(HasSubstr("43210"))) << tried.json;
+      if (!tried.message.empty()) {
+        EXPECT_EQ(message, tried.message);
+      }
+    }
+  }
+  // Other members still show what they were given.
+  EXPECT_THAT([] { FromJson<Vein>(R"({"depth":[12345]})"); }, ThrowsMessage<JsonError>(HasSubstr("12345")));
+  EXPECT_THAT([] { ParseJson("{\"a\": tru}"); }, ThrowsMessage<JsonError>(HasSubstr("line 1, column")));
+}
+
 TEST(Json, CanKeepRepeatedKeys) {
   EXPECT_EQ(ParseJson(R"({"a":1,"a":2})", RepeatedKeys::KeepAll).size(), 2u);
   EXPECT_EQ(ParseJson(R"({"a":1,"a":2})")["a"], 2);

@@ -35,7 +35,7 @@ struct ConfigTest : HostTest {
 TEST_F(ConfigTest, ARepeatedIdMergesAndTheFirstValueStays) {
   const auto named = ConfigManager::LoadJsonData(R"({
     "zinc": {"OreConfig": {"sellValue": 2}, "oreConfig": 1, "FromAnotherGame": {}},
-    "amber": {"Unknown": {}, "OreConfig": "null"},
+    "amber": {"Unknown": {}, "OreConfig": null},
     "zinc": {"OreConfig": {"sellValue": 9}, "Ore": {}, "Tag": {"tags": " soft , grey"}}})");
   ConfigManager::LoadJsonData(R"({"amber": {"OreConfig": {"sellValue": 4}, "UniqueId": {"id": "other"}}})");
 
@@ -51,7 +51,7 @@ TEST_F(ConfigTest, ARepeatedIdMergesAndTheFirstValueStays) {
 
 TEST_F(ConfigTest, MalformedTextIsAnError) {
   EXPECT_FALSE(ConfigManager::LoadJsonData(""));
-  for (const char* text : {"{", "[]", R"({"a": 1})", R"({"a": {"Ore": null}})", R"({"a": {"OreConfig": []}})",
+  for (const char* text : {"{", "[]", R"({"a": 1})", R"({"a": {"Ore": "null"}})", R"({"a": {"OreConfig": []}})",
                            R"({"a": {"OreConfig": {"sellValue": "dear"}}})",
                            R"({"a": {"GeneralRewardConfig": {"dungeonRewardValues": "1, x"}}})"}) {
     EXPECT_THROW(ConfigManager::LoadJsonData(text), JsonError) << text;

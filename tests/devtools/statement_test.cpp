@@ -34,6 +34,10 @@ TEST(StatementTest, SplitsWordsAndQuotedTexts) {
       {R"(print "" x)", false, {"print", R"("")", "x"}, {"print", "", "x"}},
       {R"(print "open words)", false, {"print", R"("open)", "words"}, {"print", "open", "words"}},
       {"set_dungeon ", true, {"set_dungeon", ""}, {"set_dungeon", ""}},
+      // Unicode's white space splits as a blank does; a zero-width space is part of a word.
+      {"add\u00a0gold\u3000 5\u2003", true, {"add", "gold", "5", ""}, {"add", "gold", "5", ""}},
+      {"a\u0085b\u2028c\tna\u200bme", false, {"a", "b", "c", "na\u200bme"}, {"a", "b", "c", "na\u200bme"}},
+      {"print \"no\u00a0break\"", false, {"print", "\"no\u00a0break\""}, {"print", "no\u00a0break"}},
   };
   for (const Case& c : cases) {
     const Statement statement(c.line, c.trailingToken);
@@ -76,6 +80,8 @@ TEST(StatementTest, ReplacingATokenQuotesWhatNeedsItAndEndsTheLastWithABlank) {
   EXPECT_EQ(quoted.Text(), R"(generic "Title" text ok)");
   quoted.ReplaceToken(2, "two words");
   EXPECT_EQ(quoted.Text(), R"(generic "Title" "two words" ok)");
+  quoted.ReplaceToken(3, "no\u00a0break");
+  EXPECT_EQ(quoted.Text(), "generic \"Title\" \"two words\" \"no\u00a0break\" ");
 
   Statement beyond("help", false);
   beyond.ReplaceToken(5, "cmdlist");

@@ -65,6 +65,24 @@ class Gesture {
   }
 };
 
+// Records what it is handed, and fails at its first down as a handler that meets a fault would.
+class FailingOnceInputSystem : public AbstractInputSystem {
+ public:
+  explicit FailingOnceInputSystem(Contexts& contexts) : AbstractInputSystem(contexts) {}
+
+  std::vector<std::string> handled;
+
+ private:
+  void OnDown(InputEntity&) override {
+    handled.emplace_back("down");
+    if (!std::exchange(hasFailed, true)) throw std::runtime_error("The handler failed");
+  }
+  void OnUp(InputEntity&) override { handled.emplace_back("up"); }
+  void OnExecute() override { handled.emplace_back("step"); }
+
+  bool hasFailed = false;
+};
+
 TEST(GridTest, FootprintsAreClampedAndNeighboursListedInOrder) {
   EXPECT_EQ(ClampGridPosition({-2, 9}, {3, 3}, {10, 10}), Vector2Int(0, 7));
   EXPECT_EQ(GetAdjacentPositions({10, 10}, {0, 0}, true), (std::vector<Vector2Int>{{0, 1}, {1, 0}, {1, 1}}));
@@ -226,6 +244,23 @@ TEST_F(GestureTest, OnlyAnUnlockedCameraWithBoundsCanBeDragged) {
   EXPECT_NEAR(dragOneCell(), -1, 1e-3);
   finger.Up();
   EXPECT_LT(CameraEntity().position().value.x, -1.5) << "it glides on";
+}
+
+// A failed step skips its cleanup, so its touches are still there for the next step.
+TEST_F(WorldTest, AnInputSystemWhoseHandlerFailedHandlesThatStepsTouchesInTheNext) {
+  FailingOnceInputSystem system(Contexts::sharedInstance());
+  system.Initialize();
+  for (void (InputEntity::*flag)(bool) : {&InputEntity::SetInputDown, &InputEntity::SetInputUp}) {
+    InputEntity& input = Contexts::sharedInstance().input.CreateEntity();
+    input.AddInputData({}, {});
+    (input.*flag)(true);
+  }
+
+  EXPECT_THROW(system.Execute(), std::runtime_error);
+  system.Execute();
+  system.Execute();
+  EXPECT_THAT(system.handled, testing::ElementsAre("down", "down", "up", "step", "step"));
+  system.TearDown();
 }
 
 }  // namespace

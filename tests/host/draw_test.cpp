@@ -313,6 +313,66 @@ TEST_F(DrawTest, LettersSitInTheMiddleOfTheirBoxInsideTheirOutline) {
   }
 }
 
+// What the font lacks comes from the installed faces, or shows as a box: on the font's baseline, in
+// the same outline, and an emoji in its own colours whatever the text's colour.
+TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
+  const Color fill = Color::FromRgb(0x0000ff), outline = Color::FromRgb(0xff0000);
+  const auto draw = [&](std::string_view text) {
+    DrawList list;
+    list.Begin({200, 200}, Color::Black());
+    TextLayout(text, {.size = 100}, {200, 200}).Draw(list, {}, {}, {fill, 0.1f, 0, outline});
+    return Painted(list);
+  };
+  // From the bottom, the first row with any of the letter's own colour in it.
+  const auto bottomOf = [&](const Texture& picture) {
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (picture.ColorAt({x, y}).b > 0.5f) return y;
+      }
+    }
+    return -1;
+  };
+  constexpr std::string_view kUnassigned = "\u0378";
+  const std::string box = draw(kUnassigned).EncodePng();
+
+  struct Case {
+    std::string_view text;
+    bool sitsOnBaseline;
+    bool hasOwnColours;
+  };
+  const Case cases[] = {{"H", true, false},   {"Η", true, false},   {"Н", true, false}, {"山", false, false},
+                        {"か", false, false}, {"한", false, false}, {"😀", false, true}, {kUnassigned, true, false}};
+  const int baseline = bottomOf(draw("H"));
+  for (const auto& [text, sitsOnBaseline, hasOwnColours] : cases) {
+    SCOPED_TRACE(text);
+    const Texture picture = draw(text);
+    int filled = 0, outlined = 0, coloured = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const Color color = picture.ColorAt({x, y});
+        filled += color.b > 0.9f && color.r < 0.1f && color.g < 0.1f;
+        outlined += color.r > 0.9f && color.g < 0.1f && color.b < 0.1f;
+        coloured += color.g > 0.5f;
+      }
+    }
+    EXPECT_GT(hasOwnColours ? coloured : filled, 200);
+    EXPECT_EQ(coloured > 0, hasOwnColours);
+    EXPECT_GT(outlined, 200);
+    EXPECT_EQ(picture.EncodePng() == box, text == kUnassigned);
+    if (sitsOnBaseline) {
+      EXPECT_NEAR(bottomOf(picture), baseline, 1);
+    }
+  }
+
+  // Joiners and selectors of variants take no room and show nothing.
+  const TextLayout joiners("\u200D\uFE0F", {.size = 100});
+  EXPECT_EQ(joiners.Size().x, 0);
+  DrawList list;
+  list.Begin({200, 200}, Color::Black());
+  joiners.Draw(list, {}, {100, 100}, {fill, 0.1f, 0, outline});
+  EXPECT_EQ(Painted(list).EncodePng(), Texture({200, 200}, Color::Black()).EncodePng());
+}
+
 TEST_F(DrawTest, ParticlesAndTrailsStayBehindAndDieOut) {
   Camera& camera = AddCamera();
   SceneObject& comet = Spawn(R"({"Trail": {"time": 0.5, "endWidth": 0.2, "color": "#0f0", "endColor": "#0f0"},

@@ -220,6 +220,59 @@ TEST_F(WidgetsTest, AScrollViewFollowsCoastsAndSpringsBack) {
   EXPECT_EQ(view.NormalizedPosition().y, 0);
 }
 
+TEST_F(WidgetsTest, AListAtRestShowsOnlyWholeRows) {
+  Show(R"({"name": "List", "UIRect": {"size": [600, 1000]}, "ScrollView": {}, "children": [
+    {"name": "Rows", "UIRect": {"anchor": "stretchTop", "pivot": "top"}, "ColumnLayout": {},
+     "FitToContent": {"height": true}, "children": [
+      {"name": "Row1", "UIRect": {"size": [600, 300]}, "Image": {}},
+      {"name": "Row2", "UIRect": {"size": [600, 300]}, "Image": {}},
+      {"name": "Row3", "UIRect": {"size": [600, 300]}, "Image": {}},
+      {"name": "Row4", "UIRect": {"size": [600, 300]}, "Image": {}}]}]})");
+  ScrollView& view = Get<ScrollView>("List");
+  const auto seen = [this] {
+    std::string rows;
+    for (const char* row : {"Row1", "Row2", "Row3", "Row4"}) rows += player.Sees(row) ? row[3] : '-';
+    return rows;
+  };
+  EXPECT_EQ(seen(), "123-");
+
+  view.SetNormalizedPosition({0, 0.5f});
+  RunFrames();
+  EXPECT_EQ(seen(), "-23-") << "cut at both edges";
+
+  player.Press(kMiddle);
+  player.MoveTo(kMiddle + Vector2{0, 40});
+  player.MoveTo(kMiddle + Vector2{0, 80});
+  EXPECT_EQ(seen(), "1234") << "whatever moves shows what it cuts";
+  player.Release();
+  player.Wait(4);
+  EXPECT_TRUE(view.IsAtRest());
+  EXPECT_EQ(seen(), "-234") << "it has coasted to the far end";
+
+  view.hidesCutRows = false;
+  RunFrames();
+  EXPECT_EQ(seen(), "1234");
+}
+
+TEST_F(WidgetsTest, AHeadingGoesWithTheFirstRowOfItsGroup) {
+  Show(R"({"name": "List", "UIRect": {"size": [600, 1000]}, "ScrollView": {}, "children": [
+    {"name": "Rows", "UIRect": {"anchor": "stretchTop", "pivot": "top"}, "ColumnLayout": {},
+     "FitToContent": {"height": true}, "children": [
+      {"name": "Spacer", "UIRect": {"size": [600, 600]}, "Image": {}},
+      {"name": "Group", "UIRect": {"size": [600, 800]}, "ColumnLayout": {}, "FitToContent": {"height": true},
+       "children": [
+        {"name": "Heading", "UIRect": {"size": [600, 200]}, "Image": {}},
+        {"name": "Card", "UIRect": {"size": [600, 300]}, "Image": {}}]},
+      {"name": "Tall", "UIRect": {"size": [600, 1200]}, "Image": {}}]}]})");
+  EXPECT_TRUE(player.Sees("Spacer"));
+  EXPECT_FALSE(player.Sees("Heading"));
+
+  Get<ScrollView>("List").SetNormalizedPosition({0, 0});
+  RunFrames();
+  EXPECT_TRUE(player.Sees("Tall")) << "a row longer than the view is never whole, and never hidden for it";
+  EXPECT_FALSE(player.Sees("Card"));
+}
+
 TEST_F(WidgetsTest, PagesSnapAndLeaveUpwardDragsToTheirLists) {
   Show(fmt::format(
       R"({{"name": "Pager", "ScrollView": {{}}, "PageView": {{}}, "children": [{{"UIRect": {{}}, "children": [

@@ -6,6 +6,7 @@
 #include "app/start.h"
 #include "base/collections.h"
 #include "base/reflect.h"
+#include "host/data_folder_lock.h"
 #include "host/host.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
@@ -127,6 +128,8 @@ void Play(const Arguments& arguments) {
     Screen::SetWindowSize(*size);
   };
   startHost();
+  // Kept across restarts, so that no other game can take the folder in between.
+  const std::shared_ptr<const DataFolderLock> folderLock = DataFolderLock::Hold(options.dataFolder);
 
   Player player;
   PlayScript script(player, std::cout);

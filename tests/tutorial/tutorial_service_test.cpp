@@ -71,6 +71,20 @@ TEST_F(TutorialServiceTest, AFlowIsReportedSavedAndNotRepeated) {
   EXPECT_EQ(Step(), "none");
 }
 
+TEST_F(TutorialServiceTest, AFlowsEndIsAnnouncedWhileItsLastStepIsStillCurrent) {
+  StartWith(kLesson);
+  std::vector<std::string> steps;
+  Tutorial().StepChanged.Add(this, [&steps](const StepChangedEventArgs&) { steps.push_back(Step()); });
+  TutorialEvents::DungeonUnlocked.SendEvent();
+  Click("a");
+  Click("b");
+  Tutorial().StepChanged.RemoveAll(this);
+
+  // The flow becomes the current one only once its first step has been announced.
+  EXPECT_THAT(steps, ElementsAre("none", "two", "two"));
+  EXPECT_EQ(Step(), "none");
+}
+
 TEST_F(TutorialServiceTest, RequirementsAndConditionsChooseTheFlow) {
   StartWith(R"(
     {"flowId": "later", "requiredFlows": ["rich"], "oneTime": false, "nodes": [

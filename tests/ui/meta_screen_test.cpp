@@ -1,10 +1,13 @@
 #include "ui/meta_screen/meta_screen_module.h"
 
+#include "base/math.h"
 #include "core/game_services.h"
 #include "dungeon/ore/player_bag_extensions.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "framework/ui/flying_object_module.h"
+#include "host/draw/stage.h"
+#include "host/draw/texture.h"
 #include "host/widgets/image.h"
 #include "host/widgets/scroll_view.h"
 #include "host/widgets/text_input.h"
@@ -128,6 +131,18 @@ TEST_F(MetaScreenTest, PlayAsksForOneRunHoweverOftenItIsPressed) {
   EXPECT_FALSE(Module().Object().IsActive());
 }
 
+TEST_F(MetaScreenTest, ARunTakesTheScreenWithNoHomeButtonOverItsFirstFrames) {
+  Open();
+  player.Tap("Play");
+  player.RunFrames(2);
+  ASSERT_TRUE(gameContext().hasDungeon());
+  for (const char* name : {"Items", "EventCell/Open", "Refill"}) EXPECT_FALSE(player.Sees(name)) << name;
+
+  gameContext().dungeonEntity()->SetExitDungeon(true);
+  player.Wait(1);
+  for (const char* name : {"Items", "EventCell/Open", "Refill"}) EXPECT_TRUE(player.Sees(name)) << name;
+}
+
 TEST_F(MetaScreenTest, TheCurrencyBarShowsOnlyTheWidgetsAskedFor) {
   Open();
   UIViews::Panel::Currency.Show([](auto& properties) { properties.currencies = Currency::Gold | Currency::Diamond; });
@@ -166,6 +181,41 @@ TEST_F(MetaScreenTest, OnlyANewNameOfFourToTwentyCharactersIsKept) {
 
   Restart();
   EXPECT_EQ(Named("NameField").GetComponent<TextInput>()->Text(), "Zoë!");
+}
+
+// A name in any script, and emoji, shows in the field: the font lacks them all.
+TEST_F(MetaScreenTest, ANameInAnotherScriptOrInEmojiIsDrawnInTheField) {
+  Open();
+  SwipeLeft();
+  struct Case {
+    std::string name;
+    bool hasColour;
+  };
+  const Case cases[] = {{"Дмитрий", false}, {"山田太郎", false}, {"😀😀", true}};
+  for (const auto& [name, hasColour] : cases) {
+    SCOPED_TRACE(name);
+    player.Tap("EditName");
+    player.Tap("ClearName");
+    player.Type(name);
+    player.PressKey(Key::Return);
+    player.Wait(3);
+    ASSERT_EQ(Metrics().userName, name);
+
+    // Letters are dark on the light field; emoji are bright colours on it.
+    const Rect area = player.Find("NameField/Name").at(0).rect;
+    const std::shared_ptr<Texture> screen = Stage::Screenshot();
+    int inked = 0, colourful = 0;
+    for (int y = RoundToInt(area.Min().y); y < RoundToInt(area.Max().y); ++y) {
+      for (int x = RoundToInt(area.Min().x); x < RoundToInt(area.Max().x); ++x) {
+        const Color color = screen->ColorAt({x, y});
+        const float most = std::max({color.r, color.g, color.b}), least = std::min({color.r, color.g, color.b});
+        inked += most < 0.55f || most - least > 0.5f;
+        colourful += most - least > 0.5f;
+      }
+    }
+    EXPECT_GT(inked, 600);
+    EXPECT_EQ(colourful > 300, hasColour) << colourful << " of " << inked;
+  }
 }
 
 TEST_F(MetaScreenTest, ANewTrainingCardFliesInWearingItsOwnPicture) {

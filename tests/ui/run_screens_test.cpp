@@ -3,6 +3,7 @@
 #include "framework/services/app_services.h"
 #include "framework/services/audio.h"
 #include "host/time.h"
+#include "host/widgets/ui_rect.h"
 #include "support/game/run_test.h"
 #include "ui/kit/ui_views.h"
 #include "ui/panels/run_panels.h"
@@ -111,6 +112,27 @@ TEST_F(RunScreensTest, OnlyThePausePopupsOwnButtonsSetTheRunGoingAgain) {
   player.Wait(1);
   EXPECT_FALSE(gameContext().hasDungeon());
   EXPECT_FALSE(player.Sees("OreBar"));
+}
+
+TEST_F(RunScreensTest, ThePauseShowsOnlyWholeBoosterRows) {
+  LandInSecondMine();
+  for (const char* booster : {"booster_health", "booster_mining_speed", "booster_move_speed", "booster_damage",
+                              "booster_fire_rate", "booster_damage", "booster_heal"}) {
+    gameContext().dungeonStats().data.boosterList.push_back(booster);
+  }
+  player.Tap("Pause");
+  player.Wait(1);
+
+  const Rect list = player.Find("BoosterList").at(0).rect;
+  const std::vector<Sighting> rows = player.Find("BoosterRow");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LT(rows.size(), 7) << "the list is longer than its box";
+  for (const Sighting& row : rows) {
+    // The whole row, not the part of it that shows.
+    const Rect whole = UIRect::Of(*row.object).ScreenRect();
+    EXPECT_GE(whole.Min().y, list.Min().y - 0.5f);
+    EXPECT_LE(whole.Max().y, list.Max().y + 0.5f);
+  }
 }
 
 TEST_F(RunScreensTest, TheEndOfARunListsItsOreWonOrLostAndLeadsHome) {

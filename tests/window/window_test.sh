@@ -64,6 +64,11 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') ||
 until [ "$(starts)" = 1 ]; do
   [ $SECONDS -lt 600 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
 done
+# A second start on the same folder, with a display too, is refused while this game runs.
+XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 timeout 60 "$program" --size 270x480 2>second &&
+  fail "a second start ran beside the first"
+[ "$(wc -l <second)" = 1 ] && grep -q "^deephaul: .* already running on the data folder $folder/deephaul" second ||
+  fail "the second start did not say why in one line: $(cat second)"
 sleep 2
 xdotool mousemove --window "$window" 135 350 mousedown 1
 for y in 360 370 380 390 400 410 420; do xdotool mousemove --window "$window" 135 $y sleep 0.1; done

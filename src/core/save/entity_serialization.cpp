@@ -48,7 +48,8 @@ Entity& DeserializeEntity(ContextCore& context, const ComponentMap& map) {
 
 OwnedComponent DeserializeComponent(const ContextCore& context, int index, const Json& value) {
   const ComponentType& type = context.contextInfo().componentTypes[index];
-  if (value == "null") return {nullptr, type.destroy};
+  // A member that reads as nothing adds no component; the text "null" is a value like any other.
+  if (value.is_null()) return {nullptr, type.destroy};
   if (!value.is_object()) throw JsonError(std::string(type.name) + " is not an object of fields");
 
   OwnedComponent component = type.New();

@@ -53,7 +53,7 @@ EntityList<T> DeserializeGroup(EntityContext<T>& context, const ComponentMapList
   return EntityList<T>(entities);
 }
 
-// Null for the text "null". Anything else but an object throws JsonError.
+// Null for a JSON null, a member that reads as nothing. Anything else but an object throws JsonError.
 OwnedComponent DeserializeComponent(const ContextCore& context, int index, const Json& value);
 // -1 for a name that the context does not know.
 int GetComponentIndex(const ContextCore& context, std::string_view name);

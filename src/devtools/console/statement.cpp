@@ -1,12 +1,8 @@
 #include "devtools/console/statement.h"
 
+#include <algorithm>
+
 #include "base/text.h"
-
-namespace {
-
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f'; }
-
-}  // namespace
 
 Token::Token(std::u32string raw, int32_t startIndex, int32_t tokenIndex)
     : raw(std::move(raw)), startIndex(startIndex), tokenIndex(tokenIndex) {}
@@ -45,7 +41,7 @@ void Statement::RefreshTokens() {
   tokens.clear();
   size_t at = 0;
   while (at < text.size()) {
-    if (IsBlank(text[at])) {
+    if (Text::IsWhiteSpace(text[at])) {
       ++at;
       continue;
     }
@@ -56,12 +52,12 @@ void Statement::RefreshTokens() {
       if (closing != std::u32string::npos && closing > at + 1) end = closing + 1;
     }
     if (end == at) {
-      while (end < text.size() && !IsBlank(text[end])) ++end;
+      while (end < text.size() && !Text::IsWhiteSpace(text[end])) ++end;
     }
     tokens.emplace_back(text.substr(at, end - at), static_cast<int32_t>(at), static_cast<int32_t>(tokens.size()));
     at = end;
   }
-  if (addTokenIfHasSpaceAtTheEnd && !text.empty() && text.back() == U' ')
+  if (addTokenIfHasSpaceAtTheEnd && !text.empty() && Text::IsWhiteSpace(text.back()))
     tokens.emplace_back(std::u32string(), static_cast<int32_t>(text.size()), static_cast<int32_t>(tokens.size()));
 }
 
@@ -78,7 +74,7 @@ void Statement::ReplaceToken(int32_t index, const std::string& value) {
   std::u32string replacement = Text::ToCodePoints(value);
   if (index >= 0 && index < Length()) {
     const Token& token = tokens[index];
-    if (token.IsDoubleQuoted() || replacement.find(U' ') != std::u32string::npos)
+    if (token.IsDoubleQuoted() || std::ranges::any_of(replacement, Text::IsWhiteSpace))
       replacement = U"\"" + replacement + U"\"";
     if (index == Length() - 1) replacement += U' ';
     text.replace(token.StartIndex(), token.Length(), replacement);

@@ -1,6 +1,7 @@
-// One console line split into words: the instruction and its arguments. A word in double quotes may
-// hold blanks. The console window also uses it to find the word under the caret and to write a
-// chosen completion back. Positions and lengths count characters, not bytes.
+// One console line split into words: the instruction and its arguments. Words are split at any white
+// space, the no-break and wide spaces of Unicode included; a word in double quotes may hold it. The console window also
+// uses it to find the word under the caret and to write a chosen completion back. Positions and lengths count
+// characters, not bytes.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ class Token {
 
 class Statement {
  public:
-  // With the flag, a line that ends in a blank gets one more, empty, token at its end: the word
+  // With the flag, a line that ends in white space gets one more, empty, token at its end: the word
   // about to be typed.
   explicit Statement(const std::string& text, bool addTokenIfHasSpaceAtTheEnd = false);
 

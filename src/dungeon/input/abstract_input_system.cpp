@@ -11,7 +11,12 @@ void AbstractInputSystem::Initialize() {
 }
 
 void AbstractInputSystem::Execute() {
-  for (InputEntity& input : collector.Take()) Dispatch(input);
+  if (!collector.empty()) {
+    for (InputEntity& input : collector.Snapshot()) Dispatch(input);
+    // Only once every handler has run: after a failure the step's cleanup is skipped and its touches stay,
+    // so the next step hands them over again.
+    collector.Clear();
+  }
   OnExecute();
 }
 

@@ -60,11 +60,11 @@ void PlayerLevelData::AfterRead() { rewardFunctions = ParseCalls(reward); }
 
 void TaskSetRewardData::AfterRead() { rewards = ParseCalls(rewardScript); }
 
-// Caught here rather than when a chest that has been paid for is opened.
+// A slot without calls is read as one, and only its opening fails. A missing weight is caught here rather
+// than when a chest that has been paid for is opened.
 void ChestRewardData::AfterRead() {
   rewardFunctions = ParseCalls(rewardScripts);
   rewardWeights = ParseCommaList(Text::ParseInt, weights);
-  if (rewardFunctions.empty()) Refuse(rewardScripts, "a list of rewards to draw from");
   if (rewardWeights.size() < rewardFunctions.size()) Refuse(weights, "a weight for each reward");
 }
 

@@ -3,6 +3,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
+#include "base/text.h"
 #include "framework/utils/dbg.h"
 #include "host/host.h"
 #include "host/time.h"
@@ -17,6 +21,70 @@ constexpr const char* kWriteRow =
     R"(insert or replace into "DatabaseItem" ("Key", "Data", "Date", "Version") values (?, ?, ?, ?))";
 constexpr const char* kDeleteRow = R"(delete from "DatabaseItem" where "Key" = ?)";
 
+constexpr const char* kTableColumns = R"(pragma table_info("DatabaseItem"))";
+
+// How SQLite turns what a column is declared as into the way it keeps values, in the order of its
+// own rules. Only a column that keeps values the way the game's own declaration does gives the rows
+// back as they were written.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity AffinityOf(std::string_view declared) {
+  const auto has = [declared](std::string_view piece) { return Text::ContainsIgnoreCase(declared, piece); };
+  if (has("INT")) return Affinity::Integer;
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+  if (has("BLOB") || declared.empty()) return Affinity::Blob;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
+  return Affinity::Numeric;
+}
+
+struct NeededColumn {
+  std::string_view name;
+  std::string_view declared;
+};
+
+// The columns that every row is written with, declared as in kCreateTable.
+constexpr std::array<NeededColumn, 4> kNeededColumns{{
+    {"Key", "varchar"},
+    {"Data", "varchar"},
+    {"Date", "datetime"},
+    {"Version", "integer"},
+}};
+
+struct TableColumn {
+  std::string name;
+  std::string declared;
+  bool needsValue = false;
+  bool isKey = false;
+};
+
+bool IsNeeded(std::string_view name) {
+  return std::ranges::any_of(kNeededColumns,
+                             [name](const NeededColumn& needed) { return Text::EqualsIgnoreCase(needed.name, name); });
+}
+
+// What keeps the table from holding the records, or nothing when it can. A row goes in with the
+// needed columns alone, and replaces the row with the same key.
+std::optional<std::string> WhyUnfit(const std::vector<TableColumn>& columns) {
+  for (const NeededColumn& needed : kNeededColumns) {
+    const auto column = std::ranges::find_if(
+        columns, [&needed](const TableColumn& column) { return Text::EqualsIgnoreCase(column.name, needed.name); });
+    if (column == columns.end()) return fmt::format("the table DatabaseItem has no column {}", needed.name);
+    if (AffinityOf(column->declared) != AffinityOf(needed.declared)) {
+      return fmt::format("the column DatabaseItem.{} is declared \"{}\" where the game keeps \"{}\"", needed.name,
+                         column->declared, needed.declared);
+    }
+  }
+  for (const TableColumn& column : columns) {
+    const bool isKeyColumn = Text::EqualsIgnoreCase(column.name, "Key");
+    if (isKeyColumn && !column.isKey) return "the column DatabaseItem.Key is not the table's primary key";
+    if (!isKeyColumn && column.isKey) return "the table DatabaseItem is keyed by more than its column Key";
+    if (!IsNeeded(column.name) && column.needsValue) {
+      return fmt::format("the column DatabaseItem.{} needs a value that the game does not write", column.name);
+    }
+  }
+  return std::nullopt;
+}
+
 constexpr std::string_view kDateFormat = "yyyy-MM-dd HH:mm:ss";
 // How long to wait for another program, such as a backup, to let go of the file.
 constexpr int kBusyTimeoutMilliseconds = 250;
@@ -29,9 +97,26 @@ DatabaseService::DatabaseService() {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     kBusyTimeoutMilliseconds);
     connection->exec(kCreateTable);
+    CheckTable(path);
     ReadRows();
   } catch (const SQLite::Exception& error) {
     throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, error.what()));
+  }
+}
+
+// A table that was changed by hand would load, and then fail every save without a word to the player.
+void DatabaseService::CheckTable(const std::string& path) {
+  std::vector<TableColumn> columns;
+  SQLite::Statement rows(*connection, kTableColumns);
+  while (rows.executeStep()) {
+    constexpr int kName = 1, kDeclared = 2, kNotNull = 3, kDefault = 4, kKeyPosition = 5;
+    columns.push_back({.name = rows.getColumn(kName).getString(),
+                       .declared = rows.getColumn(kDeclared).getString(),
+                       .needsValue = rows.getColumn(kNotNull).getInt() != 0 && rows.getColumn(kDefault).isNull(),
+                       .isKey = rows.getColumn(kKeyPosition).getInt() != 0});
+  }
+  if (const std::optional<std::string> why = WhyUnfit(columns)) {
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "base/type.h"
 #include "framework/services/firebase_service.h"
 #include "framework/services/user/user_service.h"
 #include "framework/utils/dbg.h"
@@ -21,16 +22,24 @@ std::string KeysText(const IErrorReportingService::Keys& keys) {
   return text;
 }
 
-// Leaves out the frames of the query and of the reporter itself.
+// Leaves out the frames of the query and the reporter's own, which a trace names "CrashlyticsService.Method".
 std::string CallerStackTrace() {
   constexpr size_t kFramesOfTheQuery = 2;
   std::vector<std::string> lines = Text::Split(Log::StackTrace(), '\n');
   lines.erase(lines.begin(), lines.begin() + std::min(lines.size(), kFramesOfTheQuery));
 
   const auto caller = std::ranges::find_if(
-      lines, [](const std::string& line) { return !line.empty() && !Text::Contains(line, "CrashlyticsService"); });
+      lines, [](const std::string& line) { return !line.empty() && !Text::Contains(line, "CrashlyticsService."); });
   if (caller != lines.end()) lines.erase(lines.begin(), caller);
   return Text::Join(lines, "\n");
+}
+
+// Its type and message, and the stack trace that it brings along.
+std::string ExceptionText(const std::exception& exception) {
+  std::string text = TypeName(typeid(exception)) + ": " + exception.what();
+  const auto* traced = dynamic_cast<const ITracedError*>(&exception);
+  if (traced && !traced->StackTrace().empty()) text += "\n" + traced->StackTrace();
+  return text;
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ void CrashlyticsService::Exception(const std::string& exception, const Keys& key
 void CrashlyticsService::Exception(const std::exception& exception, const Keys& keys) {
   SetKeys(keys);
   sdk->LogException(exception);
-  Dbg::LogError("{}\nKeys:\n{}", exception.what(), KeysText(keys));
+  Dbg::LogError("{}\nKeys:\n{}", ExceptionText(exception), KeysText(keys));
 }
 
 void CrashlyticsService::SetKeys(const Keys& keys) {

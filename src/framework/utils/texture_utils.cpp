@@ -18,6 +18,8 @@ constexpr double kPollSeconds = 0.033;
 Routine Download(std::string url, OnTexture handleOnSuccess, OnFailure handleOnFailure) {
   WebRequest request("GET", url);
   request.Send();
+  // A request can be refused before it leaves; even then the answer comes after the caller has gone on.
+  co_await Wait::NextFrame();
   while (!request.IsDone()) co_await Wait::RealSeconds(kPollSeconds);
 
   const bool hasArrived = request.Result() == WebResult::Success;

@@ -49,11 +49,6 @@ Texture WithRim(const Texture& picture) {
   return rimmed;
 }
 
-void Whiten(Texture& picture) {
-  std::for_each(picture.Row(0), picture.Row(picture.Height()),
-                [](Pixel& pixel) { pixel = (pixel >> 24) * 0x01010101; });
-}
-
 // Fills pages with rows of pictures of about the same height.
 class Packer {
  public:
@@ -191,7 +186,7 @@ const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouet
   return levels[now] = Store(cache, [&] { return Rasterize(sprite, PixelsAt(cache, sprite, now), silhouette); });
 }
 
-const Glyph& FindGlyph(char32_t code, float fontPixels, float outline) {
+const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette) {
   // Letters fall between pixels, and stay crisp only when drawn down from a larger picture.
   constexpr float kOversampling = 1.3f;
   constexpr float kPixelsAtLevelZero = 16;
@@ -200,12 +195,14 @@ const Glyph& FindGlyph(char32_t code, float fontPixels, float outline) {
   const int outlinePixels = outline > 0 ? Clamp(RoundToInt(outline * pixels), 1, pixels / 2) : 0;
 
   Cache& cache = ProcessState<Cache>();
-  const auto [entry, isNew] = cache.glyphs.try_emplace(uint64_t{code} << 32 | pixels << 16 | outlinePixels);
+  const uint64_t key = uint64_t{code} << 32 | uint64_t{silhouette} << 31 | pixels << 16 | outlinePixels;
+  const auto [entry, isNew] = cache.glyphs.try_emplace(key);
   if (!isNew) return entry->second;
-  if (const auto picture = Font::Rasterize(code, pixels, outlinePixels)) {
+  if (const auto picture = Font::Rasterize(code, pixels, outlinePixels, silhouette)) {
     const Vector2 size = picture->texture.Size();
     const Vector2 bottomLeft{picture->corner.x, picture->corner.y - size.y};
-    entry->second = {cache.packer.Add(picture->texture), {bottomLeft / Vector2(pixels), size / Vector2(pixels)}};
+    entry->second = {
+        cache.packer.Add(picture->texture), {bottomLeft / Vector2(pixels), size / Vector2(pixels)}, picture->isColour};
   }
   return entry->second;
 }

@@ -21,6 +21,8 @@ struct Glyph {
   AtlasRegion region;
   // Around the pen, in units of the font size.
   Rect area;
+  // A pictograph in its own colours, which the text's colour does not tint.
+  bool isColour = false;
 };
 
 // The references stay good until the next `BeginPicture`.
@@ -32,7 +34,8 @@ void BeginPicture(bool live);
 
 const AtlasRegion& White();
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette);
-// `outline` is a fraction of the font size; above 0 it gives the band around the letter's edge.
-const Glyph& FindGlyph(char32_t code, float fontPixels, float outline);
+// `outline` is a fraction of the font size; above 0 it gives the band around the letter's edge. A
+// silhouette is the shape in white, also of a colour pictograph.
+const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette = false);
 
 }  // namespace Atlas

@@ -1,4 +1,6 @@
-// The game's one typeface. Measures are in units of the font size, so a layout holds at any scale.
+// The game's typeface, and for what it lacks the installed faces that hold it: every other script,
+// and pictographs in their own colours. A character that no face holds shows as a box. Measures are
+// in units of the font size, so a layout holds at any scale; all faces share one baseline.
 #pragma once
 
 #include <optional>
@@ -18,8 +20,11 @@ struct Picture {
   Texture texture;
   // The top left corner as seen from the pen, in pixels with y up.
   Vector2Int corner;
+  // Drawn in its own colours rather than in those of the text.
+  bool isColour = false;
 };
-// White on nothing; absent for a blank.
-std::optional<Picture> Rasterize(char32_t code, int pixels, int outlinePixels);
+// White on nothing, or a colour pictograph in its colours unless `silhouette` asks for its shape in
+// white. Absent for a blank.
+std::optional<Picture> Rasterize(char32_t code, int pixels, int outlinePixels, bool silhouette = false);
 
 }  // namespace Font

@@ -282,11 +282,12 @@ void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, con
         list.AddSprite(character.sprite, matrix, SpriteArea(*character.sprite), Color::White().WithAlpha(alpha));
         continue;
       }
-      const Glyph& glyph =
-          Atlas::FindGlyph(character.code, character.size * std::max(pixelScale.x, pixelScale.y), outline);
+      const Glyph& glyph = Atlas::FindGlyph(character.code, character.size * std::max(pixelScale.x, pixelScale.y),
+                                            outline, ink.has_value());
       // Ink fades ahead of the letter, or it would show through and grey it.
-      const Color color =
-          ink ? ink->WithAlpha(ink->a * alpha * alpha) : character.color.value_or(paint.color).WithAlpha(alpha);
+      const Color color = ink              ? ink->WithAlpha(ink->a * alpha * alpha)
+                          : glyph.isColour ? Color::White().WithAlpha(alpha)
+                                           : character.color.value_or(paint.color).WithAlpha(alpha);
       list.AddRegion(glyph.region, matrix, {glyph.area.position - Vector2{0, drop}, glyph.area.size}, color);
     }
   };

@@ -117,3 +117,8 @@ std::vector<uint32_t> Texture::StraightPixels() const {
   std::ranges::transform(straight, straight.begin(), Straight);
   return straight;
 }
+
+void Whiten(Texture& picture) {
+  std::for_each(picture.Row(0), picture.Row(picture.Height()),
+                [](Pixel& pixel) { pixel = (pixel >> 24) * 0x01010101; });
+}

@@ -67,3 +67,6 @@ class Texture {
   Rows changed;
   uint64_t version;
 };
+
+// Keeps the shape only: every pixel white at its own alpha.
+void Whiten(Texture& picture);

@@ -48,6 +48,7 @@ void Collect(ShownObject shown, std::vector<ShownObject>& list) {
   const SceneObject& object = *shown.object;
   ForEachEnabled<Widget>(object, [&shown](const Widget& widget) { widget.Affect(shown); });
   list.push_back(shown);
+  ForEachEnabled<Widget>(object, [&shown](const Widget& widget) { widget.AffectBelow(shown); });
 
   shown.isInSortingGroup |= FindEnabled<SortingGroup>(object) != nullptr;
   for (SceneObject* child : object.Children()) {

@@ -3,6 +3,7 @@
 #include "base/math.h"
 #include "host/time.h"
 #include "host/widgets/canvas.h"
+#include "host/widgets/layout.h"
 
 namespace {
 
@@ -25,6 +26,50 @@ Vector2 Approach(Vector2 from, Vector2 to, float seconds) {
 
 Vector2 Within(const Rect& range, Vector2 position) { return glm::clamp(position, range.Min(), range.Max()); }
 
+// A row that pokes out by less, or a content that overshoots by less, still counts as whole.
+constexpr float kRowTolerance = 0.5f;
+
+template <class Layout>
+bool IsLaidOutBy(const SceneObject& object) {
+  const Layout* layout = object.FindComponent<Layout>();
+  return layout && layout->IsEnabled();
+}
+
+// Whether the object lays its children out one after another along the axis.
+bool StacksAlong(const SceneObject& object, int axis) {
+  return IsLaidOutBy<GridLayout>(object) ||
+         (axis == 0 ? IsLaidOutBy<RowLayout>(object) : IsLaidOutBy<ColumnLayout>(object));
+}
+
+struct Row {
+  float start;
+  float end;
+};
+
+// `toView` takes the group's coordinates to the view's. In a group within the content the first row
+// goes with the next, so that a heading never stands alone over the room of its hidden cards.
+void CollectRows(const SceneObject& group, const Affine& toView, int axis, bool isNested, std::vector<Row>& rows) {
+  const size_t first = rows.size();
+  bool startsWithHeading = false;
+  for (const SceneObject* child : group.Children()) {
+    const LayoutItem* options = child->FindComponent<LayoutItem>();
+    if (!child->IsActiveSelf() || !child->FindComponent<UIRect>() || (options && options->ignore)) continue;
+
+    const Affine childToView = toView * child->DrawnLocalMatrix();
+    if (StacksAlong(*child, axis)) {
+      CollectRows(*child, childToView, axis, true, rows);
+      continue;
+    }
+    const Rect bounds = childToView.Bounds(UIRect::AreaOf(*child));
+    startsWithHeading |= isNested && rows.size() == first;
+    rows.push_back({bounds.Min()[axis], bounds.Max()[axis]});
+  }
+
+  if (!startsWithHeading || rows.size() < first + 2) return;
+  rows[first] = {std::min(rows[first].start, rows[first + 1].start), std::max(rows[first].end, rows[first + 1].end)};
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+}
+
 // The further the content is pulled past an end, the less it gives, and never a whole view.
 Vector2 Resisted(Vector2 pull, Vector2 viewSize) {
   constexpr float kGive = 0.5f;
@@ -41,6 +86,7 @@ void ScrollView::Describe(Description<ScrollView>& d) {
   d.Field("movement", &ScrollView::movement);
   d.Field("inertia", &ScrollView::inertia);
   d.Field("wheelStep", &ScrollView::wheelStep);
+  d.Field("hidesCutRows", &ScrollView::hidesCutRows);
 }
 
 UIRect& ScrollView::Content() const {
@@ -78,6 +124,52 @@ void ScrollView::SetNormalizedPosition(Vector2 position) {
   StopMovement();
   draggedPosition = PositionAt(position);
   Content().SetAnchoredPosition(draggedPosition);
+}
+
+bool ScrollView::IsAtRest() const {
+  if (isDragging || glideTarget || velocity != Vector2{}) return false;
+  if (movement == Movement::Unrestricted) return true;
+
+  const Vector2 position = Content().AnchoredPosition();
+  const Vector2 past = glm::abs(position - Within(Range(), position)) * FreeAxes();
+  return past.x <= kRowTolerance && past.y <= kRowTolerance;
+}
+
+void ScrollView::AffectBelow(ShownObject& shown) const {
+  if (!hidesCutRows || !shown.clip || !IsAtRest()) return;
+
+  for (int axis : {0, 1}) {
+    if (FreeAxes()[axis] == 0) continue;
+    const Rect box = shown.toCanvas.Bounds(WholeRowsArea(axis));
+    const Vector2 min = glm::max(shown.clip->Min(), box.Min());
+    shown.clip = Rect{min, glm::max(glm::min(shown.clip->Max(), box.Max()) - min, 0.0f)};
+  }
+}
+
+Rect ScrollView::WholeRowsArea(int axis) const {
+  const Rect view = UIRect::AreaOf(Object());
+  const SceneObject& content = Content().Object();
+  Affine contentToView;
+  for (const SceneObject* inner = &content; inner && inner != &Object(); inner = inner->Parent()) {
+    contentToView = inner->DrawnLocalMatrix() * contentToView;
+  }
+  std::vector<Row> rows;
+  if (StacksAlong(content, axis)) CollectRows(content, contentToView, axis, false, rows);
+
+  float start = view.Min()[axis];
+  float end = view.Max()[axis];
+  const float length = end - start;
+  for (const Row& row : rows) {
+    // What cannot be seen whole is not hidden for it.
+    if (row.end - row.start > length + kRowTolerance) continue;
+    if (row.start < view.Min()[axis] - kRowTolerance && row.end > view.Min()[axis]) start = std::max(start, row.end);
+    if (row.end > view.Max()[axis] + kRowTolerance && row.start < view.Max()[axis]) end = std::min(end, row.start);
+  }
+
+  Rect area = view;
+  area.position[axis] = start;
+  area.size[axis] = std::max(end - start, 0.0f);
+  return area;
 }
 
 void ScrollView::GlideTo(Vector2 normalizedPosition) {

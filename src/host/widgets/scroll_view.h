@@ -1,5 +1,9 @@
 // A window onto a larger rectangle, its content, which a finger or the wheel moves. It masks what
 // lies outside, and runs on unscaled time. Content smaller than the view rests where its pivot says.
+//
+// At rest it shows only whole rows: a row that an edge of the view would cut is hidden until the content
+// moves again. The rows are the children of the content's row, column or grid layout, and of such layouts
+// inside it that run the same way, as the cards of a shop's category do.
 #pragma once
 
 #include <optional>
@@ -31,8 +35,11 @@ class ScrollView final : public Widget, public IDragHandler, public IWheelHandle
   // Units a second.
   Vector2 Velocity() const { return velocity; }
   bool IsDragging() const { return isDragging; }
+  // Nothing moves it, and it is within its ends.
+  bool IsAtRest() const;
 
   void Affect(ShownObject& shown) const override { shown.ClipToArea(); }
+  void AffectBelow(ShownObject& shown) const override;
   bool Catches(Vector2 point, const Rect& area) const override { return area.Contains(point); }
   bool TakesDrag(Vector2 direction) const override;
   void OnTouched() override { velocity = {}; }
@@ -48,6 +55,8 @@ class ScrollView final : public Widget, public IDragHandler, public IWheelHandle
   bool inertia = true;
   // Units to a notch of the wheel; 0 leaves the wheel to others.
   float wheelStep = 160;
+  // Off for a strip whose cut cells are part of the picture, such as a reel.
+  bool hidesCutRows = true;
 
   // With the normalised position, in each frame in which it changed.
   Event<Vector2> valueChanged;
@@ -61,6 +70,8 @@ class ScrollView final : public Widget, public IDragHandler, public IWheelHandle
   Rect Range() const;
   Vector2 PositionAt(Vector2 normalizedPosition) const;
   Vector2 FreeAxes() const { return {horizontal ? 1 : 0, vertical ? 1 : 0}; }
+  // The part of the view, in its own coordinates, in which no row is cut along the axis.
+  Rect WholeRowsArea(int axis) const;
 
   mutable Ref<UIRect> content;
   Vector2 velocity{};

@@ -37,6 +37,8 @@ class Widget : public SceneComponent {
  public:
   // Changes what holds for its object and everything below it.
   virtual void Affect(ShownObject& /*shown*/) const {}
+  // The same for what lies below its object only.
+  virtual void AffectBelow(ShownObject& /*shown*/) const {}
   virtual void Draw(DrawList& /*list*/, const Affine& /*toWorld*/, const Rect& /*area*/) {}
   // Whether a touch at a point in the object's coordinates stops here.
   virtual bool Catches(Vector2 /*point*/, const Rect& /*area*/) const { return false; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ecs/fwd.h"
+#include "ecs/meta.h"
 #include "framework/ui/view_model.h"
 
 // Takes no argument.
@@ -22,22 +22,29 @@ class EventsViewModel : public ViewModelBase {
 };
 
 // Takes the MetaEntityRef of an event. "OnClick" opens a new wheel for one energy.
-class EventViewModel : public ViewModelBase {
+class EventViewModel : public ViewModelBase, public IAnyCurrencyListener {
  public:
   static void Describe(Description<EventViewModel>& d);
 
   void Initialize(const Value& arg) override;
+  void Destroy() override;
+  void OnAnyCurrency(MetaEntity&, double) override { UpdateAffordability(); }
   void OnClick();
 
   MetaEntityRef EventEntity() const { return eventEntity; }
   // Only shown: a locked event opens too.
   bool IsLocked() const { return isLocked; }
   const std::string& Name() const { return name; }
+  // Whether the energy covers an opening, as it changes.
+  bool IsAffordable() const { return isAffordable; }
 
  private:
   void OnFrame() override;
+  void UpdateAffordability();
 
   MetaEntityRef eventEntity;
   bool isLocked = false;
   std::string name;
+  bool isAffordable = false;
+  MetaEntityRef currencyListener;
 };

@@ -64,6 +64,7 @@ void FortuneWheelViewModel::Describe(Description<FortuneWheelViewModel>& d) {
   d.Property("CanShowSkipButton", &FortuneWheelViewModel::CanShowSkipButton);
   d.Property("RewardedEntity", &FortuneWheelViewModel::RewardedEntity);
   d.Property("ReSpinPrice", &FortuneWheelViewModel::ReSpinPrice);
+  d.Property("CanAffordReSpin", &FortuneWheelViewModel::CanAffordReSpin);
   d.Handler("OnSpinClick", &FortuneWheelViewModel::OnSpinClick);
   d.Handler("OnReSpin", &FortuneWheelViewModel::OnReSpin);
   d.Handler("OnDiamondPurchase", &FortuneWheelViewModel::OnDiamondPurchase);
@@ -85,11 +86,25 @@ void FortuneWheelViewModel::Initialize(const Value&) {
 
   const std::optional<double> price = GetReSpinPrice();
   Announce("ReSpinPrice", reSpinPrice, price ? UIHelper::FormatCurrency(DIAMOND, *price) : "");
+  if (!currencyListener) {
+    currencyListener = Meta().CreateEntity();
+    currencyListener->AddAnyCurrencyListener(this);
+  }
+  UpdateAffordability();
   Announce("RewardedEntity", rewardedEntity, ContextsExtensions::GetEntityWithUniqueId(Meta(), kReSpinOffer));
   Announce("CanShowSpinButton", canShowSpinButton, true);
   Announce("CanShowReSpinButton", canShowReSpinButton, false);
   Announce("CanShowSkipButton", canShowSkipButton, false);
   AppServices::Lifecycle().DelayedCall(kLayoutSeconds, {this, [this] { SetStripPosition(0); }});
+}
+
+void FortuneWheelViewModel::Destroy() {
+  if (const MetaEntityRef listener = std::exchange(currencyListener, {})) listener->Destroy();
+}
+
+void FortuneWheelViewModel::UpdateAffordability() {
+  const std::optional<double> price = GetReSpinPrice();
+  Announce("CanAffordReSpin", canAffordReSpin, price && CurrencyExtensions::CanAfford(Meta(), DIAMOND, *price));
 }
 
 void FortuneWheelViewModel::OnSpinClick(bool isReSpin) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/fwd.h"
+#include "ecs/meta.h"
 #include "ecs/records/rewards.h"
 #include "ecs/records/scripts.h"
 #include "framework/ui/view_model.h"
@@ -29,11 +29,13 @@ void CreateFortuneWheel(MetaContext& meta);
 // The three pin fields are in the strip's normalised position. For cells `w` apart in a view `v` wide,
 // with the needle in its middle: PinGap = w / (50w - v) and StartPinPos = (3w - v/2) / (50w - v).
 // PinTransitionOffset is how long a pin holds the needle; keep it near a fifth of the gap.
-class FortuneWheelViewModel : public ViewModelBase {
+class FortuneWheelViewModel : public ViewModelBase, public IAnyCurrencyListener {
  public:
   static void Describe(Description<FortuneWheelViewModel>& d);
 
   void Initialize(const Value& arg) override;
+  void Destroy() override;
+  void OnAnyCurrency(MetaEntity&, double) override { UpdateAffordability(); }
   void OnSpinClick(bool isReSpin);
   void OnReSpin() { OnSpinClick(true); }
   void OnDiamondPurchase();
@@ -47,9 +49,12 @@ class FortuneWheelViewModel : public ViewModelBase {
   MetaEntityRef RewardedEntity() const { return rewardedEntity; }
   // The second spin's diamonds, with their inline icon; empty when it is not for sale.
   const std::string& ReSpinPrice() const { return reSpinPrice; }
+  // Whether the diamonds cover the second spin, as they change; false when it is not for sale.
+  bool CanAffordReSpin() const { return canAffordReSpin; }
 
  private:
   void OnFrame() override;
+  void UpdateAffordability();
   // The price, in diamonds, is paid on landing.
   void Spin(bool isReSpin, double price = 0);
   Tween ScrollBetween(float from, float to, float seconds);
@@ -75,4 +80,6 @@ class FortuneWheelViewModel : public ViewModelBase {
   bool canShowSkipButton = false;
   MetaEntityRef rewardedEntity;
   std::string reSpinPrice;
+  bool canAffordReSpin = false;
+  MetaEntityRef currencyListener;
 };

@@ -146,6 +146,8 @@ void ItemViewModel::Initialize(const Value& arg) {
     item->AddEquippedListener(this);
     item->AddEquippedRemovedListener(this);
     item->AddMetaLevelListener(this);
+    currencyListener = Meta().CreateEntity();
+    currencyListener->AddAnyCurrencyListener(this);
   }
 
   const ConfigEntity& config = ConfigOf(*item);
@@ -212,12 +214,19 @@ void ItemViewModel::ShowLocked() {
 
 void ItemViewModel::Destroy() {
   isInitialized = false;
+  if (const MetaEntityRef listener = std::exchange(currencyListener, {})) listener->Destroy();
   const MetaEntityRef shown = std::exchange(item, {});
   if (!shown) return;
 
   if (shown->hasEquippedListener()) shown->RemoveEquippedListener(this);
   if (shown->hasEquippedRemovedListener()) shown->RemoveEquippedRemovedListener(this);
   if (shown->hasMetaLevelListener()) shown->RemoveMetaLevelListener(this);
+}
+
+void ItemViewModel::OnAnyCurrency(MetaEntity&, double) {
+  if (!item || !isUnlocked) return;
+  Announce("CanAffordUpgrade", canAffordUpgrade,
+           CurrencyExtensions::CanAfford(Meta(), GOLD, ItemExtensions::GetUpgradePrice(item)));
 }
 
 void ItemViewModel::EquipItem() {

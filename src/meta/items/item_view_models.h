@@ -36,11 +36,13 @@ class ItemsViewModel : public ViewModelBase,
   bool hasUpgradeItems = false;
 };
 
-// Takes an item's meta entity, or nothing for an empty card.
+// Takes an item's meta entity, or nothing for an empty card. Whether the gold covers the upgrade follows
+// every change of the balance.
 class ItemViewModel : public ViewModelBase,
                       public IEquippedListener,
                       public IEquippedRemovedListener,
-                      public IMetaLevelListener {
+                      public IMetaLevelListener,
+                      public IAnyCurrencyListener {
  public:
   static void Describe(Description<ItemViewModel>& d);
 
@@ -57,6 +59,7 @@ class ItemViewModel : public ViewModelBase,
   void OnEquipped(MetaEntity& entity) override { Announce("IsEquipped", isEquipped, entity.isEquipped()); }
   void OnEquippedRemoved(MetaEntity& entity) override { OnEquipped(entity); }
   void OnLevel(MetaEntity&, int) override { Initialize(item); }
+  void OnAnyCurrency(MetaEntity&, double) override;
 
  private:
   void ShowIdentity(const ConfigEntity& config);
@@ -67,6 +70,7 @@ class ItemViewModel : public ViewModelBase,
   bool isAbleToShowRecommended = false;
   bool isInitialized = false;
   MetaEntityRef item;
+  MetaEntityRef currencyListener;
 
   bool hasItem = false;
   bool isUnlocked = false;

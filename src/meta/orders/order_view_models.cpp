@@ -67,9 +67,11 @@ void OrdersViewModel::Destroy() {
   ClearCards();
 }
 
-void OrdersViewModel::OnAnyOrderObjective(MetaEntity&, int currentAmount, int requiredAmount) {
-  currentOrderCount = currentAmount;
-  Announce("RequiredOrderCount", requiredOrderCount, requiredAmount);
+// The objective as it stands now: the values handed over are those of when the change was announced.
+void OrdersViewModel::OnAnyOrderObjective(MetaEntity&, int, int) {
+  const OrderObjectiveComponent& objective = Meta().orderObjective();
+  currentOrderCount = objective.currentAmount;
+  Announce("RequiredOrderCount", requiredOrderCount, objective.requiredAmount);
   OnPropertyChanged("CurrentOrderCount");
 }
 
@@ -160,9 +162,8 @@ void OrderRequirementViewModel::Initialize(const Value& arg) {
   OnPropertyChanged("ObjectId");
   Watch(warehouse, this);
 
-  hasSprite = ConfigManager::HasConfig(objectId);
-  if (hasSprite) Announce("Sprite", sprite, SpriteLoader::GetSprite(ConfigManager::GetConfig(objectId)->info().image));
-  OnPropertyChanged("HasSprite");
+  Announce("Sprite", sprite, SpriteLoader::GetSprite(ConfigManager::GetConfig(objectId)->info().image));
+  Announce("HasSprite", hasSprite, true);
 }
 
 void OrderRequirementViewModel::Destroy() {

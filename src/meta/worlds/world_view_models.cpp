@@ -84,9 +84,11 @@ void WorldsViewModel::UpdateNextWorld(double maxXp) {
   if (!next) return;
 
   canShowNextWorld = next->dungeonConfig().showWorldInfo;
-  if (const ConfigEntityPtr nextWorld = WorldExtensions::GetWorldOf(*next)) {
-    nextWorldImage = SpriteLoader::GetSprite(nextWorld->info().image);
-  }
+  // A dungeon that names no world belongs to the world of the dungeon before it.
+  const std::string& worldId = next->dungeonConfig().worldId;
+  const ConfigEntityPtr nextWorld =
+      worldId.empty() ? WorldExtensions::GetWorldOf(*next) : ConfigManager::GetConfig(worldId);
+  if (nextWorld) nextWorldImage = SpriteLoader::GetSprite(nextWorld->info().image);
   if (canShowNextWorld) hasRewards = false;
 }
 

@@ -12,6 +12,7 @@ namespace {
 constexpr int kFullRefill = -1;
 
 const EnergyConfigComponent& Offer() { return Contexts::sharedInstance().config.energyConfig(); }
+MetaContext& Meta() { return Contexts::sharedInstance().meta; }
 
 }  // namespace
 
@@ -19,6 +20,7 @@ void EnergyViewModel::Describe(Description<EnergyViewModel>& d) {
   d.Base<ViewModelBase>();
   d.Property("RefillCost", &EnergyViewModel::RefillCost);
   d.Property("AdRewardAmount", &EnergyViewModel::AdRewardAmount);
+  d.Property("CanAffordRefill", &EnergyViewModel::CanAffordRefill);
   d.Handler("Refill", &EnergyViewModel::Refill);
   d.Handler("WatchAd", &EnergyViewModel::WatchAd);
 }
@@ -26,10 +28,25 @@ void EnergyViewModel::Describe(Description<EnergyViewModel>& d) {
 void EnergyViewModel::Initialize(const Value&) {
   refillCost = UIHelper::FormatCurrency(Offer().refillCostCurrency, Offer().refillCost);
   adRewardAmount = Offer().adRewardAmount;
+  if (!currencyListener) {
+    currencyListener = Meta().CreateEntity();
+    currencyListener->AddAnyCurrencyListener(this);
+  }
+  UpdateAffordability();
+}
+
+void EnergyViewModel::Destroy() {
+  if (const MetaEntityRef listener = std::exchange(currencyListener, {})) listener->Destroy();
+}
+
+void EnergyViewModel::UpdateAffordability() {
+  const EnergyConfigComponent& offer = Offer();
+  Announce("CanAffordRefill", canAffordRefill,
+           CurrencyExtensions::CanAfford(Meta(), offer.refillCostCurrency, offer.refillCost));
 }
 
 void EnergyViewModel::Refill() {
-  MetaContext& meta = Contexts::sharedInstance().meta;
+  MetaContext& meta = Meta();
   const EnergyConfigComponent& offer = Offer();
   if (!CurrencyExtensions::CanAfford(meta, offer.refillCostCurrency, offer.refillCost)) {
     return UIViews::Popup::Shop.Show([](ShopPopupProperties& properties) { properties.source = "refill"; });

@@ -3,16 +3,21 @@
 
 #include <string>
 
+#include "ecs/meta.h"
 #include "framework/ui/view_model.h"
 
-class EnergyViewModel : public ViewModelBase {
+class EnergyViewModel : public ViewModelBase, public IAnyCurrencyListener {
  public:
   static void Describe(Description<EnergyViewModel>& d);
 
   void Initialize(const Value& arg) override;
+  void Destroy() override;
+  void OnAnyCurrency(MetaEntity&, double) override { UpdateAffordability(); }
 
   const std::string& RefillCost() const { return refillCost; }
   int AdRewardAmount() const { return adRewardAmount; }
+  // Follows the balance of the price's currency.
+  bool CanAffordRefill() const { return canAffordRefill; }
 
   // Opens the shop when the player cannot pay.
   void Refill();
@@ -21,6 +26,10 @@ class EnergyViewModel : public ViewModelBase {
   void OnReward(bool isWatched);
 
  private:
+  void UpdateAffordability();
+
   std::string refillCost;
   int adRewardAmount = 0;
+  bool canAffordRefill = false;
+  MetaEntityRef currencyListener;
 };

@@ -34,19 +34,22 @@ std::string UIHelper::FormatCurrency(const std::string& currencyId, double amoun
 std::shared_ptr<RewardsData> UIHelper::ShowRewardPopup(std::shared_ptr<RewardsData> rewardsData, bool showSummary) {
   const RewardsData& rewards = Require(rewardsData, "The rewards to show");
   for (const auto& [id, reward] : rewards.allRewards) Dbg::Log("Reward: {0} {1}", id, reward->amount);
-  Contexts::sharedInstance().meta.playerMetrics().data.currentRewardsData = rewardsData;
-  if (!rewards.HasAnyReward()) return rewardsData;
 
-  const bool hasSummary = showSummary && rewards.allRewards.size() > 1;
-  QueuePopup(UIViews::Popup::Reward, [rewardsData, hasSummary](RewardPopupProperties& properties) {
-    properties.chestId = rewardsData->chestId;
-    properties.RewardsData = rewardsData;
-    properties.showSummary = hasSummary;
-  });
-  if (!rewards.statTokens.empty()) {
-    QueuePopup(UIViews::Popup::LevelUp,
-               [rewardsData](LevelUpPopupProperties& properties) { properties.RewardsData = rewardsData; });
+  if (rewards.HasAnyReward()) {
+    const bool hasSummary = showSummary && rewards.allRewards.size() > 1;
+    QueuePopup(UIViews::Popup::Reward, [rewardsData, hasSummary](RewardPopupProperties& properties) {
+      properties.chestId = rewardsData->chestId;
+      properties.RewardsData = rewardsData;
+      properties.showSummary = hasSummary;
+    });
+    if (!rewards.statTokens.empty()) {
+      QueuePopup(UIViews::Popup::LevelUp,
+                 [rewardsData](LevelUpPopupProperties& properties) { properties.RewardsData = rewardsData; });
+    }
   }
+  // Only now, though an idle queue has already put the popup up: the popup reads its properties, and what
+  // adds to the shown record (the bonus, a token's pick) comes later.
+  Contexts::sharedInstance().meta.playerMetrics().data.currentRewardsData = rewardsData;
   return rewardsData;
 }
 

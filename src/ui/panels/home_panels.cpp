@@ -1,6 +1,7 @@
 #include "ui/panels/home_panels.h"
 
 #include "core/init.h"
+#include "ecs/game.h"
 #include "framework/ui/flying_object_module.h"
 #include "host/draw/camera.h"
 #include "ui/kit/flying_object_data.h"
@@ -50,6 +51,11 @@ void MainPanel::OnAfterAppear() {
       if (view && view->ShownCard() == &card) FlyIn(card, *object);
     }
   }
+}
+
+void MainPanel::OnBeforeDisappear() {
+  // Transitions on an inactive object end at once, and so does the whole disappear.
+  if (Contexts::sharedInstance().game.hasDungeon()) Object().SetActive(false);
 }
 
 void MainPanel::FlyIn(MetaEntity& card, const SceneObject& place) const {

@@ -39,6 +39,9 @@ class MainPanel : public UIPanel<> {
   void OnInitialization() {}
   // Newly unlocked training cards fly from the hero to their places.
   void OnAfterAppear() override;
+  // A run takes the screen at once, as the meta screen gives it up: sliding off, the home buttons
+  // would be drawn over the mine's first frames.
+  void OnBeforeDisappear() override;
   void FlyIn(MetaEntity& card, const SceneObject& place) const;
 
   Ref<SceneObject> heroContainer;

@@ -80,7 +80,12 @@ void SettingsPopup::OnMusic(bool isOn) { AppServices::Audio().EnableMusic(isOn);
 
 void SettingsPopup::OnNotification(bool isOn) { AppServices::Notification().EnableNotifications(isOn); }
 
-void SettingsPopup::OnPrivacy() { AppServices::Gdpr().ShowPrivacy(); }
+// The privacy panel is framed like this window as it usually stands, so that it hides the window whole,
+// close button and all; the grown window would stick out above it.
+void SettingsPopup::OnPrivacy() {
+  secretInfoContainer->SetActive(false);
+  AppServices::Gdpr().ShowPrivacy();
+}
 
 void SettingsPopup::OnSupport() { OpenPage(&SupportSettings::supportLink); }
 

@@ -52,10 +52,22 @@ void BonusRewardViewModel::Initialize(const Value& arg) {
   }
   if (isRewarded) return;
 
+  if (!currencyListener) {
+    currencyListener = Meta().CreateEntity();
+    currencyListener->AddAnyCurrencyListener(this);
+  }
   UIViews::Panel::Currency.Show([](CurrencyPanelProperties& panel) {
     panel.priority = UIPanelPriority::Top;
     panel.currencies = Currency::Diamond;
   });
+}
+
+void BonusRewardViewModel::Destroy() {
+  if (const MetaEntityRef listener = std::exchange(currencyListener, {})) listener->Destroy();
+}
+
+void BonusRewardViewModel::OnAnyCurrency(MetaEntity&, double) {
+  Announce("IsAffordable", isAffordable, CurrencyExtensions::CanAfford(Meta(), kPriceCurrency, price));
 }
 
 void BonusRewardViewModel::OnDiamondClick() {

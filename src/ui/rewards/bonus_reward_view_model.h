@@ -5,14 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "ecs/meta.h"
 #include "ecs/records/rewards.h"
 #include "framework/ui/view_model.h"
 
-class BonusRewardViewModel : public ViewModelBase {
+// "IsAffordable" follows the diamonds while the offer is shown.
+class BonusRewardViewModel : public ViewModelBase, public IAnyCurrencyListener {
  public:
   static void Describe(Description<BonusRewardViewModel>& d);
 
   void Initialize(const Value& arg) override;
+  void Destroy() override;
+  void OnAnyCurrency(MetaEntity&, double) override;
 
   // Opens the shop when the diamonds do not suffice.
   void OnDiamondClick();
@@ -30,4 +34,5 @@ class BonusRewardViewModel : public ViewModelBase {
   bool isAffordable = false;
   std::string priceString;
   std::shared_ptr<RewardData> takenOffer;
+  MetaEntityRef currencyListener;
 };

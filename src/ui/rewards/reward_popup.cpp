@@ -54,11 +54,15 @@ void RewardPopup::OnBeforeAppear() {
   Announce("RewardsData", rewardsData, Properties().RewardsData);
   Announce("Rewards", rewards, Require(rewardsData, "The rewards to show").GetRewardsList());
   Announce("RemainingRewardCount", remainingRewardCount, static_cast<int>(rewards.size()));
-  Announce("HasBonusReward", hasBonusReward, false);
 
-  if (HasChestPicture()) return StartStep(ShowChest());
-  ShowPage(*bigRewardPanel);
-  StartStep(ShowNextReward());
+  if (HasChestPicture()) {
+    StartStep(ShowChest());
+  } else {
+    ShowPage(*bigRewardPanel);
+    StartStep(ShowNextReward());
+  }
+  // Only the summary offers a bonus; its offer is withdrawn once the first page is up.
+  Announce("HasBonusReward", hasBonusReward, false);
 }
 
 void RewardPopup::OnBeforeDisappear() { UIViews::Panel::Currency.Hide(); }

@@ -158,6 +158,50 @@ TEST_F(PersistenceTest, WhatCannotBeReadIsNamedAndLeftAlone) {
   EXPECT_EQ(Files::Read(File()), garbage);
 }
 
+// A table made some other way than the game's own is trusted only when the rows go in and come back
+// as they were written; otherwise every save would fail, or pile up rows, without a word to the player.
+TEST_F(PersistenceTest, ATableThatCannotHoldTheRecordsIsNamedAndLeftAlone) {
+  struct Case {
+    const char* columns;
+    // Empty when the table can hold the records.
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"Key varchar primary key not null, Data varchar, Version integer", "has no column Date"},
+      {"Key varchar primary key not null, Data varchar, Date datetime", "has no column Version"},
+      {"Key varchar primary key not null, Data varchar, Date datetime, Version text", "DatabaseItem.Version"},
+      {"Key varchar primary key not null, Data real, Date datetime, Version integer", "DatabaseItem.Data"},
+      {"Key integer primary key, Data varchar, Date datetime, Version integer", "DatabaseItem.Key"},
+      {"Key varchar, Data varchar, Date datetime, Version integer", "DatabaseItem.Key"},
+      {"Key varchar, Data varchar, Date datetime, Version integer, primary key (Key, Version)", "keyed by more"},
+      {"Key varchar primary key, Data varchar, Date datetime, Version integer, Slot int not null", "Slot"},
+      {"Key text primary key, Data text, Date timestamp, Version int", ""},
+      {"key TEXT PRIMARY KEY, data CLOB, Version BIGINT, Date DATE, Note text, Slot int not null default 0", ""},
+  };
+  for (const Case& tried : cases) {
+    std::filesystem::remove(File());
+    {
+      SQLite::Database made(File().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+      made.exec(std::string("create table DatabaseItem (") + tried.columns + ")");
+    }
+    const std::string before = Files::Read(File()).value();
+    if (*tried.fault) {
+      EXPECT_THAT([] { DatabaseService(); },
+                  ThrowsMessage<PersistenceError>(testing::AllOf(HasSubstr(File().string()), HasSubstr(tried.fault))))
+          << tried.columns;
+      EXPECT_EQ(Files::Read(File()), before) << tried.columns;
+      continue;
+    }
+    {
+      DatabaseService database;
+      database.Set("a", 100.0, true);
+      database.Set("a", 100.0, true);
+      EXPECT_FALSE(database.HasFailedToFlush()) << tried.columns;
+    }
+    EXPECT_THAT(Rows(), ElementsAre("a=100.0@2", VersionRow(2))) << tried.columns;
+  }
+}
+
 TEST_F(PersistenceTest, CoreValuesAreJsonTextsInsideOneRecord) {
   DatabaseService database;
   CorePersistenceService core(database);

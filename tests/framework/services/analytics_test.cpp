@@ -7,6 +7,11 @@
 #include "host/files.h"
 #include "host/time.h"
 
+// Outside the anonymous namespace, so that the executable exports its name and a trace can show it.
+[[gnu::noinline]] void ReportToCrashlyticsServiceFromOutside(IErrorReportingService& reporter) {
+  reporter.Exception("broken", {});
+}
+
 namespace {
 
 using testing::ElementsAre;
@@ -181,6 +186,20 @@ TEST_F(FirebaseTest, ExceptionsAreCountedOnceReadyAndOnlyTheFirstIsReported) {
 
   reporter.Log("note", {{"depth", 3}});
   EXPECT_TRUE(WasLogged("note\nKeys:\n\ndepth=3"));
+}
+
+// Also in an optimised build: the trace names its frames, so the reporter's own can be left out.
+TEST_F(FirebaseTest, AReportStartsAtItsCallerAndNamesAnExceptionsTypeAndTrace) {
+  auto& reporter = MakeService<CrashlyticsService>(*firebase, *user);
+  ReportToCrashlyticsServiceFromOutside(reporter);
+  const auto reports = ReadOutbox("crashlytics", "LogException");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0]["stackTrace"].get<std::string>(), StartsWith("ReportToCrashlyticsServiceFromOutside("));
+
+  reporter.Exception(std::runtime_error("worn out"), {{"depth", 3}});
+  EXPECT_TRUE(WasLogged("std::runtime_error: worn out\nKeys:\n\ndepth=3"));
+  reporter.Exception(CrashlyticsService::CustomException("lost", "Caller.Method()"), {});
+  EXPECT_TRUE(WasLogged("CrashlyticsService::CustomException: lost\nCaller.Method()\nKeys:\n"));
 }
 
 using OutboxTest = HostTest;

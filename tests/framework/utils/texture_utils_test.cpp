@@ -49,4 +49,13 @@ TEST_F(TextureUtilsTest, ADownloadGivesATextureOrItsAddress) {
   for (const std::string& url : {texts.Url(), LoopbackServer::RefusingUrl()}) EXPECT_EQ(Download(url), url);
 }
 
+TEST_F(TextureUtilsTest, ARequestRefusedAtOnceStillAnswersLater) {
+  const std::string url = "gopher://localhost/picture.png";
+  std::string failed;
+  TextureUtils::GetRemoteTexture(url, {}, [&](const std::string& address) { failed = address; });
+  EXPECT_EQ(failed, "");
+  EXPECT_TRUE(RunUntil([&] { return !failed.empty(); }, 10));
+  EXPECT_EQ(failed, url);
+}
+
 }  // namespace

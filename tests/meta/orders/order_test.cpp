@@ -109,6 +109,7 @@ TEST_F(OrderTest, ACardFollowsTheWarehouseAndAsksOnce) {
   const auto row = object.GetComponent<OrderRequirementViewModel>();
   card->Initialize(MetaEntityRef(Orders()[0]));
   row->Initialize(card->Requirements().at(0));
+  EXPECT_TRUE(row->HasSprite());
 
   card->CompleteOrder();
   EXPECT_FALSE(Orders()[0].hasCompleteOrder());
@@ -123,6 +124,21 @@ TEST_F(OrderTest, ACardFollowsTheWarehouseAndAsksOnce) {
   card->CompleteOrder();
   RunSteps(2);
   EXPECT_EQ(Meta("gold").currency().amount, 40);
+}
+
+TEST_F(OrderTest, TheBoardCountsTheObjectiveAsItStandsAndEveryRowHasAPicture) {
+  Start();
+  const auto board = Spawn(R"({"OrdersViewModel": {"initializationMode": "None"}})").GetComponent<OrdersViewModel>();
+  metaContext().ReplaceOrderObjective(2, 5);
+  board->OnAnyOrderObjective(*metaContext().orderObjectiveEntity(), 1, 4);
+  EXPECT_EQ(board->CurrentOrderCount(), 2);
+  EXPECT_EQ(board->RequiredOrderCount(), 5);
+
+  // An ore without a config has no picture to show, which is a fault of the data.
+  const auto row = Spawn(R"({"OrderRequirementViewModel": {"initializationMode": "None"}})")
+                       .GetComponent<OrderRequirementViewModel>();
+  EXPECT_THROW(row->Initialize(OrderRequirement(MetaEntityRef(Orders()[0]), "ore_unknown")), std::exception);
+  TakeLog(LogType::Error);
 }
 
 TEST_F(OrderTest, APassingPointerFillsOrdersOnlyFromTheConfiguredLevel) {

@@ -1,4 +1,5 @@
 #include "core/config/config_manager.h"
+#include "ecs/config.h"
 #include "ecs/meta.h"
 #include "framework/script/function_data.h"
 #include "framework/script/zarn_script.h"
@@ -101,14 +102,21 @@ TEST_F(RewardTest, AChestGivesOneDrawASlotAndShowsNothingInAPreview) {
   EXPECT_EQ(rewards->chestId, "crate");
   EXPECT_EQ(SentEvents("chest_open").size(), 1u);
 
-  // A slot that cannot be drawn from fails the load, before anyone pays for the chest.
-  for (const char* slot :
-       {R"json({"rewardScripts": "#Empty() #Empty()", "weights": "1"})json", R"({"weights": "1"})"}) {
+  // A slot without a weight for each call fails the load, before anyone pays for the chest.
+  for (const char* slot : {R"json({"rewardScripts": "#Empty() #Empty()", "weights": "1"})json",
+                           R"json({"rewardScripts": "#Empty()"})json"}) {
     const std::string box = fmt::format(R"({{"box": {{"ChestConfig": {{"rewardPool": [{}]}}}}}})", slot);
     EXPECT_THAT([&box] { ConfigManager::LoadJsonData(box); },
                 testing::ThrowsMessage<std::exception>(testing::HasSubstr("\"box\"")))
         << slot;
   }
+
+  // A slot without calls loads with none; opening its chest then fails before anything is granted.
+  ConfigManager::LoadJsonData(R"json({"half": {"ChestConfig": {"rewardPool": [
+      {"rewardScripts": "#AddCurrency(\"currency\": \"gold\", \"amount\": 5)", "weights": "1"}, {"weights": "1"}]}}})json");
+  EXPECT_TRUE(ConfigManager::GetConfig("half")->chestConfig().rewardPool.at(1).rewardFunctions.empty());
+  EXPECT_THROW(RunScript(R"(#OpenChest("chestId": "half"))"), std::exception);
+  EXPECT_EQ(Meta("gold").currency().amount, 7);
 }
 
 TEST_F(RewardTest, DrawsFallBackOnWhatThereIs) {

@@ -3,6 +3,7 @@
 #include "meta/worlds/world_extensions.h"
 #include "meta/worlds/world_view_models.h"
 #include "support/game/game_test.h"
+#include "ui/kit/sprite_loader.h"
 
 namespace {
 
@@ -53,6 +54,16 @@ TEST_F(WorldTest, ThePanelPreviewsTheNextRewardOrWorld) {
   SetXp(350);
   EXPECT_TRUE(panel->CanShowNextWorld());
   EXPECT_FALSE(panel->HasRewards());
+}
+
+// The first world lists the fifth dungeon as well, which names the second world.
+TEST_F(WorldTest, TheNextWorldsPictureIsThatOfTheWorldTheDungeonNames) {
+  PatchConfig(R"({"world_1": {"WorldConfig": {"dungeonIds": ["dungeon_5"]}}})");
+  Start();
+  const auto panel = OpenPanel();
+  SetXp(350);
+  ASSERT_TRUE(panel->CanShowNextWorld());
+  EXPECT_EQ(panel->NextWorldImage(), SpriteLoader::GetSprite("Worlds#Frost"));
 }
 
 TEST_F(WorldTest, ThePanelCopesWithNothingAhead) {

@@ -82,6 +82,25 @@ TEST_F(MetaPopups, SettingsOpenTheirLinksAndShowTheVariantsOnTheEleventhTap) {
   EXPECT_EQ(SettingsPopup::GetVariants(tests), R"({"speed":"fast","colour":"red"})");
 }
 
+TEST_F(MetaPopups, TheVariantsShowInsideTheSettingsWindowAndThePrivacyPanelHidesTheWindowWhole) {
+  const auto within = [](const Rect& inner, const Rect& outer) {
+    constexpr float kPixel = 0.5f;
+    return glm::all(glm::greaterThanEqual(inner.Min(), outer.Min() - kPixel)) &&
+           glm::all(glm::lessThanEqual(inner.Max(), outer.Max() + kPixel));
+  };
+  Start();
+  Open("settings_popup");
+  for (int i = 0; i < 11; ++i) player.Tap("Version");
+  player.Wait(0.2);
+  EXPECT_TRUE(within(player.Find("SecretInfo").at(0).rect, player.Find("SettingsPopup/Window").at(0).rect));
+
+  player.Tap("Privacy");
+  player.Wait(0.5);
+  const Rect settingsClose = player.Find("SettingsPopup/Window/Close").at(0).rect;
+  EXPECT_TRUE(within(settingsClose, player.Find("GdprMenu/Privacy/Close").at(0).rect))
+      << "the close button of the window below would show beside the panel's own";
+}
+
 TEST_F(MetaPopups, ASettingsLinkWithoutAnAddressSaysSo) {
   WriteAsset("ZarnSupportSettings.json", "{}");
   Start();

@@ -126,6 +126,39 @@ TEST_F(RewardPopupTest, ALoneRewardNeedsOneTapAndAChestWithoutAPictureIsSkipped)
   }
 }
 
+TEST_F(RewardPopupTest, TheBonusOfferIsWithdrawnOnceTheFirstCardIsUp) {
+  UIBase* popup = UIManager::GetModule<UIControlModule>()->popupLayer->Find("reward_popup");
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> announced;
+  const auto listener = popup->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    if (e.propertyName == "NextRewardData" || e.propertyName == "HasBonusReward")
+      announced.emplace_back(e.propertyName);
+  });
+  Show(Rewards({{"gold", 1}, {"gold", 2}}));
+  popup->PropertyChanged.Remove(listener);
+
+  // The first clears the card of an earlier showing.
+  EXPECT_THAT(announced, testing::ElementsAre("NextRewardData", "NextRewardData", "HasBonusReward"));
+}
+
+// An idle queue puts the popup up while the record is being shown; the metrics keep it only afterwards.
+TEST_F(RewardPopupTest, TheShownRecordIsKeptOnceItsPopupsAreQueued) {
+  UIBase* popup = UIManager::GetModule<UIControlModule>()->popupLayer->Find("reward_popup");
+  ASSERT_NE(popup, nullptr);
+  std::shared_ptr<RewardsData>& kept = metaContext().playerMetrics().data.currentRewardsData;
+  const auto earlier = kept = Rewards({{"gold", 9}});
+  std::vector<std::shared_ptr<RewardsData>> keptWhenShown;
+  const auto listener = popup->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    if (e.propertyName == "RewardsData") keptWhenShown.push_back(kept);
+  });
+  const auto record = Rewards({{"gold", 1}});
+  UIHelper::ShowRewardPopup(record, /*showSummary=*/true);
+  popup->PropertyChanged.Remove(listener);
+
+  EXPECT_THAT(keptWhenShown, testing::ElementsAre(earlier));
+  EXPECT_EQ(kept, record);
+}
+
 TEST_F(RewardPopupTest, WithNothingToShowItClosesByItself) {
   UIViews::Popup::Reward.Show([](RewardPopupProperties& popup) { popup.RewardsData = Rewards({}); });
   EXPECT_TRUE(Closes());

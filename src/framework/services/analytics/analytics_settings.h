@@ -12,12 +12,12 @@ class AnalyticsSettings : public SettingsAsset<AnalyticsSettings> {
   static void Describe(Description<AnalyticsSettings>& d) {
     d.Base<ZarnSettingsObject>();
     d.Field("facebook_id", &AnalyticsSettings::facebookId);
-    d.Field("facebook_client_id", &AnalyticsSettings::facebookClientId);
-    d.Field("appsflyer_id", &AnalyticsSettings::appsflyerDevKey);
-    d.Field("ga_ios_game_key", &AnalyticsSettings::gaIosGameKey);
-    d.Field("ga_ios_secret_key", &AnalyticsSettings::gaIosSecretKey);
-    d.Field("ga_android_game_key", &AnalyticsSettings::gaAndroidGameKey);
-    d.Field("ga_android_secret_key", &AnalyticsSettings::gaAndroidSecretKey);
+    d.SecretField("facebook_client_id", &AnalyticsSettings::facebookClientId);
+    d.SecretField("appsflyer_id", &AnalyticsSettings::appsflyerDevKey);
+    d.SecretField("ga_ios_game_key", &AnalyticsSettings::gaIosGameKey);
+    d.SecretField("ga_ios_secret_key", &AnalyticsSettings::gaIosSecretKey);
+    d.SecretField("ga_android_game_key", &AnalyticsSettings::gaAndroidGameKey);
+    d.SecretField("ga_android_secret_key", &AnalyticsSettings::gaAndroidSecretKey);
   }
 
   std::string VisibleName() const override { return "Analytics"; }

@@ -12,7 +12,7 @@ class BackendSettings : public SettingsAsset<BackendSettings> {
   static void Describe(Description<BackendSettings>& d) {
     d.Base<ZarnSettingsObject>();
     d.Field("base_url", &BackendSettings::baseUrl);
-    d.Field("crm_key", &BackendSettings::crmKey);
+    d.SecretField("crm_key", &BackendSettings::crmKey);
     d.Field("store_url", &BackendSettings::storeUrl);
   }
 

@@ -1,0 +1,93 @@
+#include "host/draw/font_finder.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+// Where a colour face is preferred: symbols, dingbats and the pictograph planes.
+bool IsPictograph(char32_t code) {
+  return (code >= 0x2600 && code <= 0x27bf) || (code >= 0x2b00 && code <= 0x2bff) ||
+         (code >= 0x1f000 && code <= 0x1faff);
+}
+
+// The formats that the rasteriser reads alike; bitmap formats of old terminals are left out.
+bool IsReadable(FcPattern* font) {
+  FcChar8* format = nullptr;
+  if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch) return false;
+  const std::string_view name(reinterpret_cast<const char*>(format));
+  return name == "TrueType" || name == "CFF";
+}
+
+bool Holds(FcPattern* font, char32_t code) {
+  FcCharSet* characters = nullptr;
+  return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch && FcCharSetHasChar(characters, code);
+}
+
+FaceFile Described(FcPattern* font) {
+  FcChar8* path = nullptr;
+  FcPatternGetString(font, FC_FILE, 0, &path);
+  FaceFile file{.path = reinterpret_cast<const char*>(path)};
+  FcPatternGetInteger(font, FC_INDEX, 0, &file.index);
+  FcBool outline = FcTrue, colour = FcFalse;
+  FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
+  FcPatternGetBool(font, FC_COLOR, 0, &colour);
+  double pixels = 0;
+  if (!outline && FcPatternGetDouble(font, FC_PIXEL_SIZE, 0, &pixels) == FcResultMatch)
+    file.strikePixels = static_cast<float>(pixels);
+  int weight = FC_WEIGHT_BOLD;
+  FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+  file.isLight = outline && weight < FC_WEIGHT_DEMIBOLD;
+  file.hasOutlines = outline;
+  file.isColour = colour;
+  return file;
+}
+
+}  // namespace
+
+struct FontFinder::Library {
+  Library() : config(FcInitLoadConfigAndFonts()) {
+    if (!config) throw std::runtime_error("The system's font configuration cannot be read");
+  }
+  ~Library() {
+    for (FcFontSet* set : {text, pictographs}) {
+      if (set) FcFontSetDestroy(set);
+    }
+    FcConfigDestroy(config);
+  }
+
+  // Every installed face, the closest to the game's own first. Sorted once, on first need.
+  FcFontSet* Candidates(bool pictograph) {
+    FcFontSet*& set = pictograph ? pictographs : text;
+    if (set) return set;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(pictograph ? "emoji" : "sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_EXTRABOLD);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultMatch;
+    set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!set) set = FcFontSetCreate();
+    return set;
+  }
+
+  FcConfig* config;
+  FcFontSet* text = nullptr;
+  FcFontSet* pictographs = nullptr;
+};
+
+FontFinder::FontFinder() = default;
+FontFinder::~FontFinder() = default;
+
+std::optional<FaceFile> FontFinder::Find(char32_t code) {
+  if (!library) library = std::make_unique<Library>();
+  FcFontSet* candidates = library->Candidates(IsPictograph(code));
+  for (int i = 0; i < candidates->nfont; ++i) {
+    FcPattern* font = candidates->fonts[i];
+    if (IsReadable(font) && Holds(font, code)) return Described(font);
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,38 @@
+// Asks the system's font configuration which installed face holds a character that the game's own
+// font lacks. Nothing is read until the first question, so a game whose texts all fit its own font
+// never pays for it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+struct FaceFile {
+  std::string path;
+  // Within a collection file.
+  int index = 0;
+  // A face of pictures in fixed sizes, rather than outlines, and the pixels to the em of its
+  // pictures when the face tells them.
+  bool hasOutlines = true;
+  float strikePixels = 0;
+  bool isColour = false;
+  // Lighter than bold, so that its strokes are to be thickened to stand beside the game's font.
+  bool isLight = false;
+
+  bool operator==(const FaceFile&) const = default;
+};
+
+class FontFinder {
+ public:
+  FontFinder();
+  ~FontFinder();
+  FontFinder(const FontFinder&) = delete;
+
+  // The best face for the code: a bold sans face, or a colour one for a pictograph. Absent when no
+  // installed face holds the code.
+  std::optional<FaceFile> Find(char32_t code);
+
+ private:
+  struct Library;
+  std::unique_ptr<Library> library;
+};

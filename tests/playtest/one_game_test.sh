@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Starts the game twice on one data folder, as real processes. The second start is refused with one
+# line that names the folder, exits non-zero and writes nothing; a game on another folder runs as
+# usual; and the folder is free again once the first game has ended, also when it was killed.
+# Usage: one_game_test.sh PLAYTEST DEEPHAUL
+set -uo pipefail
+playtest=$1
+program=$2
+folder=$(mktemp -d)
+holder=
+trap '[ -z "$holder" ] || kill -KILL "$holder" 2>/dev/null; rm -rf "$folder"' EXIT
+data=$folder/saves
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
+
+fail() {
+  echo "FAILED: $*"
+  tail -n 20 "$folder/log" "$folder/held" 2>/dev/null
+  exit 1
+}
+
+# Starts a game on the folder that plays on while this script holds its standard input open, and
+# gives it the commands. It returns once the game has run them and waits for more.
+hold() {
+  rm -f "$folder/script"
+  mkfifo "$folder/script"
+  "$playtest" --data-dir "$data" - <"$folder/script" >"$folder/held" 2>&1 &
+  holder=$!
+  exec 3>"$folder/script"
+  printf '%s\ntree\n' "$1" >&3
+  for _ in $(seq 600); do
+    grep -qsE '[0-9]+x[0-9]+\]' "$folder/held" && return
+    kill -0 "$holder" 2>/dev/null || fail "the first game ended by itself"
+    sleep 0.1
+  done
+  fail "the first game did not start"
+}
+
+# Every file of the data folder, with its contents and its time of change.
+state() { find "$data" -type f -printf '%p %T@ %s\n' -exec md5sum {} \; | sort; }
+
+refused() {
+  local before
+  before=$(state)
+  timeout 120 "$@" 2>"$folder/log" >/dev/null </dev/null && fail "a second start ran: $*"
+  [ "$(wc -l <"$folder/log")" = 1 ] || fail "not one line for: $*"
+  grep -q "already running on the data folder .*saves" "$folder/log" || fail "the line does not say why: $*"
+  [ "$(state)" = "$before" ] || fail "a refused start wrote to the data folder: $*"
+}
+
+printf 'wait 1\n' >"$folder/short.play"
+
+# A new player accepts, and the restart saves.
+hold $'until Accept\ntap Accept\nwait 2\nrestart\nwait 2'
+[ -n "$(sqlite3 "$data/gameDB" 'select 1 from DatabaseItem')" ] || fail "the first game saved nothing"
+refused "$playtest" --data-dir "$data" "$folder/short.play"
+refused "$playtest" --data-dir "$folder/./saves/" "$folder/short.play"
+refused "$program" --data-dir "$data"
+"$playtest" --data-dir "$folder/other" "$folder/short.play" >/dev/null 2>"$folder/log" ||
+  fail "a game on another folder did not run beside the first"
+
+# Ends the first game in order: the script has ended.
+exec 3>&-
+wait "$holder" || fail "the first game did not end in order"
+holder=
+"$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" || fail "the folder stayed taken"
+
+hold 'wait 2'
+kill -KILL "$holder"
+wait "$holder" 2>/dev/null
+holder=
+exec 3>&-
+"$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" ||
+  fail "a killed game left the folder taken"
+echo "one game per data folder: passed"
