@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -21,10 +22,19 @@ std::string_view WithoutToken(std::string_view message) {
   return message.substr(0, message.find(kTokenStart));
 }
 
+// Line and column, both counted from one, of the byte before the offset.
+std::string PlaceOf(std::string_view text, size_t offset) {
+  const std::string_view before = text.substr(0, std::min(offset, text.size()));
+  // npos + 1 is 0, the start of the first line.
+  const size_t lineStart = before.rfind('\n') + 1;
+  const auto line = std::ranges::count(before, '\n') + 1;
+  return fmt::format("line {}, column {}", line, std::max<size_t>(before.size() - lineStart, 1));
+}
+
 // Builds the tree from the parser's events, so that repeated keys can be kept and depth is bounded.
 class TreeBuilder final : public nlohmann::json_sax<Json> {
  public:
-  explicit TreeBuilder(RepeatedKeys policy) : repeatedKeys(policy) {}
+  TreeBuilder(std::string_view text, RepeatedKeys policy) : text(text), repeatedKeys(policy) {}
 
   bool null() override { return Put(nullptr); }
   bool boolean(bool value) override { return Put(value); }
@@ -41,8 +51,12 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
     open.back().key = std::move(name);
     return true;
   }
-  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    throw JsonError(Text::ToValidUtf8(WithoutToken(error.what())));
+  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& error) override {
+    if (dynamic_cast<const Json::parse_error*>(&error)) throw JsonError(Text::ToValidUtf8(WithoutToken(error.what())));
+    // The rest, such as a number too large for any type, quote the whole token and say nothing of the place.
+    constexpr int kNumberOverflow = 406;
+    const std::string_view what = error.id == kNumberOverflow ? "a number too large" : "a value that cannot be read";
+    throw JsonError(fmt::format("{} at {}", what, PlaceOf(text, position)));
   }
 
   Json result;
@@ -78,6 +92,7 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
 
+  std::string_view text;
   RepeatedKeys repeatedKeys;
   std::vector<Container> open;
 };
@@ -223,8 +238,15 @@ void ReadMemberValue(const Json& json, const Member& member, void* record, JsonC
   member.set(record, value.get());
 }
 
-void ReadMember(const Json& json, const Member& member, void* record, JsonContext& context) {
-  if (!member.isSecret) return ReadMemberValue(json, member, record, context);
+bool HoldsSecret(const Type& type) {
+  return std::ranges::any_of(type.members, [](const Member& member) { return member.isSecret; });
+}
+
+// Beside a secret, a list or an object in the wrong place may hold the key that was meant for it.
+void ReadMember(const Json& json, const Member& member, void* record, JsonContext& context, bool isBesideSecret) {
+  if (!member.isSecret && !(isBesideSecret && json.is_structured())) {
+    return ReadMemberValue(json, member, record, context);
+  }
   try {
     ReadMemberValue(json, member, record, context);
   } catch (const std::exception&) {
@@ -361,7 +383,7 @@ void JsonContext::ReadReference(const Json&, const Type& type, void*) {
 }
 
 Json ParseJson(std::string_view text, RepeatedKeys repeatedKeys) {
-  TreeBuilder builder(repeatedKeys);
+  TreeBuilder builder(text, repeatedKeys);
   Json::sax_parse(text, &builder);
   return std::move(builder.result);
 }
@@ -371,10 +393,15 @@ std::string DumpJson(const Json& json, int indent) {
 }
 
 void ReadJsonMembers(const Json& json, const Type& type, void* record, JsonContext& context) {
-  if (!json.is_object()) ThrowMismatch(json, "an object");
+  if (!json.is_object()) {
+    // What came in its place may well be the key that one of its members was meant to hold.
+    if (HoldsSecret(type)) throw JsonError(fmt::format("expected an object, found {}", KindOf(json)));
+    ThrowMismatch(json, "an object");
+  }
+  const bool holdsSecret = HoldsSecret(type);
   for (const auto& entry : json.items()) {
     const Member* member = FindWritable(type, entry.key(), context);
-    if (member) ReadAt(entry.key(), [&] { ReadMember(entry.value(), *member, record, context); });
+    if (member) ReadAt(entry.key(), [&] { ReadMember(entry.value(), *member, record, context, holdsSecret); });
   }
   if (type.afterRead) type.afterRead(record);
 }

@@ -76,13 +76,15 @@ void TutorialService::StartFlow(const std::shared_ptr<TutorialFlow>& flow) {
   FlowStarted({flow->FlowId()});
 }
 
+// The flow is still the current one while it is recorded, and no longer once its end is announced.
 void TutorialService::EndCurrentFlow() {
-  const std::shared_ptr<TutorialFlow> flow = std::exchange(currentFlow, nullptr);
+  const std::shared_ptr<TutorialFlow> flow = currentFlow;
   SetFlowCompleted(flow->FlowId());
   if (flow->oneTime) {
     flow->StepChanged.Remove(this, &TutorialService::OnStepChanged);
     std::erase(activeFlows, flow);
   }
+  currentFlow = nullptr;
   FlowEnded({flow->FlowId()});
 }
 

@@ -206,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                              .sql = "create table Copy (Key varchar primary key not null, Data varchar, Date datetime, "
                                     "Version text); insert into Copy select * from DatabaseItem; "
                                     "drop table DatabaseItem; alter table Copy rename to DatabaseItem"},
+                    BadInput{.name = "View",
+                             .culprit = "gameDB: DatabaseItem is a view, not a table",
+                             .sql = "alter table DatabaseItem rename to Rows; "
+                                    "create view DatabaseItem as select * from Rows"},
+                    BadInput{.name = "UniqueData",
+                             .culprit = "gameDB: the table DatabaseItem allows one row only for each value of Data",
+                             .sql = "create unique index Once on DatabaseItem (Data)"},
                     BadInput{"CutRecord", "meta_data", nullptr, "meta_data", R"({"playerLevel": 3, "curr)"},
                     BadInput{"LateFault", "meta_data", nullptr, "meta_data",
                              R"({"stats": [{"Level": {"value": "high"}}]})"},
@@ -226,6 +233,7 @@ TEST_F(StartupTest, AMistypedKeyIsNamedButNeverShown) {
   constexpr std::string_view kPieces[] = {"98765", "43210"};
   struct Case {
     const char* file;
+    // Null where the value stands for the whole file.
     const char* field;
     const char* value;
     // Empty where the text cannot be parsed, and only the place is told.
@@ -241,11 +249,14 @@ TEST_F(StartupTest, AMistypedKeyIsNamedButNeverShown) {
       {"ZarnBackendSettings.json", "crm_key", "98765x43210", ""},
       {"ZarnAnalyticsSettings.json", "appsflyer_id", "[98765.43210]", "a list"},
       {"ZarnAnalyticsSettings.json", "ga_ios_secret_key", "9876543210", "a number"},
+      {"ZarnBackendSettings.json", "crm_key", "98765e43210", ""},
+      {"ZarnBackendSettings.json", nullptr, R"([{"crm_key": "9876543210"}])", ""},
+      {"ZarnAnalyticsSettings.json", nullptr, R"("9876543210")", ""},
   };
   Start();
   for (const Case& tried : cases) {
     RestartHost();
-    WriteAsset(tried.file, fmt::format(R"({{"{}": {}}})", tried.field, tried.value));
+    WriteAsset(tried.file, tried.field ? fmt::format(R"({{"{}": {}}})", tried.field, tried.value) : tried.value);
     log.clear();
     Launch();
     ASSERT_TRUE(RunUntil(Application::IsQuitRequested)) << tried.value;

@@ -88,6 +88,11 @@ TEST(Json, ErrorsAboutASecretNeverQuoteIt) {
       {"{\"key\": \"98765\n43210\"}", ""},
       {R"({"key": "9876543210)", ""},
       {R"({"key": 98765x43210})", ""},
+      {"{\n \"key\": 98765e43210}", "a number too large at line 2, column 19"},
+      // A key put where the whole record belongs.
+      {R"(["9876543210"])", "expected an object, found a list"},
+      {R"("9876543210")", "expected an object, found a text"},
+      {R"({"user": {"key": "9876543210"}})", "user: expected a text, found an object"},
   };
   for (const Case& tried : cases) {
     Account account;
@@ -106,6 +111,7 @@ TEST(Json, ErrorsAboutASecretNeverQuoteIt) {
   // Other members still show what they were given.
   EXPECT_THAT([] { FromJson<Vein>(R"({"depth":[12345]})"); }, ThrowsMessage<JsonError>(HasSubstr("12345")));
   EXPECT_THAT([] { ParseJson("{\"a\": tru}"); }, ThrowsMessage<JsonError>(HasSubstr("line 1, column")));
+  EXPECT_THAT([] { FromJson<Vein>("[12345]"); }, ThrowsMessage<JsonError>(HasSubstr("12345")));
 }
 
 TEST(Json, CanKeepRepeatedKeys) {

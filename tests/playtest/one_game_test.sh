@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the game twice on one data folder, as real processes. The second start is refused with one
-# line that names the folder, exits non-zero and writes nothing; a game on another folder runs as
+# Starts the game twice on one data folder, as real processes. The second start, on any spelling of
+# the folder, is refused with one line that names the folder, exits non-zero and writes nothing; a game on another folder runs as
 # usual; and the folder is free again once the first game has ended, also when it was killed.
 # Usage: one_game_test.sh PLAYTEST DEEPHAUL
 set -uo pipefail
@@ -54,6 +54,9 @@ hold $'until Accept\ntap Accept\nwait 2\nrestart\nwait 2'
 [ -n "$(sqlite3 "$data/gameDB" 'select 1 from DatabaseItem')" ] || fail "the first game saved nothing"
 refused "$playtest" --data-dir "$data" "$folder/short.play"
 refused "$playtest" --data-dir "$folder/./saves/" "$folder/short.play"
+ln -s saves "$folder/linked-saves"
+refused "$playtest" --data-dir "$folder/linked-saves" "$folder/short.play"
+(cd "$folder" && refused "$playtest" --data-dir saves "$folder/short.play") || exit 1
 refused "$program" --data-dir "$data"
 "$playtest" --data-dir "$folder/other" "$folder/short.play" >/dev/null 2>"$folder/log" ||
   fail "a game on another folder did not run beside the first"

@@ -5,6 +5,8 @@
 
 #include "core/game_services.h"
 #include "ecs/meta.h"
+#include "framework/utils/dbg.h"
+#include "host/log.h"
 #include "host/platform/screen.h"
 #include "host/scene/scene.h"
 #include "support/game/game_test.h"
@@ -75,14 +77,28 @@ TEST_F(TutorialServiceTest, AFlowsEndIsAnnouncedWhileItsLastStepIsStillCurrent) 
   StartWith(kLesson);
   std::vector<std::string> steps;
   Tutorial().StepChanged.Add(this, [&steps](const StepChangedEventArgs&) { steps.push_back(Step()); });
+  std::vector<std::string> endings;
+  Dbg::isLoggable = true;
+  Tutorial().FlowEnded.Add(this, [&endings](const FlowEventArgs&) { endings.push_back("ended"); });
+  Log::OnMessage().Add(this, [&endings](const LogMessage& message) {
+    if (message.text.find("Tutorial Flow Completed") != std::string::npos) {
+      endings.push_back(Tutorial().CurrentFlowId().value_or("none"));
+    }
+  });
   TutorialEvents::DungeonUnlocked.SendEvent();
   Click("a");
   Click("b");
   Tutorial().StepChanged.RemoveAll(this);
+  Tutorial().FlowEnded.RemoveAll(this);
+  Log::OnMessage().RemoveAll(this);
+  Dbg::isLoggable = false;
 
   // The flow becomes the current one only once its first step has been announced.
   EXPECT_THAT(steps, ElementsAre("none", "two", "two"));
   EXPECT_EQ(Step(), "none");
+  // It is recorded as completed while it is still the current one, and is let go before its end is announced.
+  EXPECT_THAT(endings, ElementsAre("lesson", "ended"));
+  EXPECT_FALSE(Tutorial().IsTutorialActive());
 }
 
 TEST_F(TutorialServiceTest, RequirementsAndConditionsChooseTheFlow) {

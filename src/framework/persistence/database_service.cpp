@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,10 @@ constexpr const char* kWriteRow =
 constexpr const char* kDeleteRow = R"(delete from "DatabaseItem" where "Key" = ?)";
 
 constexpr const char* kTableColumns = R"(pragma table_info("DatabaseItem"))";
+constexpr const char* kTableKind =
+    R"(select "type" from "sqlite_master" where "type" in ('table', 'view') and lower("name") = 'databaseitem')";
+constexpr const char* kTableIndexes = R"(pragma index_list("DatabaseItem"))";
+constexpr const char* kIndexColumns = R"(select "name" from pragma_index_info(?))";
 
 // How SQLite turns what a column is declared as into the way it keeps values, in the order of its
 // own rules. Only a column that keeps values the way the game's own declaration does gives the rows
@@ -106,6 +111,11 @@ DatabaseService::DatabaseService() {
 
 // A table that was changed by hand would load, and then fail every save without a word to the player.
 void DatabaseService::CheckTable(const std::string& path) {
+  const std::string kind = connection->execAndGet(kTableKind).getString();
+  if (kind != "table") {
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: DatabaseItem is a {}, not a table", path, kind));
+  }
+
   std::vector<TableColumn> columns;
   SQLite::Statement rows(*connection, kTableColumns);
   while (rows.executeStep()) {
@@ -115,9 +125,32 @@ void DatabaseService::CheckTable(const std::string& path) {
                        .needsValue = rows.getColumn(kNotNull).getInt() != 0 && rows.getColumn(kDefault).isNull(),
                        .isKey = rows.getColumn(kKeyPosition).getInt() != 0});
   }
-  if (const std::optional<std::string> why = WhyUnfit(columns)) {
-    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
+  std::optional<std::string> why = WhyUnfit(columns);
+  if (!why) why = UniqueBesidesKey();
+  if (why) throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
+}
+
+// A row that is written replaces every row that it clashes with, so a column that must be unique
+// beside the key would silently drop another record whenever two of them held the same value.
+std::optional<std::string> DatabaseService::UniqueBesidesKey() {
+  SQLite::Statement indexes(*connection, kTableIndexes);
+  while (indexes.executeStep()) {
+    constexpr int kName = 1, kUnique = 2;
+    if (indexes.getColumn(kUnique).getInt() == 0) continue;
+    SQLite::Statement indexColumns(*connection, kIndexColumns);
+    indexColumns.bind(1, indexes.getColumn(kName).getString());
+    std::vector<std::string> names;
+    while (indexColumns.executeStep()) {
+      const SQLite::Column name = indexColumns.getColumn(0);
+      names.push_back(name.isNull() ? "an expression" : name.getString());
+    }
+    // One that takes in the key cannot clash where the key does not.
+    if (std::ranges::any_of(names, [](const std::string& name) { return Text::EqualsIgnoreCase(name, "Key"); })) {
+      continue;
+    }
+    return fmt::format("the table DatabaseItem allows one row only for each value of {}", fmt::join(names, ", "));
   }
+  return std::nullopt;
 }
 
 DatabaseService::~DatabaseService() = default;

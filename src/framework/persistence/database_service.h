@@ -64,6 +64,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   void SetText(const std::string& key, std::string text, bool flush) override;
   // Throws PersistenceError, naming the file and the fault, when the table cannot hold the records.
   void CheckTable(const std::string& path);
+  // What keeps a row of another key from going in beside the others, or nothing.
+  std::optional<std::string> UniqueBesidesKey();
   void ReadRows();
   void WriteRows();
   void ReportFailedFlush(const SQLite::Exception& error);

@@ -166,9 +166,11 @@ void OrderRequirementViewModel::Initialize(const Value& arg) {
   Announce("HasSprite", hasSprite, true);
 }
 
+// The row has no ore any more by the time its emptied counts are announced.
 void OrderRequirementViewModel::Destroy() {
+  objectId.clear();
   ShowProgression(0, 0, false);
-  Announce("ObjectId", objectId, "");
+  OnPropertyChanged("ObjectId");
   order = nullptr;
   StopWatching(warehouse, this);
 }

@@ -106,10 +106,12 @@ void WorldViewModel::Initialize(const Value& arg) {
   world = arg.HasValue() ? arg.Get<ConfigEntityRef>() : nullptr;
   if (!world) return;
 
-  Announce("BackgroundImage", backgroundImage, SpriteLoader::GetSprite(world->worldConfig().backgroundImage));
-  Announce("Name", name, world->info().name);
-  Announce("Description", description, world->info().description);
-  Announce("Image", image, SpriteLoader::GetSprite(world->info().image));
+  // The card is whole before any of it is announced.
+  name = world->info().name;
+  description = world->info().description;
+  image = SpriteLoader::GetSprite(world->info().image);
+  backgroundImage = SpriteLoader::GetSprite(world->worldConfig().backgroundImage);
+  for (const char* property : {"BackgroundImage", "Name", "Description", "Image"}) OnPropertyChanged(property);
 
   unlockableItems.clear();
   for (const std::string& id : world->worldConfig().items) {

@@ -118,6 +118,8 @@ Routine RewardPopup::ShowNextReward() {
   // A reward without configuration is a choice, whose own buttons go on.
   const bool isChoice = !ConfigManager::HasConfig(Require(nextRewardData).id);
   button->SetActive(!isChoice);
+  // Once more now that the card is up, so that what it brought along starts in this state too.
+  SetRewardState(RewardState::SHOW_REWARD);
   co_await Wait::Seconds(kCardSeconds);
 
   SetRewardState(RewardState::REWARD_READY_TO_SKIP);
@@ -146,12 +148,12 @@ Routine RewardPopup::ShowSummary() {
 Routine RewardPopup::BonusContentEnumerator() {
   Announce("HasBonusReward", hasBonusReward, false);
   SetRewardState(RewardState::SHOW_REWARD);
-  HidePrompt();
+  ShowPage(*bigRewardPanel);
   cardContainer->SetActive(false);
+  HidePrompt();
 
   const RewardsData& record = Require(Contexts::sharedInstance().meta.playerMetrics().data.currentRewardsData);
   Announce("NextRewardData", nextRewardData, record.allRewards.at(record.allRewards.size() - 1).second);
-  ShowPage(*bigRewardPanel);
   button->SetActive(true);
   co_await Wait::Seconds(kPageSeconds);
 

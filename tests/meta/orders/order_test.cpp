@@ -126,6 +126,24 @@ TEST_F(OrderTest, ACardFollowsTheWarehouseAndAsksOnce) {
   EXPECT_EQ(Meta("gold").currency().amount, 40);
 }
 
+// Whatever follows a leaving row's counts finds it without its ore already.
+TEST_F(OrderTest, ALeavingRowLetsGoOfItsOreBeforeEmptyingItsCounts) {
+  Start();
+  Stock(3);
+  const auto row = Spawn(R"({"OrderRequirementViewModel": {"initializationMode": "None"}})")
+                       .GetComponent<OrderRequirementViewModel>();
+  row->Initialize(OrderRequirement(MetaEntityRef(Orders()[0]), "ore_copper"));
+  ASSERT_EQ(row->CurrentAmount() + "/" + row->RequiredAmount(), "3/10");
+  std::vector<std::string> announced;
+  const auto listener = row->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    announced.push_back(fmt::format("{}: '{}'", e.propertyName, row->ObjectId()));
+  });
+  row->Destroy();
+  row->PropertyChanged.Remove(listener);
+
+  EXPECT_THAT(announced, testing::ElementsAre("CurrentAmount: ''", "RequiredAmount: ''", "ObjectId: ''"));
+}
+
 TEST_F(OrderTest, TheBoardCountsTheObjectiveAsItStandsAndEveryRowHasAPicture) {
   Start();
   const auto board = Spawn(R"({"OrdersViewModel": {"initializationMode": "None"}})").GetComponent<OrdersViewModel>();

@@ -1,3 +1,4 @@
+#include "core/config/config_manager.h"
 #include "ecs/config.h"
 #include "ecs/records/rewards.h"
 #include "meta/worlds/world_extensions.h"
@@ -64,6 +65,22 @@ TEST_F(WorldTest, TheNextWorldsPictureIsThatOfTheWorldTheDungeonNames) {
   SetXp(350);
   ASSERT_TRUE(panel->CanShowNextWorld());
   EXPECT_EQ(panel->NextWorldImage(), SpriteLoader::GetSprite("Worlds#Frost"));
+}
+
+// A binder that follows one property of a world's card may read the others.
+TEST_F(WorldTest, AWorldsCardIsWholeBeforeAnyOfItIsAnnounced) {
+  Start();
+  const auto card = Spawn(R"({"WorldViewModel": {"initializationMode": "None"}})").GetComponent<WorldViewModel>();
+  std::vector<std::string> announced;
+  const auto listener = card->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    announced.push_back(fmt::format("{}: {}", e.propertyName, card->Name()));
+  });
+  card->Initialize(ConfigEntityRef(*ConfigManager::GetConfig("world_2")));
+  card->PropertyChanged.Remove(listener);
+
+  EXPECT_THAT(announced, testing::ElementsAre("BackgroundImage: Frost Caverns", "Name: Frost Caverns",
+                                              "Description: Frost Caverns", "Image: Frost Caverns"));
+  EXPECT_EQ(card->BackgroundImage(), SpriteLoader::GetSprite("Worlds#FrostBackground"));
 }
 
 TEST_F(WorldTest, ThePanelCopesWithNothingAhead) {

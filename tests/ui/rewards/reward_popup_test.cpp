@@ -141,6 +141,28 @@ TEST_F(RewardPopupTest, TheBonusOfferIsWithdrawnOnceTheFirstCardIsUp) {
   EXPECT_THAT(announced, testing::ElementsAre("NextRewardData", "NextRewardData", "HasBonusReward"));
 }
 
+// The state is told again once the card is up, and then once the card can be skipped.
+TEST_F(RewardPopupTest, ACardAnnouncesItselfBetweenTwoShowingStates) {
+  Show(Rewards({{"gold", 1}, {"gold", 2}}));
+  player.Until("Prompt");
+  auto* popup = dynamic_cast<RewardPopup*>(UIManager::GetModule<UIControlModule>()->popupLayer->Find("reward_popup"));
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> announced;
+  const auto listener = popup->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    if (e.propertyName == "rewardState") {
+      announced.push_back(fmt::format("rewardState={}", static_cast<int>(popup->State())));
+    } else if (e.propertyName == "RemainingRewardCount" || e.propertyName == "NextRewardData") {
+      announced.emplace_back(e.propertyName);
+    }
+  });
+  Continue();
+  player.Until("Prompt");
+  popup->PropertyChanged.Remove(listener);
+
+  EXPECT_THAT(announced, testing::ElementsAre("rewardState=3", "RemainingRewardCount", "NextRewardData",
+                                              "rewardState=3", "rewardState=4"));
+}
+
 // An idle queue puts the popup up while the record is being shown; the metrics keep it only afterwards.
 TEST_F(RewardPopupTest, TheShownRecordIsKeptOnceItsPopupsAreQueued) {
   UIBase* popup = UIManager::GetModule<UIControlModule>()->popupLayer->Find("reward_popup");
