@@ -1,6 +1,12 @@
-// A dungeon's frame at 540x960: a full window of rocks and 300 walking enemies. Building the draw
-// list should take at most 2 ms, in at most 50 draw calls. Painting is what a graphics card would do.
+// A dungeon's frame: a full window of rocks and 300 walking enemies. Building the draw list should
+// take at most 2 ms, in at most 50 draw calls. Painting is what a graphics card would do; it is
+// measured at three window sizes, and pixman paints the same list beside it as a peer.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
 
 #include "host/animation/animator.h"
 #include "host/draw/camera.h"
@@ -15,7 +21,8 @@ namespace {
 
 class Cave {
  public:
-  Cave() {
+  explicit Cave(Vector2Int size = Screen::kDefaultSize) {
+    Screen::SetWindowSize(size);
     SceneObject& eye = SceneObject::Create("Camera");
     eye.SetPosition({kMiddle + 0.3f, -10});
     eye.AddComponent<Camera>().orthographicSize = 10;
@@ -61,6 +68,10 @@ class Cave {
   }
 };
 
+Vector2Int SizeOf(const benchmark::State& state) {
+  return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
 void Animate(benchmark::State& state) {
   Cave cave;
   for (auto _ : state) cave.host.Frame(1.0 / 60);
@@ -74,15 +85,158 @@ void BuildDrawList(benchmark::State& state) {
 }
 
 void PaintWithoutCard(benchmark::State& state) {
-  Cave cave;
-  Texture picture(Screen::Size());
+  Cave cave(SizeOf(state));
+  // PAINTER_PATH=avx2 (or portable) measures a narrower set of instructions than the processor's widest.
+  if (const char* path = std::getenv("PAINTER_PATH")) UsePainterPath(path);
+  Texture picture(cave.list.Size());
   for (auto _ : state) PaintInto(picture, cave.list);
+  state.counters["quads"] = cave.list.Quads().size();
+}
+
+// The peer: each quad is one bilinear, transformed composite over the box around it, tinted by a
+// solid mask. The same four threads each paint a band of rows.
+class PixmanPainter {
+ public:
+  explicit PixmanPainter(const DrawList& list) : list(list) {}
+
+  void Paint(Texture& target) {
+    constexpr int kBands = 4;
+    const int height = target.Height();
+    std::vector<std::jthread> helpers;
+    for (int band = 1; band < kBands; ++band) {
+      helpers.emplace_back([&, band] { PaintBand(target, height * band / kBands, height * (band + 1) / kBands); });
+    }
+    PaintBand(target, 0, height / kBands);
+  }
+
+ private:
+  static pixman_image_t* Wrap(const Texture& texture, int firstRow, int rows) {
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, texture.Width(), rows,
+                                    const_cast<uint32_t*>(texture.Row(firstRow)), texture.Width() * sizeof(Pixel));
+  }
+
+  static pixman_color_t ColorOf(Pixel pixel) {
+    const auto wide = [pixel](int shift) { return static_cast<uint16_t>((pixel >> shift & 0xff) * 0x101); };
+    return {wide(16), wide(8), wide(0), wide(24)};
+  }
+
+  void PaintBand(Texture& target, int first, int end) const {
+    pixman_image_t* band = Wrap(target, first, end - first);
+    const pixman_color_t background = ColorOf(ToPixel(list.Background()));
+    const pixman_box32_t whole{0, 0, target.Width(), end - first};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, band, &background, 1, &whole);
+
+    for (const DrawList::Batch& batch : list.Batches()) {
+      const int clipTop = std::max(batch.clip.min.y, first), clipBottom = std::min(batch.clip.max.y, end);
+      if (clipTop >= clipBottom) continue;
+      pixman_region32_t clip;
+      pixman_region32_init_rect(&clip, batch.clip.min.x, clipTop - first, batch.clip.max.x - batch.clip.min.x,
+                                clipBottom - clipTop);
+      pixman_image_set_clip_region32(band, &clip);
+      pixman_region32_fini(&clip);
+      pixman_image_t* source = Wrap(*batch.texture, 0, batch.texture->Height());
+      pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+      for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
+        PaintQuad(band, *batch.texture, source, quad, first);
+      }
+      pixman_image_unref(source);
+    }
+    pixman_image_unref(band);
+  }
+
+  static pixman_transform_t Transform(const Affine& map) {
+    const auto fixed = [](float value) { return pixman_double_to_fixed(value); };
+    pixman_transform_t transform{};
+    transform.matrix[0][0] = fixed(map.xAxis.x);
+    transform.matrix[0][1] = fixed(map.yAxis.x);
+    transform.matrix[0][2] = fixed(map.origin.x);
+    transform.matrix[1][0] = fixed(map.xAxis.y);
+    transform.matrix[1][1] = fixed(map.yAxis.y);
+    transform.matrix[1][2] = fixed(map.origin.y);
+    transform.matrix[2][2] = pixman_fixed_1;
+    return transform;
+  }
+
+  // Upright quads read the whole page, since they cover only their own texels. A turned quad's box
+  // reaches beyond them, so it reads a picture of its texels alone, clear all around.
+  static void PaintQuad(pixman_image_t* band, const Texture& page, pixman_image_t* wholePage,
+                        const DrawList::Quad& quad, int top) {
+    Corners pixels = quad.pixels;
+    for (Vector2& point : pixels) point.y -= top;
+    const auto [minX, maxX] = std::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
+    const auto [minY, maxY] = std::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
+    if (maxY <= 0 || minY >= pixman_image_get_height(band)) return;
+    const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
+    if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
+
+    const Corners& texels = quad.texels;
+    const bool isUpright = pixels[0].y == pixels[1].y && pixels[1].x == pixels[2].x;
+    pixman_image_t* source = wholePage;
+    Vector2 corner{};
+    if (!isUpright) {
+      const Vector2 low = glm::floor(glm::min(glm::min(texels[0], texels[1]), glm::min(texels[2], texels[3])));
+      const Vector2 high = glm::ceil(glm::max(glm::max(texels[0], texels[1]), glm::max(texels[2], texels[3])));
+      corner = glm::clamp(low, Vector2{}, Vector2(page.Size() - 1));
+      const Vector2Int size = glm::max(Vector2Int(glm::min(high, Vector2(page.Size())) - corner), 1);
+      source = pixman_image_create_bits(
+          PIXMAN_a8r8g8b8, size.x, size.y,
+          const_cast<uint32_t*>(page.Row(static_cast<int>(corner.y))) + static_cast<int>(corner.x),
+          page.Width() * sizeof(Pixel));
+      pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+    const Affine toTexels =
+        Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - corner} * toPixels.Inverse();
+    const pixman_transform_t transform = Transform(toTexels);
+    pixman_image_set_transform(source, &transform);
+
+    pixman_image_t* mask = nullptr;
+    if (quad.tint != 0xffffffff) {
+      const pixman_color_t tint = ColorOf(quad.tint);
+      mask = pixman_image_create_solid_fill(&tint);
+      pixman_image_set_component_alpha(mask, true);
+    }
+    const int x = static_cast<int>(std::ceil(minX - 0.5f)), y = static_cast<int>(std::ceil(minY - 0.5f));
+    const int width = static_cast<int>(std::ceil(maxX - 0.5f)) - x;
+    const int height = static_cast<int>(std::ceil(maxY - 0.5f)) - y;
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, band, x, y, 0, 0, x, y, width, height);
+    if (mask) pixman_image_unref(mask);
+    if (source != wholePage) pixman_image_unref(source);
+  }
+
+  const DrawList& list;
+};
+
+void PaintWithPixman(benchmark::State& state) {
+  Cave cave(SizeOf(state));
+  Texture picture(cave.list.Size());
+  PixmanPainter pixman(cave.list);
+  for (auto _ : state) pixman.Paint(picture);
+
+  // How far the peer's picture lies from ours, in levels a channel. Its tint is a mask by channel, which
+  // darkens less beneath a coloured tint such as the vignette's; elsewhere the two pictures agree.
+  Texture ours(cave.list.Size());
+  PaintInto(ours, cave.list);
+  double difference = 0;
+  const size_t pixels = static_cast<size_t>(ours.Width()) * ours.Height();
+  for (size_t at = 0; at < pixels; ++at) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      difference += std::abs(static_cast<int>(ours.Row(0)[at] >> shift & 0xff) -
+                             static_cast<int>(picture.Row(0)[at] >> shift & 0xff));
+    }
+  }
+  state.counters["meanLevelsFromOurs"] = difference / (4.0 * pixels);
+}
+
+void AtThreeSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Args({540, 960})->Args({720, 1280})->Args({1080, 1920});
+  benchmark->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 }  // namespace
 
 BENCHMARK(Animate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildDrawList)->Unit(benchmark::kMillisecond);
-BENCHMARK(PaintWithoutCard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(PaintWithoutCard)->Apply(AtThreeSizes);
+BENCHMARK(PaintWithPixman)->Apply(AtThreeSizes);
 
 BENCHMARK_MAIN();

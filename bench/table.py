@@ -59,6 +59,16 @@ draw = dungeon.get("BuildDrawList/iterations:1000")
 row("draw list of that scene", draw and milliseconds(draw), "ms", "<= 2 ms", draw and milliseconds(draw) <= 2)
 row("  draw calls", draw and draw["drawCalls"], "", "<= 50", draw and draw["drawCalls"] <= 50)
 
+painting = runs("draw_bench")
+for size in ("540/960", "720/1280", "1080/1920"):
+    ours = painting.get(f"PaintWithoutCard/{size}/process_time/real_time")
+    peer = painting.get(f"PaintWithPixman/{size}/process_time/real_time")
+    target = "<= 10 ms" if size == "1080/1920" else ""
+    painted = ours and milliseconds(ours)
+    row(f"painting the dense scene without a card at {size.replace('/', 'x')}, 4 threads", painted, "ms", target,
+        painted and painted <= 10)
+    row("  times pixman on the same list", ours and peer and painted / milliseconds(peer), "x", "")
+
 frame = runs("frame_bench").get("RunInTheLastMine/iterations:1")
 row("game's work in a frame of the last mine, 99th percentile", frame and frame["p99Ms"], "ms", "<= 8 ms",
     frame and frame["p99Ms"] <= 8)

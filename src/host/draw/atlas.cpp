@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "base/math.h"
 #include "base/process_state.h"
@@ -47,6 +48,34 @@ Texture WithRim(const Texture& picture) {
     std::fill_n(to, kRim, from[picture.Width() - 1]);
   }
   return rimmed;
+}
+
+// Found row by row from how far each column's opaque texels reach up to the row: the rectangles that
+// end in a row are those between a column and the next lower one on either side.
+Rect LargestOpaqueRect(const Texture& picture) {
+  const int width = picture.Width();
+  std::vector<int> heights(width + 1, 0);
+  std::vector<int> rising;
+  Rect largest;
+  float largestArea = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const Pixel* row = picture.Row(y);
+    for (int x = 0; x < width; ++x) heights[x] = row[x] >> 24 == 0xff ? heights[x] + 1 : 0;
+    rising.clear();
+    for (int x = 0; x <= width; ++x) {
+      while (!rising.empty() && heights[rising.back()] >= heights[x]) {
+        const int height = heights[rising.back()];
+        rising.pop_back();
+        const int left = rising.empty() ? 0 : rising.back() + 1;
+        const float area = static_cast<float>(height) * (x - left);
+        if (area <= largestArea) continue;
+        largestArea = area;
+        largest = {Vector2(left, y + 1 - height), Vector2(x - left, height)};
+      }
+      rising.push_back(x);
+    }
+  }
+  return largest;
 }
 
 // Fills pages with rows of pictures of about the same height.
@@ -131,8 +160,9 @@ AtlasRegion Store(Cache& cache, MakePicture makePicture) {
   Log::Guard([&] {
     const Texture picture = makePicture();
     region = cache.packer.Add(picture);
-    region.isOpaque =
-        std::all_of(picture.Row(0), picture.Row(picture.Height()), [](Pixel pixel) { return pixel >> 24 == 0xff; });
+    const Rect opaque = LargestOpaqueRect(picture);
+    region.opaque = {region.texels.position + opaque.position, opaque.size};
+    region.isOpaque = opaque.size == region.texels.size;
   });
   cache.rasterTime += std::chrono::steady_clock::now() - start;
   return region;

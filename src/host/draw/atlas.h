@@ -14,6 +14,9 @@ struct AtlasRegion {
   // From the texture's top left.
   Rect texels;
   bool isOpaque = false;
+  // The largest upright rectangle of wholly opaque texels, in the same coordinates. Whatever lies
+  // beneath that part of the picture cannot show through it.
+  Rect opaque;
 };
 
 struct Glyph {

@@ -46,6 +46,62 @@ Vector2 EdgeOfSquare(float degrees) {
   return 0.5f + ray * 0.5f / std::max(std::abs(ray.x), std::abs(ray.y));
 }
 
+// Upright when its first edge runs along x and its second along y, in pixels and texels alike.
+bool IsUpright(const Corners& corners) {
+  return corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
+         corners[3].x == corners[0].x;
+}
+
+// The whole pixels whose centres lie in the box, less a margin.
+DrawList::Clip PixelsWithin(Vector2 min, Vector2 max, float margin) {
+  return {{CeilToInt(min.x - 0.5f + margin), CeilToInt(min.y - 0.5f + margin)},
+          {FloorToInt(max.x - 0.5f - margin) + 1, FloorToInt(max.y - 0.5f - margin) + 1}};
+}
+
+// The opaque texels of an upright picture lie in a parallelogram on the screen; these are the
+// pixels of the largest upright box about its centre, with the sides of the parallelogram's box in
+// proportion, that lies within it. For an upright quad that is all of it.
+DrawList::Clip OpaqueTexelsShown(const Corners& pixels, const Corners& texels, const Rect& opaque) {
+  // Filtering reads the texels on either side of a pixel's centre; a texel and a pixel more on each
+  // side leave room for rounding.
+  constexpr float kTexelMargin = 1;
+  constexpr float kPixelMargin = 1;
+  const Vector2 low = glm::max(opaque.Min() + kTexelMargin, glm::min(texels[0], texels[2]));
+  const Vector2 high = glm::min(opaque.Max() - kTexelMargin, glm::max(texels[0], texels[2]));
+  if (!(low.x < high.x && low.y < high.y)) return {};
+
+  // Where the texels lie along the quad's two edges, as fractions of them.
+  const Vector2 span{texels[1].x - texels[0].x, texels[2].y - texels[1].y};
+  const Vector2 from = (low - Vector2{texels[0].x, texels[1].y}) / span;
+  const Vector2 to = (high - Vector2{texels[0].x, texels[1].y}) / span;
+  const Vector2 across = (pixels[1] - pixels[0]) * (to.x - from.x), down = (pixels[2] - pixels[1]) * (to.y - from.y);
+  const Vector2 centre =
+      pixels[0] + (pixels[1] - pixels[0]) * (from.x + to.x) * 0.5f + (pixels[2] - pixels[1]) * (from.y + to.y) * 0.5f;
+  const float determinant = across.x * down.y - across.y * down.x;
+  if (!(std::abs(determinant) > 1e-6f)) return {};
+
+  // A point at `offset` from the centre is inside while both of its fractions along the edges stay within a half.
+  const Vector2 half = 0.5f * glm::max(glm::abs(Vector2{across.x, across.y}), glm::abs(Vector2{down.x, down.y}));
+  const Vector2 alongAcross = glm::abs(Vector2{down.y, -down.x} / determinant);
+  const Vector2 alongDown = glm::abs(Vector2{-across.y, across.x} / determinant);
+  const float fit = std::min({1.0f, 0.5f / glm::dot(alongAcross, half), 0.5f / glm::dot(alongDown, half)});
+  return PixelsWithin(centre - half * fit, centre + half * fit, kPixelMargin);
+}
+
+DrawList::Clip OpaquePixels(const AtlasRegion& region, const Corners& pixels, const Corners& texels, Pixel tint) {
+  const bool isParallelogram = SquaredLength(pixels[0] + pixels[2] - pixels[1] - pixels[3]) < 1e-4f;
+  if (tint >> 24 != 0xff || !isParallelogram || !IsUpright(texels)) return {};
+  if (texels[0] != texels[2]) return OpaqueTexelsShown(pixels, texels, region.opaque);
+
+  // A plain colour: the one texel it shows.
+  const Vector2Int texel = glm::clamp(Vector2Int(glm::floor(texels[0])), Vector2Int(0), region.texture->Size() - 1);
+  if (region.texture->Row(texel.y)[texel.x] >> 24 != 0xff || !IsUpright(pixels)) return {};
+  // Exactly the pixels that the painter fills: those whose centres lie at or beyond the first edge and before the
+  // second.
+  const Vector2 min = glm::min(pixels[0], pixels[2]), max = glm::max(pixels[0], pixels[2]);
+  return {{CeilToInt(min.x - 0.5f), CeilToInt(min.y - 0.5f)}, {CeilToInt(max.x - 0.5f), CeilToInt(max.y - 0.5f)}};
+}
+
 }  // namespace
 
 void DrawList::Begin(Vector2Int newSize, Color newBackground) {
@@ -212,7 +268,8 @@ void DrawList::AddQuad(const AtlasRegion& region, const Corners& pixels, const C
   }
   const Rect& texels = region.texels;
   const Affine toTexels = Affine::Placing({texels.Min().x, texels.Max().y}, {texels.size.x, -texels.size.y});
-  quads.push_back({pixels, Mapped(toTexels, fractions), tint});
+  const Corners texelCorners = Mapped(toTexels, fractions);
+  quads.push_back({pixels, texelCorners, tint, OpaquePixels(region, pixels, texelCorners, tint)});
   ++batches.back().quadCount;
 }
 

@@ -36,16 +36,21 @@ class DrawList {
  public:
   static constexpr Rect kWhole{{0, 0}, {1, 1}};
 
+  // Whole pixels from `min` up to, and not including, `max`.
+  struct Clip {
+    Vector2Int min{};
+    Vector2Int max{};
+    bool operator==(const Clip&) const = default;
+    bool IsEmpty() const { return min.x >= max.x || min.y >= max.y; }
+  };
   // Pixels and texels count from the top left.
   struct Quad {
     Corners pixels;
     Corners texels;
     Pixel tint;
-  };
-  struct Clip {
-    Vector2Int min{};
-    Vector2Int max{};
-    bool operator==(const Clip&) const = default;
+    // Pixels that the quad paints wholly opaque, so that nothing drawn before it shows there. It may
+    // be less than all of them, and is often empty.
+    Clip opaque{};
   };
   struct Batch {
     std::shared_ptr<Texture> texture;

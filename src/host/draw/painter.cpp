@@ -1,5 +1,9 @@
 #include "host/draw/painter.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -11,106 +15,152 @@
 #include <thread>
 #include <utility>
 
+#include "base/process_state.h"
 #include "host/draw/draw_list.h"
 
 namespace {
 
 using Clip = DrawList::Clip;
 
-// Pixels are painted four at a time, in the compiler's portable vectors.
-constexpr size_t kLanes = 4;
-using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
-using Words = uint16_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
-
+// A thread paints a band of rows at a time. Along a row, the painter skips cells of pixels that an
+// opaque quad in front covers whole.
+constexpr int kBandHeight = 16;
+constexpr int kCellWidth = 8;
+constexpr int kMostThreads = 4;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
 
-// Four pixels with sixteen bits for each channel, which leaves room to multiply.
-struct Channels {
-  Words blueRed;
-  Words greenAlpha;
+// One row of a quad: `count` pixels from `pixels`, whose first pixel's centre falls at `at` in the
+// texture and each next one `step` further on.
+struct SpanJob {
+  Pixel* pixels;
+  int count;
+  const Pixel* texels;
+  // Just past the texture's last texel.
+  const Pixel* texelsEnd;
+  ptrdiff_t width;
+  // How far the next texel to the right and the next one down are; 0 at a texture's single column or row.
+  ptrdiff_t right;
+  ptrdiff_t down;
+  Vector2Int at;
+  Vector2Int step;
+  Pixel tint;
 };
 
-Channels Split(Pixels pixels) { return {Words(pixels) & 0xff, Words(pixels) >> 8}; }
-Pixels Join(Channels channels) { return Pixels(channels.blueRed | channels.greenAlpha << 8); }
-// One factor a pixel, for each of its channels. Factors count to 256.
-Words Factors(Pixels factors) { return Words(factors | factors << 16); }
+using SpanKernel = void (*)(const SpanJob&);
 
-bool IsZero(Pixels pixels) {
-  const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
-  return (halves[0] | halves[1]) == 0;
+// The same loops, compiled for one set of instructions. The second of a pair tints.
+struct Kernels {
+  SpanKernel upright[2];
+  SpanKernel turned[2];
+  SpanKernel fill;
+};
+
+// The compiler's portable vectors, which use SSE2 on any x86-64 processor.
+namespace portable {
+constexpr int kLanes = 4;
+inline auto Gather(const Pixel* base, auto index) {
+  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) texels;
+  for (int lane = 0; lane < kLanes; ++lane) texels[lane] = base[index[lane]];
+  return texels;
 }
+// Texels that one row of a vector can read without gathering them one by one; none here.
+constexpr int kWindow = 0;
+struct Window {};
+inline Window LoadWindow(const Pixel*) { return {}; }
+inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
+#include "host/draw/painter_kernels.h"
+}  // namespace portable
 
-Channels Mix(Channels a, Channels b, Words weight) {
-  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
-  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+#if defined(__x86_64__)
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi2")
+namespace avx2 {
+constexpr int kLanes = 8;
+constexpr int kWindow = 16;
+struct Window {
+  __m256i low;
+  __m256i high;
+};
+inline Window LoadWindow(const Pixel* texels) {
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 8))};
 }
-
-Channels Tinted(Channels source, Channels tint) {
-  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+inline auto Pick(const Window& window, auto index) {
+  const __m256i lanes = __builtin_bit_cast(__m256i, index);
+  const __m256i low = _mm256_permutevar8x32_epi32(window.low, lanes);
+  const __m256i high = _mm256_permutevar8x32_epi32(window.high, lanes);
+  const __m256i picked = _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7)));
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
 }
-
-Pixels Over(Channels source, Pixels target) {
-  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
-  const auto add = [showing](Words upper, Words lower) {
-    const Words sum = upper + (lower * showing >> 8);
-    return (sum | Words(sum > 0xff)) & 0xff;
-  };
-  const Channels beneath = Split(target);
-  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
+inline auto Gather(const Pixel* base, auto index) {
+  const __m256i texels =
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), __builtin_bit_cast(__m256i, index), 4);
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), texels);
 }
+#include "host/draw/painter_kernels.h"
+}  // namespace avx2
+#pragma GCC pop_options
 
-// `shade` gets how many of the lanes hold pixels, and their colours, and gives the new colours.
-template <class Shade>
-[[gnu::flatten]] void ShadeSpan(std::span<Pixel> span, Shade shade) {
-  size_t done = 0;
-  for (; done + kLanes <= span.size(); done += kLanes) {
-    Pixels pixels;
-    std::memcpy(&pixels, &span[done], sizeof pixels);
-    pixels = shade(kLanes, pixels);
-    std::memcpy(&span[done], &pixels, sizeof pixels);
-  }
-  const size_t left = span.size() - done;
-  if (left == 0) return;
-  const Pixels pixels = shade(left, Pixels{span[done], span[done + left / 2], span.back()});
-  for (size_t lane = 0; lane < left; ++lane) span[done + lane] = pixels[lane];
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx2,bmi2")
+namespace avx512 {
+constexpr int kLanes = 16;
+constexpr int kWindow = 32;
+struct Window {
+  __m512i low;
+  __m512i high;
+};
+inline Window LoadWindow(const Pixel* texels) { return {_mm512_loadu_si512(texels), _mm512_loadu_si512(texels + 16)}; }
+inline auto Pick(const Window& window, auto index) {
+  const __m512i picked = _mm512_permutex2var_epi32(window.low, __builtin_bit_cast(__m512i, index), window.high);
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
 }
-
-void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int at, Vector2Int step, Pixel tint) {
-  const Pixel* texels = texture.Row(0);
-  const ptrdiff_t width = texture.Width();
-  const ptrdiff_t right = width > 1 ? 1 : 0;
-  const ptrdiff_t down = texture.Height() > 1 ? width : 0;
-  const Channels tints = Split(Pixels{} + tint);
-  const Pixels xSteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.x);
-  const Pixels ySteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.y);
-
-  ShadeSpan(span, [=](size_t lanes, Pixels target) mutable {
-    const Words across = Factors((xSteps + static_cast<uint32_t>(at.x)) >> 8 & 0xff);
-    const Words downward = Factors((ySteps + static_cast<uint32_t>(at.y)) >> 8 & 0xff);
-    const auto next = [&](size_t lane) {
-      // Spare lanes must not read beyond the texture.
-      if (lane >= lanes) return texels;
-      const Vector2Int texel = std::exchange(at, at + step) >> 16;
-      return texels + texel.y * width + texel.x;
-    };
-    const Pixel* const corners[] = {next(0), next(1), next(2), next(3)};
-    const auto gather = [&](ptrdiff_t offset) {
-      return Pixels{corners[0][offset], corners[1][offset], corners[2][offset], corners[3][offset]};
-    };
-    const Pixels a = gather(0), b = gather(right), c = gather(down), d = gather(down + right);
-    if (IsZero(a | b | c | d)) return target;
-
-    const Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
-    return Over(tint == kWhite ? source : Tinted(source, tints), target);
-  });
+inline auto Gather(const Pixel* base, auto index) {
+  // The masked form, since the plain one starts from a register the compiler calls uninitialised.
+  const __m512i texels =
+      _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xffff, __builtin_bit_cast(__m512i, index), base, 4);
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), texels);
 }
+#include "host/draw/painter_kernels.h"
+}  // namespace avx512
+#pragma GCC pop_options
+#endif
 
-void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
-  const Channels source = Tinted(Split(Pixels{} + texel), Split(Pixels{} + tint));
-  ShadeSpan(span, [source](size_t, Pixels target) { return Over(source, target); });
-}
+struct Path {
+  std::string_view name;
+  const Kernels* kernels;
+  bool (*isSupported)();
+};
+
+const Path kPaths[] = {
+#if defined(__x86_64__)
+    {"avx512", &avx512::kKernels,
+     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }},
+    {"avx2", &avx2::kKernels, [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"); }},
+#endif
+    {"portable", &portable::kKernels, [] { return true; }},
+};
+
+struct Choice {
+  const Path* path = &*std::ranges::find_if(kPaths, [](const Path& path) { return path.isSupported(); });
+};
+
+// A convex shape of a quad, ready to be painted: the whole quad when it is a parallelogram, else one of its two halves.
+struct Piece {
+  size_t order;
+  const Texture* texture;
+  // Within the batch's clip; `opaque` lies within `box`.
+  Clip box;
+  Clip opaque;
+  std::array<Vector2, 4> shape;
+  int corners;
+  Affine toTexels;
+  bool isUpright;
+  bool isFill;
+  Pixel tint;
+};
 
 // The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
 int FirstPixel(float edge, int min, int max) {
@@ -131,89 +181,214 @@ Vector2 Crossing(std::span<const Vector2> shape, float y) {
   return crossing;
 }
 
-// The first three points of the shape and of the texels settle how the texture lies on it. Only the
-// columns of `area` are painted, but each span is laid out as if the whole clip were: where a texel
-// lands then never depends on which part of the picture is being painted.
-void PaintShape(Texture& target, const Clip& clip, const Clip& area, const Texture& texture,
-                std::span<const Vector2> shape, std::span<const Vector2> texels, Pixel tint) {
+Clip Intersection(const Clip& a, const Clip& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
+Pixel TintedTexel(Pixel texel, Pixel tint) {
+  Pixel tinted = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    tinted |= ((texel >> shift & 0xff) * ((tint >> shift & 0xff) + 1) >> 8) << shift;
+  }
+  return tinted;
+}
+
+// The first three points of the shape and of the texels settle how the texture lies on it.
+void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const Texture& texture,
+              std::span<const Vector2> shape, std::span<const Vector2> texels, const DrawList::Quad& quad) {
   const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
-  const int firstRow = FirstPixel(top.y, clip.min.y, clip.max.y);
-  const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
-  if (firstRow >= endRow) return;
+  const auto [left, right] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.x; });
+  const Clip box{{FirstPixel(left.x, clip.min.x, clip.max.x), FirstPixel(top.y, clip.min.y, clip.max.y)},
+                 {FirstPixel(right.x, clip.min.x, clip.max.x), FirstPixel(bottom.y, clip.min.y, clip.max.y)}};
+  if (box.IsEmpty()) return;
 
   const Affine toPixels{shape[1] - shape[0], shape[2] - shape[1], shape[0]};
   if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
-  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
-  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-  const auto texelAt = [&](int x, int y) {
-    const Vector2 texel = glm::clamp(toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
-    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
-    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
-  };
-
-  // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
-  const bool isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
-                         texels[0].y == texels[1].y && texels[1].x == texels[2].x;
-  int first = 0, end = 0;
-  Vector2Int step{};
-  for (int y = firstRow; y < endRow; ++y) {
-    const bool isAsBefore = isUpright && first < end;
-    if (!isAsBefore) {
-      const Vector2 crossing = Crossing(shape, y + 0.5f);
-      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
-      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
-      if (first >= end) continue;
-    }
-
-    const Vector2Int start = texelAt(first, y);
-    if (!isAsBefore) step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
-    const int from = std::max(first, area.min.x), to = std::min(end, area.max.x);
-    if (from >= to) continue;
-    const std::span span(target.Row(y) + from, target.Row(y) + to);
-    if (texels[0] == texels[2]) {
-      FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
-    } else {
-      PaintSpan(span, texture, start + (from - first) * step, step, tint);
-    }
-  }
+  Piece& piece = pieces.emplace_back(Piece{
+      .order = order,
+      .texture = &texture,
+      .box = box,
+      .opaque = Intersection(quad.opaque, box),
+      .corners = static_cast<int>(shape.size()),
+      .toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse(),
+      // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
+      .isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
+                   texels[0].y == texels[1].y && texels[1].x == texels[2].x,
+      .isFill = texels[0] == texels[2],
+      .tint = quad.tint,
+  });
+  std::ranges::copy(shape, piece.shape.begin());
 }
 
 bool IsParallelogram(const Corners& corners) {
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
 }
 
-void PaintQuad(Texture& target, const Clip& clip, const Clip& area, const Texture& texture,
-               const DrawList::Quad& quad) {
-  const auto& [pixels, texels, tint] = quad;
-  const auto [left, right] = std::ranges::minmax(pixels, {}, [](Vector2 point) { return point.x; });
-  if (right.x < area.min.x || left.x > area.max.x) return;
+std::vector<Piece> PiecesOf(const DrawList& list) {
+  std::vector<Piece> pieces;
+  pieces.reserve(list.Quads().size());
+  for (const DrawList::Batch& batch : list.Batches()) {
+    for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
+      const auto& quad = list.Quads()[order];
+      const auto& [pixels, texels, tint, opaque] = quad;
+      if (IsParallelogram(pixels) && IsParallelogram(texels)) {
+        AddPiece(pieces, order, batch.clip, *batch.texture, pixels, texels, quad);
+        continue;
+      }
+      for (const int middle : {1, 3}) {
+        AddPiece(pieces, order, batch.clip, *batch.texture, std::array{pixels[0], pixels[middle], pixels[2]},
+                 std::array{texels[0], texels[middle], texels[2]}, quad);
+      }
+    }
+  }
+  return pieces;
+}
 
-  if (IsParallelogram(pixels) && IsParallelogram(texels)) {
-    PaintShape(target, clip, area, texture, pixels, texels, tint);
+// A part of the picture that one thread paints at a time: at most a band's rows of one area. Each row
+// is cut into cells; a cell that an opaque quad covers whole starts at the last such quad, and shows
+// nothing painted before it, not even the background.
+struct Band {
+  Clip area;
+  int firstCell = 0;
+  int cellsAcross = 0;
+  // For each cell, row by row, the order of the quad it starts at, or -1.
+  std::vector<ptrdiff_t> startsAt;
+  // The latest such quad anywhere in the band, or -1: later ones paint all their pixels.
+  ptrdiff_t latestStart = -1;
+
+  std::span<ptrdiff_t> Cells(int y) {
+    return std::span(startsAt).subspan(static_cast<size_t>(y - area.min.y) * cellsAcross, cellsAcross);
+  }
+};
+
+// Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
+// front of the quad of that order covers.
+template <class Paint>
+void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, Paint paint) {
+  if (order >= band.latestStart) {
+    paint(first, end);
     return;
   }
-  for (const int middle : {1, 3}) {
-    PaintShape(target, clip, area, texture, std::array{pixels[0], pixels[middle], pixels[2]},
-               std::array{texels[0], texels[middle], texels[2]}, tint);
+  const std::span<const ptrdiff_t> cells = band.Cells(y);
+  for (int cell = first / kCellWidth; cell * kCellWidth < end;) {
+    if (cells[cell - band.firstCell] > order) {
+      ++cell;
+      continue;
+    }
+    const int runStart = std::max(cell * kCellWidth, first);
+    while (cell * kCellWidth < end && cells[cell - band.firstCell] <= order) ++cell;
+    paint(runStart, std::min(cell * kCellWidth, end));
   }
 }
 
-void PaintArea(Texture& target, const DrawList& list, const Clip& area) {
+// Paints the piece within the band. Each row is laid out over the whole piece, whatever part of it
+// the band holds: where a texel lands never depends on which part of the picture is being painted.
+void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& kernels) {
+  const Texture& texture = *piece.texture;
+  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
+  const auto texelAt = [&](int x, int y) {
+    const Vector2 texel = glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
+    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
+    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+  };
+  const std::span shape(piece.shape.data(), piece.corners);
+  const bool isTinted = piece.tint != kWhite;
+  SpanJob job{
+      .texels = texture.Row(0),
+      .texelsEnd = texture.Row(texture.Height()),
+      .width = texture.Width(),
+      .right = texture.Width() > 1 ? 1 : 0,
+      .down = texture.Height() > 1 ? texture.Width() : 0,
+      .tint = piece.tint,
+  };
+  const SpanKernel kernel = piece.isFill      ? kernels.fill
+                            : piece.isUpright ? kernels.upright[isTinted]
+                                              : kernels.turned[isTinted];
+
+  const Clip& box = piece.box;
+  const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
+  for (int y = firstRow; y < endRow; ++y) {
+    int first = box.min.x, end = box.max.x;
+    if (!piece.isUpright) {
+      const Vector2 crossing = Crossing(shape, y + 0.5f);
+      first = FirstPixel(crossing.x, box.min.x, box.max.x);
+      end = FirstPixel(crossing.y, box.min.x, box.max.x);
+    }
+    const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
+    if (from >= to) continue;
+
+    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole. Every
+    // row of an upright piece steps through the same columns of the texture.
+    const Vector2Int start = texelAt(first, y);
+    if (!piece.isUpright || y == firstRow) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
+    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+      job.pixels = target.Row(y) + runFirst;
+      job.count = runEnd - runFirst;
+      job.at = start + job.step * (runFirst - first);
+      kernel(job);
+    });
+  }
+}
+
+void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> pieces, Band& band,
+               const Kernels& kernels) {
+  const Clip& area = band.area;
+  band.firstCell = area.min.x / kCellWidth;
+  band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
+  band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y), -1);
+  band.latestStart = -1;
+  for (const Piece* piece : pieces) {
+    const Clip opaque = Intersection(piece->opaque, area);
+    if (opaque.IsEmpty()) continue;
+    // Only cells that lie wholly within the opaque pixels, or whose pixels beyond them lie beyond the area.
+    const int firstCell = opaque.min.x == area.min.x ? band.firstCell : (opaque.min.x + kCellWidth - 1) / kCellWidth;
+    const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
+    if (firstCell >= endCell) continue;
+    const auto order = static_cast<ptrdiff_t>(piece->order);
+    for (int y = opaque.min.y; y < opaque.max.y; ++y) {
+      const std::span<ptrdiff_t> cells = band.Cells(y);
+      std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
+    }
+    band.latestStart = order;
+  }
+
   const Pixel background = ToPixel(list.Background());
-  for (int y = area.min.y; y < area.max.y; ++y)
-    std::fill(target.Row(y) + area.min.x, target.Row(y) + area.max.x, background);
-  for (const DrawList::Batch& batch : list.Batches()) {
-    Clip clip = batch.clip;
-    clip.min.y = std::max(clip.min.y, area.min.y);
-    clip.max.y = std::min(clip.max.y, area.max.y);
-    if (clip.min.y >= clip.max.y || clip.max.x <= area.min.x || clip.min.x >= area.max.x) continue;
-    for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
-      PaintQuad(target, clip, area, *batch.texture, quad);
+  for (int y = area.min.y; y < area.max.y; ++y) {
+    ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
+                      [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
+  }
+  for (const Piece* piece : pieces) {
+    if (!Intersection(piece->box, area).IsEmpty()) PaintPiece(target, *piece, band, kernels);
+  }
+}
+
+// The pieces that reach into each band of rows, in painting order.
+std::vector<std::vector<const Piece*>> BandsOf(const std::vector<Piece>& pieces, int height) {
+  std::vector<std::vector<const Piece*>> bands((height + kBandHeight - 1) / kBandHeight);
+  for (const Piece& piece : pieces) {
+    for (int band = piece.box.min.y / kBandHeight; band * kBandHeight < piece.box.max.y; ++band) {
+      bands[band].push_back(&piece);
     }
   }
+  return bands;
 }
 
 }  // namespace
+
+std::vector<std::string_view> PainterPaths() {
+  std::vector<std::string_view> names;
+  for (const Path& path : kPaths) {
+    if (path.isSupported()) names.push_back(path.name);
+  }
+  return names;
+}
+
+void UsePainterPath(std::string_view name) {
+  const auto* path = std::ranges::find_if(kPaths, [&](const Path& path) { return path.name == name; });
+  if (path == std::end(kPaths) || !path->isSupported()) {
+    throw std::invalid_argument("This processor has no painter path called " + std::string(name));
+  }
+  ProcessState<Choice>().path = path;
+}
 
 void PaintInto(Texture& target, const DrawList& list) {
   const Clip whole{{0, 0}, target.Size()};
@@ -221,37 +396,42 @@ void PaintInto(Texture& target, const DrawList& list) {
 }
 
 void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
-  // Threads take bands of an area in turn.
-  constexpr int kBandHeight = 96;
   // A helper thread costs more to start than a few bands of pixels take to paint.
   constexpr int64_t kPixelsForAHelper = 96 * 540;
-  constexpr int kMostThreads = 4;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
+  const Kernels& kernels = *ProcessState<Choice>().path->kernels;
 
+  // Areas are cut along the bands' edges, so that each part lies in one band.
   const Clip whole{{0, 0}, target.Size()};
-  std::vector<Clip> inside;
+  std::vector<Clip> parts;
   int64_t pixels = 0;
   Texture::Rows rows{target.Height(), 0};
   for (const Clip& area : areas) {
-    const Clip cut{glm::max(area.min, whole.min), glm::min(area.max, whole.max)};
-    if (cut.min.x >= cut.max.x || cut.min.y >= cut.max.y) continue;
-    for (int top = cut.min.y; top < cut.max.y; top += kBandHeight) {
-      inside.push_back({{cut.min.x, top}, {cut.max.x, std::min(top + kBandHeight, cut.max.y)}});
+    const Clip cut = Intersection(area, whole);
+    if (cut.IsEmpty()) continue;
+    for (int top = cut.min.y; top < cut.max.y; top = (top / kBandHeight + 1) * kBandHeight) {
+      parts.push_back({{cut.min.x, top}, {cut.max.x, std::min((top / kBandHeight + 1) * kBandHeight, cut.max.y)}});
     }
     pixels += int64_t{cut.max.x - cut.min.x} * (cut.max.y - cut.min.y);
     rows = {std::min(rows.first, cut.min.y), std::max(rows.end, cut.max.y)};
   }
-  if (inside.empty()) return;
+  if (parts.empty()) return;
 
+  const std::vector<Piece> pieces = PiecesOf(list);
+  const std::vector<std::vector<const Piece*>> bands = BandsOf(pieces, target.Height());
   std::atomic<size_t> next = 0;
-  const auto paintAreas = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < inside.size();) PaintArea(target, list, inside[i]);
+  const auto paintParts = [&] {
+    Band band;
+    for (size_t index; (index = next.fetch_add(1)) < parts.size();) {
+      band.area = parts[index];
+      PaintBand(target, list, bands[band.area.min.y / kBandHeight], band, kernels);
+    }
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(inside), 1 + pixels / kPixelsForAHelper});
+  const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(parts), 1 + pixels / kPixelsForAHelper});
   std::vector<std::jthread> helpers;
-  for (int64_t i = 1; i < threads; ++i) helpers.emplace_back(paintAreas);
-  paintAreas();
+  for (int64_t i = 1; i < threads; ++i) helpers.emplace_back(paintParts);
+  paintParts();
   helpers.clear();
   target.MarkChanged(rows);
 }

@@ -1,0 +1,191 @@
+// The painter's inner loops, written once for any width of vector. painter.cpp includes this file
+// once for each set of instructions it can use, each time inside a namespace of its own that defines
+// `kLanes` (pixels a vector) and `Gather` (one texel a lane, at the lane's index), and compiles it for
+// those instructions. Hence no include guard.
+//
+// Every channel is widened to sixteen bits, two to a pixel's lane, which leaves room to multiply.
+// Nothing in a loop tests a pixel: transparent texels are blended like any other, and the last
+// pixels of a span are painted in a whole vector whose spare lanes repeat the last one.
+
+using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+using Lanes = int32_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
+using Words = uint16_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
+
+struct Channels {
+  Words blueRed;
+  Words greenAlpha;
+};
+
+inline Channels Split(Pixels pixels) { return {Words(pixels) & 0xff, Words(pixels) >> 8}; }
+inline Pixels Join(Channels channels) { return Pixels(channels.blueRed | channels.greenAlpha << 8); }
+// One factor a pixel, for each of its channels. Factors count to 256.
+inline Words Factors(Pixels factors) { return Words(factors | factors << 16); }
+
+inline Lanes LaneNumbers() {
+  Lanes numbers{};
+  for (int lane = 0; lane < kLanes; ++lane) numbers[lane] = lane;
+  return numbers;
+}
+
+// The sum stays below 65536, so the wrapping arithmetic of the difference is exact.
+inline Channels Mix(Channels a, Channels b, Words weight) {
+  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
+  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+}
+
+inline Channels Tinted(Channels source, Channels tint) {
+  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+}
+
+inline Pixels Over(Channels source, Pixels target) {
+  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
+  const auto add = [showing](Words upper, Words lower) {
+    const Words sum = upper + (lower * showing >> 8);
+    return sum < 0xff ? sum : 0xff;
+  };
+  const Channels beneath = Split(target);
+  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
+}
+
+// Texel coordinates with sixteen bits of fraction, for each lane.
+struct Place {
+  Lanes x;
+  Lanes y;
+};
+
+// `shade(place, beneath)` gives a vector of new pixels. `step` is how far a pixel moves the place.
+template <class Shade>
+[[gnu::always_inline]] inline void ShadeSpan(Pixel* pixels, int count, Vector2Int at, Vector2Int step, Shade shade) {
+  const Lanes lanes = LaneNumbers();
+  Place place{at.x + lanes * step.x, at.y + lanes * step.y};
+  const Place stride{Lanes{} + step.x * kLanes, Lanes{} + step.y * kLanes};
+  int done = 0;
+  for (; done + kLanes <= count; done += kLanes) {
+    Pixels beneath;
+    std::memcpy(&beneath, pixels + done, sizeof beneath);
+    const Pixels painted = shade(place, beneath);
+    std::memcpy(pixels + done, &painted, sizeof painted);
+    place = {place.x + stride.x, place.y + stride.y};
+  }
+  const int left = count - done;
+  if (left == 0) return;
+  const Lanes last = Lanes{} + (left - 1);
+  const Lanes kept = lanes < last ? lanes : last;
+  const Place tail{at.x + (done + kept) * step.x, at.y + (done + kept) * step.y};
+  Pixels beneath{};
+  std::memcpy(&beneath, pixels + done, left * sizeof(Pixel));
+  const Pixels painted = shade(tail, beneath);
+  std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
+}
+
+inline Words FractionOf(Lanes fixed) { return Factors(Pixels(fixed >> 8 & 0xff)); }
+
+// Whether every vector of the row finds its texels in one window of each of the two rows it reads,
+// and the windows stay within the texture.
+inline bool FitsWindows(const SpanJob& job, const Pixel* lower) {
+  if constexpr (kWindow == 0) return false;
+  const int64_t spread = std::abs(static_cast<int64_t>(job.step.x)) * (kLanes - 1);
+  if (spread >= static_cast<int64_t>(kWindow - 2) << 16) return false;
+  const int32_t furthest = std::max(job.at.x, job.at.x + job.step.x * (job.count - 1)) >> 16;
+  return lower + furthest + kWindow <= job.texelsEnd;
+}
+
+// A row of an upright quad reads two rows of the texture, the same two for every pixel.
+template <bool kTinted>
+void PaintUprightSpan(const SpanJob& job) {
+  const Pixel* const upper = job.texels + (job.at.y >> 16) * job.width;
+  const Pixel* const lower = upper + job.down;
+  const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
+  const Channels tints = Split(Pixels{} + job.tint);
+  const ptrdiff_t right = job.right;
+  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Words across, Pixels beneath) {
+    Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
+    if constexpr (kTinted) source = Tinted(source, tints);
+    return Over(source, beneath);
+  };
+
+  // A short run of texels loaded whole and picked from costs less than gathering them.
+  if (FitsWindows(job, lower)) {
+    const auto step = static_cast<int32_t>(right);
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+      const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const Lanes column = (place.x >> 16) - first;
+      const Window above = LoadWindow(upper + first), below = LoadWindow(lower + first);
+      return shade(Pick(above, column), Pick(above, column + step), Pick(below, column), Pick(below, column + step),
+                   FractionOf(place.x), beneath);
+    });
+    return;
+  }
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+    const Lanes column = place.x >> 16;
+    return shade(Gather(upper, column), Gather(upper + right, column), Gather(lower, column),
+                 Gather(lower + right, column), FractionOf(place.x), beneath);
+  });
+}
+
+// Whether each vector of a turned row lies within one window across and two rows down, so that the
+// rows it reads are among three, and these windows stay within the texture.
+inline bool FitsTurnedWindows(const SpanJob& job) {
+  if constexpr (kWindow == 0) return false;
+  if (job.down == 0) return false;
+  const int64_t spreadX = std::abs(static_cast<int64_t>(job.step.x)) * (kLanes - 1);
+  const int64_t spreadY = std::abs(static_cast<int64_t>(job.step.y)) * (kLanes - 1);
+  if (spreadX >= static_cast<int64_t>(kWindow - 2) << 16 || spreadY >= int64_t{1} << 16) return false;
+  const Vector2Int last = job.at + job.step * (job.count - 1);
+  const Vector2Int furthest = glm::max(job.at, last) >> 16;
+  return job.texels + (furthest.y + 2) * job.width + furthest.x + kWindow <= job.texelsEnd;
+}
+
+// Any other row moves through the texture along both axes.
+template <bool kTinted>
+void PaintTurnedSpan(const SpanJob& job) {
+  const Pixel* const texels = job.texels;
+  const ptrdiff_t right = job.right, down = job.down, width = job.width;
+  const Channels tints = Split(Pixels{} + job.tint);
+  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Place place, Pixels beneath) {
+    const Words across = FractionOf(place.x);
+    Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), FractionOf(place.y));
+    if constexpr (kTinted) source = Tinted(source, tints);
+    return Over(source, beneath);
+  };
+
+  if (FitsTurnedWindows(job)) {
+    const auto step = static_cast<int32_t>(right);
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+      const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
+      const Lanes column = (place.x >> 16) - firstColumn;
+      // The lanes whose upper row is the second of the three.
+      const Lanes isLower = (place.y >> 16) != firstRow;
+      const Pixel* const corner = texels + firstRow * width + firstColumn;
+      const Window windows[] = {LoadWindow(corner), LoadWindow(corner + width), LoadWindow(corner + 2 * width)};
+      const auto pick = [&](int row, Lanes at) {
+        const Pixels upper = Pick(windows[row], at), lower = Pick(windows[row + 1], at);
+        return isLower ? lower : upper;
+      };
+      return shade(pick(0, column), pick(0, column + step), pick(1, column), pick(1, column + step), place, beneath);
+    });
+    return;
+  }
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+    const Lanes index = (place.y >> 16) * static_cast<int32_t>(width) + (place.x >> 16);
+    return shade(Gather(texels, index), Gather(texels + right, index), Gather(texels + down, index),
+                 Gather(texels + down + right, index), place, beneath);
+  });
+}
+
+// `job.tint` is the colour, already tinted.
+void FillSpan(const SpanJob& job) {
+  if (job.tint >> 24 == 0xff) {
+    std::fill_n(job.pixels, job.count, job.tint);
+    return;
+  }
+  const Channels source = Split(Pixels{} + job.tint);
+  ShadeSpan(job.pixels, job.count, {}, {}, [=](Place, Pixels beneath) { return Over(source, beneath); });
+}
+
+constexpr Kernels kKernels{
+    .upright = {PaintUprightSpan<false>, PaintUprightSpan<true>},
+    .turned = {PaintTurnedSpan<false>, PaintTurnedSpan<true>},
+    .fill = FillSpan,
+};

@@ -1,0 +1,357 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <span>
+#include <utility>
+
+#include "host/draw/draw_list.h"
+#include "host/draw/painter.h"
+#include "host/draw/sprite.h"
+#include "support/host/host_test.h"
+
+namespace {
+
+// The painter as it was before it learnt to skip what is covered and to use wide vectors, one band
+// at a time: whatever the painter does faster must still paint this picture.
+namespace before {
+
+using Clip = DrawList::Clip;
+
+// Pixels are painted four at a time, in the compiler's portable vectors.
+constexpr size_t kLanes = 4;
+using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+using Words = uint16_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
+
+constexpr Pixel kWhite = 0xffffffff;
+// Texel coordinates have sixteen bits of fraction.
+constexpr float kFixedOne = 65536;
+
+// Four pixels with sixteen bits for each channel, which leaves room to multiply.
+struct Channels {
+  Words blueRed;
+  Words greenAlpha;
+};
+
+Channels Split(Pixels pixels) { return {Words(pixels) & 0xff, Words(pixels) >> 8}; }
+Pixels Join(Channels channels) { return Pixels(channels.blueRed | channels.greenAlpha << 8); }
+// One factor a pixel, for each of its channels. Factors count to 256.
+Words Factors(Pixels factors) { return Words(factors | factors << 16); }
+
+bool IsZero(Pixels pixels) {
+  const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
+  return (halves[0] | halves[1]) == 0;
+}
+
+Channels Mix(Channels a, Channels b, Words weight) {
+  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
+  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+}
+
+Channels Tinted(Channels source, Channels tint) {
+  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+}
+
+Pixels Over(Channels source, Pixels target) {
+  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
+  const auto add = [showing](Words upper, Words lower) {
+    const Words sum = upper + (lower * showing >> 8);
+    return (sum | Words(sum > 0xff)) & 0xff;
+  };
+  const Channels beneath = Split(target);
+  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
+}
+
+// `shade` gets how many of the lanes hold pixels, and their colours, and gives the new colours.
+template <class Shade>
+[[gnu::flatten]] void ShadeSpan(std::span<Pixel> span, Shade shade) {
+  size_t done = 0;
+  for (; done + kLanes <= span.size(); done += kLanes) {
+    Pixels pixels;
+    std::memcpy(&pixels, &span[done], sizeof pixels);
+    pixels = shade(kLanes, pixels);
+    std::memcpy(&span[done], &pixels, sizeof pixels);
+  }
+  const size_t left = span.size() - done;
+  if (left == 0) return;
+  const Pixels pixels = shade(left, Pixels{span[done], span[done + left / 2], span.back()});
+  for (size_t lane = 0; lane < left; ++lane) span[done + lane] = pixels[lane];
+}
+
+void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int at, Vector2Int step, Pixel tint) {
+  const Pixel* texels = texture.Row(0);
+  const ptrdiff_t width = texture.Width();
+  const ptrdiff_t right = width > 1 ? 1 : 0;
+  const ptrdiff_t down = texture.Height() > 1 ? width : 0;
+  const Channels tints = Split(Pixels{} + tint);
+  const Pixels xSteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.x);
+  const Pixels ySteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.y);
+
+  ShadeSpan(span, [=](size_t lanes, Pixels target) mutable {
+    const Words across = Factors((xSteps + static_cast<uint32_t>(at.x)) >> 8 & 0xff);
+    const Words downward = Factors((ySteps + static_cast<uint32_t>(at.y)) >> 8 & 0xff);
+    const auto next = [&](size_t lane) {
+      // Spare lanes must not read beyond the texture.
+      if (lane >= lanes) return texels;
+      const Vector2Int texel = std::exchange(at, at + step) >> 16;
+      return texels + texel.y * width + texel.x;
+    };
+    const Pixel* const corners[] = {next(0), next(1), next(2), next(3)};
+    const auto gather = [&](ptrdiff_t offset) {
+      return Pixels{corners[0][offset], corners[1][offset], corners[2][offset], corners[3][offset]};
+    };
+    const Pixels a = gather(0), b = gather(right), c = gather(down), d = gather(down + right);
+    if (IsZero(a | b | c | d)) return target;
+
+    const Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
+    return Over(tint == kWhite ? source : Tinted(source, tints), target);
+  });
+}
+
+void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
+  const Channels source = Tinted(Split(Pixels{} + texel), Split(Pixels{} + tint));
+  ShadeSpan(span, [source](size_t, Pixels target) { return Over(source, target); });
+}
+
+// The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
+int FirstPixel(float edge, int min, int max) {
+  return static_cast<int>(std::ceil(std::clamp(edge - 0.5f, static_cast<float>(min), static_cast<float>(max))));
+}
+
+// Where a row enters and leaves a convex shape.
+Vector2 Crossing(std::span<const Vector2> shape, float y) {
+  Vector2 crossing{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  Vector2 previous = shape.back();
+  for (const Vector2 point : shape) {
+    const auto [top, bottom] = point.y < previous.y ? std::pair{point, previous} : std::pair{previous, point};
+    previous = point;
+    if (y < top.y || y >= bottom.y) continue;
+    const float x = top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
+    crossing = {std::min(crossing.x, x), std::max(crossing.y, x)};
+  }
+  return crossing;
+}
+
+// The first three points of the shape and of the texels settle how the texture lies on it.
+void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::span<const Vector2> shape,
+                std::span<const Vector2> texels, Pixel tint) {
+  const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
+  const int firstRow = FirstPixel(top.y, clip.min.y, clip.max.y);
+  const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
+  if (firstRow >= endRow) return;
+
+  const Affine toPixels{shape[1] - shape[0], shape[2] - shape[1], shape[0]};
+  if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
+  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
+  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
+  const auto texelAt = [&](int x, int y) {
+    const Vector2 texel = glm::clamp(toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
+    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
+    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+  };
+
+  // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
+  const bool isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
+                         texels[0].y == texels[1].y && texels[1].x == texels[2].x;
+  int first = 0, end = 0;
+  Vector2Int step{};
+  for (int y = firstRow; y < endRow; ++y) {
+    const bool isAsBefore = isUpright && first < end;
+    if (!isAsBefore) {
+      const Vector2 crossing = Crossing(shape, y + 0.5f);
+      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
+      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
+      if (first >= end) continue;
+    }
+
+    const std::span span(target.Row(y) + first, target.Row(y) + end);
+    const Vector2Int start = texelAt(first, y);
+    if (!isAsBefore) step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (texels[0] == texels[2]) {
+      FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
+    } else {
+      PaintSpan(span, texture, start, step, tint);
+    }
+  }
+}
+
+bool IsParallelogram(const Corners& corners) {
+  return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
+}
+
+void PaintQuad(Texture& target, const Clip& clip, const Texture& texture, const DrawList::Quad& quad) {
+  const auto& [pixels, texels, tint, opaque] = quad;
+  if (IsParallelogram(pixels) && IsParallelogram(texels)) {
+    PaintShape(target, clip, texture, pixels, texels, tint);
+    return;
+  }
+  for (const int middle : {1, 3}) {
+    PaintShape(target, clip, texture, std::array{pixels[0], pixels[middle], pixels[2]},
+               std::array{texels[0], texels[middle], texels[2]}, tint);
+  }
+}
+
+void PaintRows(Texture& target, const DrawList& list, int first, int end) {
+  std::fill(target.Row(first), target.Row(end), ToPixel(list.Background()));
+  for (const DrawList::Batch& batch : list.Batches()) {
+    Clip clip = batch.clip;
+    clip.min.y = std::max(clip.min.y, first);
+    clip.max.y = std::min(clip.max.y, end);
+    if (clip.min.y >= clip.max.y) continue;
+    for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
+      PaintQuad(target, clip, *batch.texture, quad);
+    }
+  }
+}
+
+void PaintInto(Texture& target, const DrawList& list) { PaintRows(target, list, 0, target.Height()); }
+
+}  // namespace before
+
+class PainterTest : public HostTest {
+ protected:
+  PainterTest() {
+    // Bands of colour show where filtering reads; the disc and the ring leave transparent corners.
+    WriteSprite("Stripes", R"(<rect width="128" height="128" fill="#3a6"/><rect x="16" width="16" height="128"
+        fill="#c22"/><rect y="40" width="128" height="12" fill="#fd4"/><rect x="90" y="70" width="30" height="30"
+        fill="#226"/>)");
+    WriteSprite("Disc", R"(<circle cx="64" cy="64" r="60" fill="#e83"/><circle cx="64" cy="64" r="30" fill="#38e"/>)");
+    WriteSprite("Glass", R"(<rect width="128" height="128" fill="#8cf" opacity="0.5"/><rect x="32" y="32" width="64"
+        height="64" fill="#fff"/>)");
+    WriteSprite("Frame", R"(<rect width="128" height="128" fill="#f00"/><rect x="32" y="32" width="64" height="64"
+        fill="#00f"/>)",
+                R"(data-border="32 32 32 32")");
+  }
+
+  void WriteSprite(std::string_view name, std::string_view body, std::string_view attributes = "") {
+    WriteAsset(fmt::format("SpriteAtlases/Test/{}.svg", name),
+               fmt::format(R"(<svg width="128" height="128" {}>{}</svg>)", attributes, body));
+  }
+
+  static const Sprite* Find(std::string_view name) { return Sprite::Find(fmt::format("Test#{}", name)); }
+
+  // A sprite `side` pixels across with its bottom left at `at`, turned by `degrees` about that corner.
+  static void Add(DrawList& list, std::string_view sprite, Vector2 at, Vector2 side, float degrees = 0,
+                  Paint paint = {}) {
+    list.AddSprite(Find(sprite), Affine::Placing(at, {1, 1}, degrees), {{}, side}, paint);
+  }
+};
+
+struct Difference {
+  double mean = 0;
+  int most = 0;
+};
+
+Difference Compare(const Texture& painted, const Texture& expected) {
+  Difference difference;
+  const size_t pixels = static_cast<size_t>(painted.Width()) * painted.Height();
+  for (size_t at = 0; at < pixels; ++at) {
+    const Pixel a = painted.Row(0)[at], b = expected.Row(0)[at];
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int channel = std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff));
+      difference.mean += channel;
+      difference.most = std::max(difference.most, channel);
+    }
+  }
+  difference.mean /= 4.0 * pixels;
+  return difference;
+}
+
+TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
+  using Fill = std::function<void(DrawList&)>;
+  const std::pair<const char*, Fill> cases[] = {
+      {"upright, between pixels, grown, shrunk and mirrored",
+       [](DrawList& list) {
+         Add(list, "Stripes", {10.3f, 20.6f}, {97.5f, 97.5f});
+         Add(list, "Stripes", {120, 5.25f}, {300.2f, 180});
+         Add(list, "Disc", {40.5f, 130}, {23, 23});
+         Add(list, "Disc", {70, 150}, {9, 41});
+         list.AddSprite(Find("Stripes"), Affine::Placing({420, 60}, {-1, 1}), {{}, {90, 70}});
+       }},
+      {"turned",
+       [](DrawList& list) {
+         Add(list, "Stripes", {100, 10}, {120, 120}, 17);
+         Add(list, "Disc", {300, 40}, {150, 90}, 100);
+         Add(list, "Stripes", {420, 150}, {60, 60}, -45.5f);
+         // A rock that bounces leans by a few degrees, and a mirrored one the other way.
+         Add(list, "Stripes", {200, 110}, {80.5f, 85}, 2.5f);
+         Add(list, "Disc", {380, 5}, {95, 95}, -3.2f, Color::FromRgb(0xa0c0ff));
+         list.AddSprite(Find("Stripes"), Affine::Placing({300, 120}, {-1.2f, 1}, 1.5f), {{}, {70, 70}});
+         list.AddSector(Find("Disc"), {}, {{20, 120}, {80, 80}}, 30, 250);
+       }},
+      {"tinted, translucent, added and filled",
+       [](DrawList& list) {
+         list.AddRect({}, {{0, 0}, {480, 100}}, Color::FromRgb(0x336699));
+         Add(list, "Stripes", {20, 10}, {140, 140}, 0, Color::FromRgb(0xff8040));
+         Add(list, "Glass", {100, 40}, {150, 150});
+         Add(list, "Disc", {200, 20}, {120, 120}, 12, Color::White().WithAlpha(0.6f));
+         Add(list, "Disc", {260, 60}, {120, 120}, 0, {Color::FromRgb(0x80ff80), Blend::Additive});
+         Add(list, "Disc", {330, 30}, {100, 100}, 0, {Color::FromRgb(0x202020), Blend::Silhouette});
+         list.AddRect({}, {{380.5f, 10.5f}, {60, 170}}, Color::FromRgb(0xffffff).WithAlpha(0.3f));
+       }},
+      {"clipped, sliced and tiled",
+       [](DrawList& list) {
+         list.PushClip({}, {{35, 25}, {300, 130}});
+         Add(list, "Stripes", {10, 10}, {200, 200}, 8);
+         list.AddTiled(Find("Disc"), {}, {{150, 0}, {250, 200}}, {37, 37});
+         list.PopClip();
+         list.AddSliced(Find("Frame"), {}, {{330, 20}, {140, 170}}, {}, 0.5f);
+       }},
+      {"small textures of their own, read up to their last texel",
+       [](DrawList& list) {
+         const auto checks = std::make_shared<Texture>(Vector2Int{9, 5});
+         for (int y = 0; y < 5; ++y) {
+           for (int x = 0; x < 9; ++x) checks->Row(y)[x] = (x + y) % 2 ? 0xff20c040 : 0x80402010;
+         }
+         const auto line = std::make_shared<Texture>(Vector2Int{1, 7}, Color::FromRgb(0xe0e0ff));
+         list.AddTexture(checks, {}, {{10.5f, 10.5f}, {200, 120}});
+         list.AddTexture(checks, Affine::Placing({300, 30}, {1, 1}, 2), {{}, {150, 100}});
+         list.AddTexture(checks, Affine::Placing({250, 100}, {1, 1}, 40), {{}, {60, 60}});
+         list.AddTexture(line, {}, {{420, 20}, {30, 160}}, Color::White().WithAlpha(0.7f));
+       }},
+      {"opaque quads over others, covering whole tiles and parts of them",
+       [](DrawList& list) {
+         list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 200}}, {61.3f, 61.3f});
+         for (int i = 0; i < 12; ++i) {
+           Add(list, i % 3 ? "Stripes" : "Disc", {i * 37.3f, 13.7f + (i % 4) * 29.1f}, {70.5f, 90.25f});
+           Add(list, "Glass", {i * 37.3f + 20, 50}, {40, 40});
+         }
+         Add(list, "Stripes", {33.3f, 17.7f}, {160.2f, 150.6f});
+         list.AddRect({}, {{250.5f, 40.5f}, {180, 120}}, Color::FromRgb(0x404040));
+         Add(list, "Disc", {300, 60}, {64, 64});
+         // Turned ones cover the upright box that fits inside them.
+         Add(list, "Stripes", {380, 20}, {90, 110}, 3);
+         Add(list, "Stripes", {150, 60}, {80, 80}, 35);
+       }},
+  };
+
+  for (const auto& [name, fill] : cases) {
+    DrawList list;
+    list.Begin({480, 200}, Color::FromRgb(0x2c2144));
+    fill(list);
+    Texture expected(list.Size());
+    before::PaintInto(expected, list);
+    for (const std::string_view path : PainterPaths()) {
+      UsePainterPath(path);
+      Texture painted(list.Size());
+      PaintInto(painted, list);
+      const Difference difference = Compare(painted, expected);
+      EXPECT_LT(difference.mean, 1) << name << ", " << path;
+      EXPECT_LE(difference.most, 16) << name << ", " << path;
+    }
+  }
+}
+
+TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {
+  const std::vector<std::string_view> paths = PainterPaths();
+  ASSERT_FALSE(paths.empty());
+  EXPECT_EQ(paths.back(), "portable");
+  EXPECT_THROW(UsePainterPath("punch cards"), std::invalid_argument);
+}
+
+}  // namespace
