@@ -32,6 +32,10 @@ uint64_t PlaceDigest(uint64_t digest, const DrawList::Quad& quad) {
   std::memcpy(words, &quad.pixels, sizeof quad.pixels);
   std::memcpy(words + kWords, &quad.texels, sizeof quad.texels);
   for (const uint64_t word : words) digest = Mix(digest, word);
+  // What it covers whole hides what was painted before it, there.
+  for (const int edge : {quad.opaque.min.x, quad.opaque.min.y, quad.opaque.max.x, quad.opaque.max.y}) {
+    digest = Mix(digest, static_cast<uint32_t>(edge));
+  }
   return digest;
 }
 
@@ -123,7 +127,8 @@ const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, 
   coverage.frame = frame;
   if (isKnown) return &coverage.tiles;
 
-  const auto& [pixels, texels, tint] = quad;
+  const Corners& pixels = quad.pixels;
+  const Corners& texels = quad.texels;
   const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
   const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
   const Texture& texture = *batch.texture;
