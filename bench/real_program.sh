@@ -19,6 +19,8 @@ sqlite3 deephaul/gameDB "insert or replace into DatabaseItem values ('tutorial',
   '{\"data\":{\"completedFlows\":[\"introduction\",\"order_complete\"],\"completedSteps\":[\"introduction_1\"]}}', '2025-03-10 12:00:00', 1);
   update DatabaseItem set Data = json_set(Data, '$.dungeonsInfo[0].CurrentDungeon.id', 'dungeon_12') where Key = 'meta_data'"
 
+# A second copy of the player for the home screen at another size, since a run that is left resumes at the next launch.
+mkdir home && cp -r deephaul home/
 starts() { grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl; }
 kib() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$game/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
@@ -71,11 +73,9 @@ kill -TERM "$game"
 wait "$game"
 game=
 
-# Leaving a run saved the player in the mine; the home screen comes first all the same.
-before=$(starts)
-"$program" --size 1080x1920 2>>log &
+XDG_DATA_HOME=$folder/home "$program" --size 1080x1920 2>>log &
 game=$!
-until [ "$(starts)" -gt "$before" ]; do
+until grep -qs InitializationCompleted home/deephaul/outbox/bytebrew.jsonl; do
   sleep 0.05
   kill -0 "$game" 2>/dev/null || exit 1
 done
