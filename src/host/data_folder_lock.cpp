@@ -17,6 +17,20 @@ std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>>& Held() {
   return held;
 }
 
+// Close-on-exec, so that a program that the game starts cannot keep the folder after it ends. The
+// lock is advisory and needs no write, so a lock file that the player cannot write, such as one
+// copied from a read-only backup, still serves when it can be read.
+int OpenLockFile(const std::filesystem::path& file) {
+  const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor >= 0) return descriptor;
+  const int refused = errno;
+  if (refused != EACCES && refused != EPERM && refused != EROFS) return descriptor;
+  const int readOnly = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // A file that is missing from a folder that cannot be written is told by why it cannot be made.
+  if (readOnly < 0) errno = refused;
+  return readOnly;
+}
+
 }  // namespace
 
 std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem::path& folder) {
@@ -25,9 +39,7 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     if (std::shared_ptr<const DataFolderLock> shared = found->second.lock()) return shared;
   }
 
-  const std::filesystem::path file = canonical / kFileName;
-  // Close-on-exec, so that a program that the game starts cannot keep the folder after it ends.
-  const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int descriptor = OpenLockFile(canonical / kFileName);
   if (descriptor < 0) {
     throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), std::strerror(errno)));
   }

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "base/process_state.h"
 #include "host/clock.h"
@@ -31,8 +33,12 @@ void Run(Phase phase) {
 void PrepareFolders(HostOptions& options) {
   std::error_code error;
   std::filesystem::create_directories(options.dataFolder, error);
-  if (error || access(options.dataFolder.c_str(), R_OK | W_OK | X_OK) != 0) {
-    throw std::runtime_error(fmt::format("Cannot use the data folder {}", options.dataFolder.string()));
+  if (!error && access(options.dataFolder.c_str(), R_OK | W_OK | X_OK) != 0) {
+    error = std::error_code(errno, std::generic_category());
+  }
+  if (error) {
+    throw std::runtime_error(
+        fmt::format("Cannot use the data folder {}: {}", options.dataFolder.string(), error.message()));
   }
 
   if (options.assetFolders.empty()) options.assetFolders.push_back(Application::ProgramFolder() / "assets");

@@ -158,6 +158,25 @@ struct BadInput {
   const char* text = nullptr;
   // Run on the database.
   const char* sql = nullptr;
+  // In the data folder, or the folder itself when empty: made read-only for the start.
+  const char* readOnly = nullptr;
+};
+
+// Takes the write permissions from a file or folder for as long as it lives.
+class WriteProtected {
+ public:
+  explicit WriteProtected(std::filesystem::path path)
+      : path(std::move(path)), before(std::filesystem::status(this->path).permissions()) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(this->path, perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  WriteProtected(const WriteProtected&) = delete;
+  ~WriteProtected() { std::filesystem::permissions(path, before); }
+
+ private:
+  std::filesystem::path path;
+  std::filesystem::perms before;
 };
 
 struct BadInputTest : GameTest, testing::WithParamInterface<BadInput> {};
@@ -174,6 +193,7 @@ TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
     PatchConfig(input.text);
   } else if (input.sql) {
     SQLite::Database(DatabaseFile().string(), SQLite::OPEN_READWRITE).exec(input.sql);
+  } else if (input.readOnly) {
   } else {
     dataFolder.Write("gameDB", std::string(4096, '?'));
   }
@@ -183,10 +203,18 @@ TEST_P(BadInputTest, EndsWithOneMessageAndLeavesTheDatabaseAsItWas) {
   for (const double slowness : {0, 10}) {
     log.clear();
     host->SkipVirtualTime(slowness);
+    std::optional<WriteProtected> writeProtected;
+    std::optional<HeldToPermissions> held;
+    if (input.readOnly) {
+      writeProtected.emplace(dataFolder.Path() / input.readOnly);
+      held.emplace();
+    }
     Launch();
     ASSERT_TRUE(RunUntil(Application::IsQuitRequested));
     const std::string failure = Application::Failure().value_or("");
     RunSeconds(1);
+    held.reset();
+    writeProtected.reset();
     RestartHost();
 
     EXPECT_THAT(failure, HasSubstr(input.culprit));
@@ -225,6 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"Hero", "hero_1", nullptr, nullptr, R"({"hero_1": null})"},
                     BadInput{"Drone", "drone_1", nullptr, nullptr, R"({"drone_1": {"HeroConfig": null}})"},
                     BadInput{"Dungeon", "dungeon_1", nullptr, nullptr, R"({"dungeon_1": null})"}),
+    [](const auto& info) { return info.param.name; });
+
+// A save would fail on every try, so the start does not go on.
+INSTANTIATE_TEST_SUITE_P(
+    CannotBeWritten, BadInputTest,
+    testing::Values(BadInput{.name = "File", .culprit = "gameDB: the file cannot be written", .readOnly = "gameDB"},
+                    BadInput{.name = "Folder", .culprit = "gameDB-journal cannot be written", .readOnly = ""}),
     [](const auto& info) { return info.param.name; });
 
 // A mistyped key stops the start with a message that names the field and what it should hold, and

@@ -10,7 +10,7 @@ namespace {
 
 // Whether a holder of its own, such as another process, could take the folder now.
 bool IsFree(const std::filesystem::path& folder) {
-  const int descriptor = open((folder / DataFolderLock::kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int descriptor = open((folder / DataFolderLock::kFileName).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
   if (descriptor < 0) throw std::runtime_error("cannot open the lock file");
   const bool taken = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
   close(descriptor);
@@ -45,6 +45,34 @@ TEST(DataFolderLock, LetsGoWhenTheLastHolderDoes) {
   EXPECT_FALSE(IsFree(folder.Path()));
   again.reset();
   EXPECT_TRUE(IsFree(folder.Path()));
+}
+
+// The lock needs no write, so a lock file that cannot be written serves when it can be read. Only a
+// folder that takes no new lock file refuses, and says why.
+TEST(DataFolderLock, HoldsThroughALockFileThatCannotBeWritten) {
+  using std::filesystem::perms;
+  const TemporaryFolder folder;
+  const std::filesystem::path file = folder.Path() / DataFolderLock::kFileName;
+  folder.Write(DataFolderLock::kFileName, "");
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  {
+    const HeldToPermissions held;
+    std::shared_ptr<const DataFolderLock> lock = DataFolderLock::Hold(folder.Path());
+    EXPECT_FALSE(IsFree(folder.Path()));
+    lock.reset();
+    EXPECT_TRUE(IsFree(folder.Path()));
+  }
+
+  std::filesystem::remove(file);
+  const perms folderPerms = std::filesystem::status(folder.Path()).permissions();
+  std::filesystem::permissions(folder.Path(), perms::owner_write | perms::group_write | perms::others_write,
+                               std::filesystem::perm_options::remove);
+  {
+    const HeldToPermissions held;
+    EXPECT_THAT([&] { DataFolderLock::Hold(folder.Path()); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Permission denied")));
+  }
+  std::filesystem::permissions(folder.Path(), folderPerms);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/draw/camera.h"
 #include "host/draw/changed_tiles.h"
 #include "host/draw/costume.h"
+#include "host/draw/font_finder.h"
 #include "host/draw/painter.h"
 #include "host/draw/particles.h"
 #include "host/draw/sprite_by_cell.h"
@@ -371,6 +372,89 @@ TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
   list.Begin({200, 200}, Color::Black());
   joiners.Draw(list, {}, {100, 100}, {fill, 0.1f, 0, outline});
   EXPECT_EQ(Painted(list).EncodePng(), Texture({200, 200}, Color::Black()).EncodePng());
+}
+
+// An accent typed after its letter sits over that letter, clear of a capital's top, whichever face
+// holds either of them.
+TEST_F(DrawTest, AnAccentTypedAfterItsLetterSitsAboveIt) {
+  const Color fill = Color::FromRgb(0x0000ff);
+  // The columns and rows that hold any of the letters' own colour, and whether each row does.
+  struct Ink {
+    int left = 1000, right = -1, top = -1;
+    std::vector<bool> rows;
+  };
+  const auto inkOf = [&](std::string_view text) {
+    DrawList list;
+    list.Begin({300, 300}, Color::Black());
+    TextLayout(text, {.size = 100}, {300, 300}).Draw(list, {}, {}, {fill, 0.1f, 0, Color::FromRgb(0xff0000)});
+    const Texture picture = Painted(list);
+    Ink ink{.rows = std::vector<bool>(picture.Height())};
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (picture.ColorAt({x, y}).b < 0.5f) continue;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::max(ink.top, y);
+        ink.rows[y] = true;
+      }
+    }
+    return ink;
+  };
+
+  struct Case {
+    std::string_view letter, mark;
+  };
+  const Case cases[] = {{"e", "\u0301"}, {"u", "\u0308"}, {"n", "\u0303"}, {"E", "\u0301"},
+                        {"A", "\u030a"}, {"α", "\u0301"}, {"и", "\u0306"}, {"e", "\u0301\u0304"}};
+  for (const auto& [letter, mark] : cases) {
+    const std::string text = std::string(letter) + std::string(mark);
+    SCOPED_TRACE(text);
+    const Ink alone = inkOf(letter), marked = inkOf(text);
+    EXPECT_NEAR(marked.left + marked.right, alone.left + alone.right, 12);
+    EXPECT_GT(marked.top, alone.top);
+    if (marked.top <= alone.top) continue;
+    // Rows count from the bottom; a clear one lies between the letter and its marks.
+    EXPECT_TRUE(std::find(marked.rows.begin() + alone.top, marked.rows.begin() + marked.top, false) !=
+                marked.rows.begin() + marked.top);
+  }
+}
+
+// A face that the system lists but whose file will not open gives way to the next that holds the
+// character, or to the box, and is told as a warning: the trouble is the machine's, not the game's.
+TEST_F(DrawTest, AFontFileThatWillNotOpenGivesWayToTheNextFaceOrTheBox) {
+  constexpr char32_t kEta = U'Η', kThai = U'ก';
+  const std::optional<FaceFile> greek = FontFinder().Find(kEta), thai = FontFinder().Find(kThai);
+  ASSERT_TRUE(greek && thai);
+  ASSERT_NE(greek->path, thai->path);
+  // The cache lies outside the faces' folder, whose time it would otherwise change.
+  TemporaryFolder fonts;
+  const std::filesystem::path faces = fonts.Path() / "faces";
+  std::filesystem::create_directory(faces);
+  std::filesystem::copy_file(greek->path, faces / "greek.ttf");
+  std::filesystem::copy_file(greek->path, faces / "greek-again.ttf");
+  std::filesystem::copy_file(thai->path, faces / "thai.ttf");
+  fonts.Write("fonts.conf", fmt::format("<fontconfig><dir>{}</dir><cachedir>{}</cachedir></fontconfig>", faces.string(),
+                                        (fonts.Path() / "cache").string()));
+  setenv("FONTCONFIG_FILE", (fonts.Path() / "fonts.conf").c_str(), 1);
+  const std::shared_ptr<void> restore(nullptr, [](void*) { unsetenv("FONTCONFIG_FILE"); });
+
+  // The system's list of fonts is made while the files are whole; then the best for each breaks.
+  const std::optional<FaceFile> best = FontFinder().Find(kEta);
+  ASSERT_TRUE(best);
+  std::filesystem::resize_file(best->path, 0);
+  std::filesystem::resize_file(faces / "thai.ttf", 0);
+  const auto draw = [&](std::string_view text) {
+    DrawList list;
+    list.Begin({200, 200}, Color::Black());
+    TextLayout(text, {.size = 100}, {200, 200}).Draw(list, {}, {}, {Color::White(), 0.1f});
+    return Painted(list).EncodePng();
+  };
+  const std::string box = draw("\u0378");
+
+  EXPECT_NE(draw("Η"), box);
+  EXPECT_THAT(TakeLog(LogType::Warning), testing::ElementsAre(testing::HasSubstr(best->path)));
+  EXPECT_EQ(draw("ก"), box);
+  EXPECT_THAT(TakeLog(LogType::Warning), testing::ElementsAre(testing::HasSubstr("thai.ttf")));
 }
 
 TEST_F(DrawTest, ParticlesAndTrailsStayBehindAndDieOut) {

@@ -133,6 +133,14 @@ TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {
   EXPECT_EQ(second->other->size, 9);
   second->other->onPoke.Invoke();
   EXPECT_EQ(second->size, 6);
+
+  // What the call reaches, without making it.
+  const std::vector<AuthoredEvent::Reach> reaches = second->other->onPoke.Reaches();
+  ASSERT_EQ(reaches.size(), 1u);
+  EXPECT_EQ(reaches[0].object, &second->Object());
+  EXPECT_EQ(reaches[0].handler, TypeOf<Probe>().Find(Member::Kind::Handler, "Grow"));
+  EXPECT_EQ(reaches[0].argument, "5");
+  EXPECT_EQ(second->size, 6);
 }
 
 TEST_F(SceneTest, TemplateMistakesNameTheFileAndTheObject) {

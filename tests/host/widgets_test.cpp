@@ -221,7 +221,7 @@ TEST_F(WidgetsTest, AScrollViewFollowsCoastsAndSpringsBack) {
 }
 
 TEST_F(WidgetsTest, AListAtRestShowsOnlyWholeRows) {
-  Show(R"({"name": "List", "UIRect": {"size": [600, 1000]}, "ScrollView": {}, "children": [
+  Show(R"({"name": "List", "UIRect": {"size": [600, 1000]}, "ScrollView": {"moreSprite": "UI#Rounded"}, "children": [
     {"name": "Rows", "UIRect": {"anchor": "stretchTop", "pivot": "top"}, "ColumnLayout": {},
      "FitToContent": {"height": true}, "children": [
       {"name": "Row1", "UIRect": {"size": [600, 300]}, "Image": {}},
@@ -235,19 +235,23 @@ TEST_F(WidgetsTest, AListAtRestShowsOnlyWholeRows) {
     return rows;
   };
   EXPECT_EQ(seen(), "123-");
+  EXPECT_TRUE(view.ShowsMore()) << "the hidden row is hinted at";
 
   view.SetNormalizedPosition({0, 0.5f});
   RunFrames();
   EXPECT_EQ(seen(), "-23-") << "cut at both edges";
+  EXPECT_TRUE(view.ShowsMore());
 
   player.Press(kMiddle);
   player.MoveTo(kMiddle + Vector2{0, 40});
   player.MoveTo(kMiddle + Vector2{0, 80});
   EXPECT_EQ(seen(), "1234") << "whatever moves shows what it cuts";
+  EXPECT_FALSE(view.ShowsMore());
   player.Release();
   player.Wait(4);
   EXPECT_TRUE(view.IsAtRest());
   EXPECT_EQ(seen(), "-234") << "it has coasted to the far end";
+  EXPECT_FALSE(view.ShowsMore()) << "nothing follows the last row";
 
   view.hidesCutRows = false;
   RunFrames();

@@ -127,6 +127,7 @@ TEST_F(RunScreensTest, ThePauseShowsOnlyWholeBoosterRows) {
   const std::vector<Sighting> rows = player.Find("BoosterRow");
   ASSERT_FALSE(rows.empty());
   EXPECT_LT(rows.size(), 7) << "the list is longer than its box";
+  EXPECT_EQ(rows.size(), 6) << "three rows of two show whole";
   for (const Sighting& row : rows) {
     // The whole row, not the part of it that shows.
     const Rect whole = UIRect::Of(*row.object).ScreenRect();

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@ constexpr const char* kWriteRow =
     R"(insert or replace into "DatabaseItem" ("Key", "Data", "Date", "Version") values (?, ?, ?, ?))";
 constexpr const char* kDeleteRow = R"(delete from "DatabaseItem" where "Key" = ?)";
 
+constexpr const char* kUserVersion = "pragma user_version";
 constexpr const char* kTableColumns = R"(pragma table_info("DatabaseItem"))";
 constexpr const char* kTableKind =
     R"(select "type" from "sqlite_master" where "type" in ('table', 'view') and lower("name") = 'databaseitem')";
@@ -101,11 +103,35 @@ DatabaseService::DatabaseService() {
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     kBusyTimeoutMilliseconds);
+    CheckFileWritable(path);
     connection->exec(kCreateTable);
     CheckTable(path);
+    CheckJournalWritable(path);
     ReadRows();
   } catch (const SQLite::Exception& error) {
     throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, error.what()));
+  }
+}
+
+// SQLite opens a file that it may not write for reading alone, and the game would then play on with
+// every save failing.
+void DatabaseService::CheckFileWritable(const std::string& path) {
+  if (sqlite3_db_readonly(connection->getHandle(), "main") != 1) return;
+  throw PersistenceError(fmt::format("Cannot open the saved game {}: the file cannot be written", path));
+}
+
+// Every save needs a journal beside the file, so a folder that takes no new file fails every save
+// although the file itself can be written. A page is changed in a transaction that is rolled back:
+// that makes the journal, and leaves the file as it was.
+void DatabaseService::CheckJournalWritable(const std::string& path) {
+  const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection->getHandle(), "main"));
+  try {
+    const SQLite::Transaction trial(*connection);
+    const int userVersion = connection->execAndGet(kUserVersion).getInt();
+    connection->exec(fmt::format("{} = {}", kUserVersion, userVersion));
+  } catch (const SQLite::Exception& error) {
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: its journal {} cannot be written ({})", path,
+                                       journal ? journal : path + "-journal", error.what()));
   }
 }
 

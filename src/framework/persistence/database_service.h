@@ -34,8 +34,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   // The error, a text for the player, and the error codes by name.
   Event<const std::exception&, const std::string&, const OrderedMap<std::string, Value>&> FailedToSaveGame;
 
-  // Throws PersistenceError, and leaves the file as it is, when it cannot be opened or read, or its
-  // table cannot hold the records.
+  // Throws PersistenceError, and leaves the file as it is, when it cannot be opened, read or written,
+  // or its table cannot hold the records.
   DatabaseService();
   ~DatabaseService() override;
 
@@ -62,6 +62,9 @@ class DatabaseService : public AbstractService, public IPersistenceService {
  private:
   std::optional<std::string> GetText(const std::string& key) const override;
   void SetText(const std::string& key, std::string text, bool flush) override;
+  // Each throws PersistenceError, naming the file and what cannot be written, when a save could not be.
+  void CheckFileWritable(const std::string& path);
+  void CheckJournalWritable(const std::string& path);
   // Throws PersistenceError, naming the file and the fault, when the table cannot hold the records.
   void CheckTable(const std::string& path);
   // What keeps a row of another key from going in beside the others, or nothing.

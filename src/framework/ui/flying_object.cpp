@@ -87,6 +87,27 @@ void TextFlyingObject::Describe(Description<TextFlyingObject>& d) {
 
 Routine TextFlyingObject::Fly(Data data, Callback onReached) {
   text->text = data->text;
-  co_await RiseFrom(Object(), data->StartCanvasPosition);
+  co_await RiseFrom(Object(), KeptInside(data->StartCanvasPosition));
   onReached();
+}
+
+// A tap by an edge of the screen would start a text half outside it: the text moves in, far enough that
+// all of it stays in sight up to the end of its rise. Its start is from the centre of the canvas it flies
+// on, the first box above it.
+Vector2 TextFlyingObject::KeptInside(Vector2 start) const {
+  const SceneObject* canvas = Object().Parent();
+  while (canvas && !canvas->FindComponent<UIRect>()) canvas = canvas->Parent();
+  if (!canvas) return start;
+
+  // Canvas units kept clear between the words and the edge.
+  constexpr float kMargin = 24;
+  const Vector2 screen = UIRect::AreaOf(*canvas).size / 2.0f - kMargin;
+  const Rect own = UIRect::AreaOf(Object());
+  const Vector2 half = glm::min(text->ContentSize(own.size.x), own.size) / 2.0f;
+  const float rise = movementCurve.Evaluate(movementCurve.Length()) * movementScale;
+  const Vector2 lowest = -screen + half - Vector2{0, std::min(rise, 0.0f)};
+  const Vector2 highest = screen - half - Vector2{0, std::max(rise, 0.0f)};
+  // A text wider than the screen is centred on it.
+  return {lowest.x <= highest.x ? std::clamp(start.x, lowest.x, highest.x) : 0,
+          lowest.y <= highest.y ? std::clamp(start.y, lowest.y, highest.y) : 0};
 }

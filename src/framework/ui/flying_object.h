@@ -131,10 +131,12 @@ class RisingMotion {
   Curve alphaCurve;
 };
 
+// Starts where asked, moved in from an edge as far as it takes to keep the whole text on the screen.
 class TextFlyingObject : public FlyingObject<TextFlyingObjectData>, public RisingMotion {
  public:
   static void Describe(Description<TextFlyingObject>& d);
 
  private:
   Routine Fly(Data data, Callback onReached) override;
+  Vector2 KeptInside(Vector2 start) const;
 };

@@ -29,6 +29,9 @@ constexpr float kBoxLeft = 0.08f;
 constexpr float kBoxWidth = 0.46f;
 constexpr float kBoxStroke = 0.08f;
 
+// A mark whose ink starts above this share of the small letters' height belongs above its letter.
+constexpr float kAboveMarkFrom = 0.5f;
+
 // Joiners, marks of direction and selectors of variants steer their neighbours and show nothing.
 bool IsInvisible(char32_t code) {
   return code == 0xad || code == 0x34f || (code >= 0x180b && code <= 0x180f) || (code >= 0x200b && code <= 0x200f) ||
@@ -209,6 +212,15 @@ class Typeface {
     return static_cast<float>(top) / EmPixels();
   }
 
+  Rect Ink(char32_t code) const {
+    int left = 0, right = 0, bottom = 0, top = 0;
+    TTF_GlyphMetrics32(ruler, code, &left, &right, &bottom, &top, nullptr);
+    return Rect::FromCorners(Vector2(left, bottom) / EmPixels(), Vector2(right, top) / EmPixels());
+  }
+
+  // The top of the small letters, which the face's marks are drawn to stand on; 0 in a face of none.
+  float SmallLetterTop() const { return smallLetterTop; }
+
   // How far the pen moves past the character on its own.
   float Advance(char32_t code) const {
     int advance = 0;
@@ -230,7 +242,12 @@ class Typeface {
  private:
   void Open() {
     ruler = OpenAt(kMeasuringSize);
-    press = file.hasOutlines ? OpenAt(kMeasuringSize) : ruler;
+    try {
+      press = file.hasOutlines ? OpenAt(kMeasuringSize) : ruler;
+    } catch (const std::runtime_error&) {
+      TTF_CloseFont(ruler);
+      throw;
+    }
     TTF_SetFontHinting(ruler, TTF_HINTING_NONE);
     TTF_SetFontHinting(press, TTF_HINTING_NONE);
     if (file.isLight) {
@@ -239,6 +256,7 @@ class Typeface {
     }
     // A face of pictures that does not tell their size is taken to be as tall as its lines.
     strikePixels = file.strikePixels > 0 ? file.strikePixels : static_cast<float>(TTF_FontHeight(ruler));
+    smallLetterTop = Has('x') ? TopOf('x') : 0;
   }
 
   TTF_Font* OpenAt(int size) const {
@@ -297,6 +315,7 @@ class Typeface {
   TTF_Font* ruler = nullptr;
   TTF_Font* press = nullptr;
   float strikePixels = 0;
+  float smallLetterTop = 0;
 };
 
 // The game's face and the fallbacks that its texts have needed so far. A fallback is found and opened
@@ -312,8 +331,15 @@ class Faces {
     if (main.Has(code)) return &main;
     const auto [entry, isNew] = chosen.try_emplace(code, nullptr);
     if (!isNew) return entry->second;
+    // A face whose file would not open gives way to the next that holds the character.
     Log::Guard([&] {
-      if (const std::optional<FaceFile> file = finder.Find(code)) entry->second = Opened(*file);
+      std::vector<FaceFile> broken;
+      while (!entry->second) {
+        const std::optional<FaceFile> file = finder.Find(code, broken);
+        if (!file) return;
+        entry->second = Opened(*file);
+        if (!entry->second) broken.push_back(*file);
+      }
     });
     return entry->second;
   }
@@ -323,6 +349,36 @@ class Faces {
     const auto [entry, isNew] = advances.try_emplace(uint64_t{code} << 32 | next);
     if (isNew) entry->second = Measured(code, next);
     return entry->second;
+  }
+
+  Rect Ink(char32_t code) {
+    if (IsInvisible(code)) return {};
+    const Typeface* face = For(code);
+    return face ? face->Ink(code) : Rect{{kBoxLeft, 0}, {kBoxWidth, capHeight}};
+  }
+
+  bool IsMark(char32_t code) {
+    // The measured advance is kept, and is 0 for nothing but marks and what shows nothing.
+    if (IsInvisible(code) || Advance(code, 0) != 0) return false;
+    const Typeface* face = For(code);
+    return face && face->Ink(code).size.x > 0;
+  }
+
+  // Without the tables that place each mark on each letter, a mark is centred over its letter. A
+  // face draws its marks for one of its small letters: what stands taller lifts those above, and
+  // what reaches below the line lowers those beneath. A face of other scripts, with no small
+  // letters, places its marks for its own letters already.
+  Vector2 MarkShift(char32_t mark, const Rect& base) {
+    const Typeface* face = For(mark);
+    if (!face || face->SmallLetterTop() <= 0 || base.size.x <= 0) return {};
+    const Rect ink = face->Ink(mark);
+    float lift = 0;
+    if (ink.Min().y >= face->SmallLetterTop() * kAboveMarkFrom) {
+      lift = std::max(base.Max().y - face->SmallLetterTop(), 0.0f);
+    } else if (ink.Max().y <= 0) {
+      lift = std::min(base.Min().y, 0.0f);
+    }
+    return {base.Center().x - ink.Center().x, lift};
   }
 
   std::optional<Picture> Print(char32_t code, int pixels, int outline, bool silhouette) {
@@ -338,21 +394,27 @@ class Faces {
     if (IsInvisible(code)) return 0;
     Typeface* face = For(code);
     if (!face) return kBoxAdvance;
-    if (face != &main) return face->Advance(code);
-    // Only shaping a text applies the font's kerning, and only within one face. The bars keep
-    // overhanging letters out of the width.
-    const bool kerns = next && main.Has(next);
+    // A mark takes no room, though the measure of a text would count what it overhangs.
+    if (face != &main || face->Advance(code) == 0) return face->Advance(code);
+    // Only shaping a text applies the font's kerning, and only within one face and not onto a mark,
+    // which would count its overhang. The bars keep overhanging letters out of the width.
+    const bool kerns = next && main.Has(next) && main.Advance(next) != 0;
     return kerns ? main.Width({'|', code, next, '|'}) - main.Width({'|', next, '|'})
                  : main.Width({'|', code, '|'}) - main.Width(U"||");
   }
 
-  // Null for a file that would not open, which is logged once.
+  // Null for a file that would not open: a broken or vanished font is the system's trouble, not the
+  // game's, and is told once as a warning.
   Typeface* Opened(const FaceFile& file) {
     for (const auto& [known, face] : fallbacks) {
       if (known == file) return face.get();
     }
     std::unique_ptr<Typeface>& face = fallbacks.emplace_back(file, nullptr).second;
-    face = std::make_unique<Typeface>(file);
+    try {
+      face = std::make_unique<Typeface>(file);
+    } catch (const std::runtime_error& error) {
+      Log::Warning(error.what());
+    }
     return face.get();
   }
 
@@ -368,6 +430,9 @@ class Faces {
 
 float CapHeight() { return ProcessState<Faces>().capHeight; }
 float Advance(char32_t code, char32_t next) { return ProcessState<Faces>().Advance(code, next); }
+Rect Ink(char32_t code) { return ProcessState<Faces>().Ink(code); }
+bool IsMark(char32_t code) { return ProcessState<Faces>().IsMark(code); }
+Vector2 MarkShift(char32_t mark, const Rect& base) { return ProcessState<Faces>().MarkShift(mark, base); }
 
 std::optional<Picture> Rasterize(char32_t code, int pixels, int outlinePixels, bool silhouette) {
   return ProcessState<Faces>().Print(code, pixels, outlinePixels, silhouette);

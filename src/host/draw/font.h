@@ -15,6 +15,12 @@ inline constexpr float kLineHeight = 1.15f;
 float CapHeight();
 // How far the pen moves from this character to the next, which is 0 at the end of a line.
 float Advance(char32_t code, char32_t next);
+// Where the character's ink lies around the pen. Empty for a blank.
+Rect Ink(char32_t code);
+// An accent or other mark written after the letter it belongs on. It takes no room of its own.
+bool IsMark(char32_t code);
+// How far a mark moves to sit on `base`, the ink of what it belongs on as seen from the mark's pen.
+Vector2 MarkShift(char32_t mark, const Rect& base);
 
 struct Picture {
   Texture texture;

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -82,12 +83,14 @@ struct FontFinder::Library {
 FontFinder::FontFinder() = default;
 FontFinder::~FontFinder() = default;
 
-std::optional<FaceFile> FontFinder::Find(char32_t code) {
+std::optional<FaceFile> FontFinder::Find(char32_t code, std::span<const FaceFile> broken) {
   if (!library) library = std::make_unique<Library>();
   FcFontSet* candidates = library->Candidates(IsPictograph(code));
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
-    if (IsReadable(font) && Holds(font, code)) return Described(font);
+    if (!IsReadable(font) || !Holds(font, code)) continue;
+    FaceFile file = Described(font);
+    if (std::ranges::find(broken, file) == broken.end()) return file;
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 struct FaceFile {
@@ -29,8 +30,8 @@ class FontFinder {
   FontFinder(const FontFinder&) = delete;
 
   // The best face for the code: a bold sans face, or a colour one for a pictograph. Absent when no
-  // installed face holds the code.
-  std::optional<FaceFile> Find(char32_t code);
+  // installed face but those in `broken` holds the code.
+  std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {});
 
  private:
   struct Library;

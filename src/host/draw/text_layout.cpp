@@ -120,6 +120,30 @@ Rect SpriteArea(const Sprite& sprite) {
   return {{kSpriteGap, (Font::CapHeight() - kSpriteHeight) / 2}, sprite.Size() * kSpriteHeight / sprite.Size().y};
 }
 
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.size.x <= 0) return b;
+  return Rect::FromCorners(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
+
+// A mark goes on the letter before it, above or below the marks already there.
+void PlaceMarks(std::vector<Character>& characters) {
+  // The ink of the letter and its marks so far, around the letter's pen, and how far its pen moves.
+  Rect cluster{};
+  float reach = 0;
+  for (Character& character : characters) {
+    const bool isText = !character.sprite && character.code != '\n' && character.size > 0;
+    if (!isText || !Font::IsMark(character.code)) {
+      cluster = isText ? Font::Ink(character.code) : Rect{};
+      reach = isText ? character.advance / character.size : 0;
+      continue;
+    }
+    const Vector2 toLetter{-reach, 0};
+    character.markShift = Font::MarkShift(character.code, {cluster.position + toLetter, cluster.size});
+    const Rect ink = Font::Ink(character.code);
+    cluster = Union(cluster, {ink.position + character.markShift - toLetter, ink.size});
+  }
+}
+
 void Measure(std::vector<Character>& characters) {
   for (size_t i = 0; i < characters.size(); ++i) {
     Character& character = characters[i];
@@ -130,6 +154,7 @@ void Measure(std::vector<Character>& characters) {
       character.advance = Font::Advance(character.code, next) * character.size;
     }
   }
+  PlaceMarks(characters);
 }
 
 bool IsBlank(const Character& character) { return character.code == ' ' || character.code == '\n'; }
@@ -139,7 +164,8 @@ Affine Placement(const Character& character, const CharacterPose& pose) {
   const Vector2 centre{character.advance / 2, Font::CapHeight() * character.size / 2};
   const Affine upright{
       {character.size, 0}, {character.italic ? character.size * kItalicSlant : 0, character.size}, -centre};
-  return Affine::Placing(character.pen + centre + pose.offset, pose.scale) * upright;
+  return Affine::Placing(character.pen + character.markShift * character.size + centre + pose.offset, pose.scale) *
+         upright;
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ class TextLayout {
     // On the baseline.
     Vector2 pen{};
     float advance = 0;
+    // A mark's move onto the letter before it, in units of its size.
+    Vector2 markShift{};
   };
 
  private:

@@ -1,6 +1,9 @@
 #include "host/widgets/scroll_view.h"
 
+#include <algorithm>
+
 #include "base/math.h"
+#include "host/draw/draw_list.h"
 #include "host/time.h"
 #include "host/widgets/canvas.h"
 #include "host/widgets/layout.h"
@@ -70,6 +73,17 @@ void CollectRows(const SceneObject& group, const Affine& toView, int axis, bool 
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first) + 1);
 }
 
+// The rows of the content, in the view's coordinates.
+std::vector<Row> RowsOf(const SceneObject& view, const SceneObject& content, int axis) {
+  Affine contentToView;
+  for (const SceneObject* inner = &content; inner && inner != &view; inner = inner->Parent()) {
+    contentToView = inner->DrawnLocalMatrix() * contentToView;
+  }
+  std::vector<Row> rows;
+  if (StacksAlong(content, axis)) CollectRows(content, contentToView, axis, false, rows);
+  return rows;
+}
+
 // The further the content is pulled past an end, the less it gives, and never a whole view.
 Vector2 Resisted(Vector2 pull, Vector2 viewSize) {
   constexpr float kGive = 0.5f;
@@ -87,6 +101,8 @@ void ScrollView::Describe(Description<ScrollView>& d) {
   d.Field("inertia", &ScrollView::inertia);
   d.Field("wheelStep", &ScrollView::wheelStep);
   d.Field("hidesCutRows", &ScrollView::hidesCutRows);
+  d.Field("moreSprite", &ScrollView::moreSprite);
+  d.Field("moreSize", &ScrollView::moreSize);
 }
 
 UIRect& ScrollView::Content() const {
@@ -148,13 +164,7 @@ void ScrollView::AffectBelow(ShownObject& shown) const {
 
 Rect ScrollView::WholeRowsArea(int axis) const {
   const Rect view = UIRect::AreaOf(Object());
-  const SceneObject& content = Content().Object();
-  Affine contentToView;
-  for (const SceneObject* inner = &content; inner && inner != &Object(); inner = inner->Parent()) {
-    contentToView = inner->DrawnLocalMatrix() * contentToView;
-  }
-  std::vector<Row> rows;
-  if (StacksAlong(content, axis)) CollectRows(content, contentToView, axis, false, rows);
+  const std::vector<Row> rows = RowsOf(Object(), Content().Object(), axis);
 
   float start = view.Min()[axis];
   float end = view.Max()[axis];
@@ -170,6 +180,21 @@ Rect ScrollView::WholeRowsArea(int axis) const {
   area.position[axis] = start;
   area.size[axis] = std::max(end - start, 0.0f);
   return area;
+}
+
+bool ScrollView::ShowsMore() const { return moreSprite && vertical && hidesCutRows && IsAtRest() && GoesOnBelow(); }
+
+bool ScrollView::GoesOnBelow() const {
+  const float bottom = UIRect::AreaOf(Object()).Min().y;
+  return std::ranges::any_of(RowsOf(Object(), Content().Object(), 1),
+                             [bottom](const Row& row) { return row.start < bottom - kRowTolerance; });
+}
+
+// Under the content, which the hidden rows leave clear there.
+void ScrollView::Draw(DrawList& list, const Affine& toWorld, const Rect& area) {
+  if (!ShowsMore()) return;
+  const Rect box{{area.position.x + (area.size.x - moreSize) / 2, area.Min().y}, {moreSize, moreSize}};
+  list.AddSprite(moreSprite, toWorld, box, Paint(Color::White()), DrawList::kWhole);
 }
 
 void ScrollView::GlideTo(Vector2 normalizedPosition) {

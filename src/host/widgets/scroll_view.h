@@ -3,13 +3,15 @@
 //
 // At rest it shows only whole rows: a row that an edge of the view would cut is hidden until the content
 // moves again. The rows are the children of the content's row, column or grid layout, and of such layouts
-// inside it that run the same way, as the cards of a shop's category do.
+// inside it that run the same way, as the cards of a shop's category do. With a `moreSprite` it shows that
+// sprite at the foot of the view, in the room the hidden rows leave, while the list goes on below.
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "base/event.h"
+#include "host/draw/sprite.h"
 #include "host/widgets/layout.h"
 #include "host/widgets/pointer.h"
 #include "host/widgets/widget.h"
@@ -37,9 +39,12 @@ class ScrollView final : public Widget, public IDragHandler, public IWheelHandle
   bool IsDragging() const { return isDragging; }
   // Nothing moves it, and it is within its ends.
   bool IsAtRest() const;
+  // At rest, with a row below its bottom edge, and a `moreSprite` to say so.
+  bool ShowsMore() const;
 
   void Affect(ShownObject& shown) const override { shown.ClipToArea(); }
   void AffectBelow(ShownObject& shown) const override;
+  void Draw(DrawList& list, const Affine& toWorld, const Rect& area) override;
   bool Catches(Vector2 point, const Rect& area) const override { return area.Contains(point); }
   bool TakesDrag(Vector2 direction) const override;
   void OnTouched() override { velocity = {}; }
@@ -57,6 +62,9 @@ class ScrollView final : public Widget, public IDragHandler, public IWheelHandle
   float wheelStep = 160;
   // Off for a strip whose cut cells are part of the picture, such as a reel.
   bool hidesCutRows = true;
+  // Drawn at the foot of the view, `moreSize` units square, while at rest a row lies below its bottom edge.
+  SpriteRef moreSprite;
+  float moreSize = 56;
 
   // With the normalised position, in each frame in which it changed.
   Event<Vector2> valueChanged;
@@ -72,6 +80,8 @@ class ScrollView final : public Widget, public IDragHandler, public IWheelHandle
   Vector2 FreeAxes() const { return {horizontal ? 1 : 0, vertical ? 1 : 0}; }
   // The part of the view, in its own coordinates, in which no row is cut along the axis.
   Rect WholeRowsArea(int axis) const;
+  // Whether a row starts below the bottom edge, cut or out of sight.
+  bool GoesOnBelow() const;
 
   mutable Ref<UIRect> content;
   Vector2 velocity{};

@@ -202,6 +202,53 @@ TEST_F(PersistenceTest, ATableThatCannotHoldTheRecordsIsNamedAndLeftAlone) {
   }
 }
 
+// SQLite would open a file that it may not write for reading, and a folder that takes no journal
+// only fails at the first save; either way the game would play on and keep nothing.
+TEST_F(PersistenceTest, AFileOrJournalThatCannotBeWrittenIsNamedAndLeftAlone) {
+  using std::filesystem::perms;
+  struct Case {
+    const char* name;
+    perms file;
+    perms folder;
+    const char* fault;
+    // Left in the folder by another program, with the file's permissions.
+    bool leftJournal = false;
+  };
+  constexpr perms kReadOnly = perms::owner_read | perms::group_read | perms::others_read;
+  constexpr perms kReadOnlyFolder = kReadOnly | perms::owner_exec | perms::group_exec | perms::others_exec;
+  constexpr perms kFile = kReadOnly | perms::owner_write;
+  constexpr perms kFolder = kReadOnlyFolder | perms::owner_write;
+  const Case cases[] = {
+      {"read-only file", kReadOnly, kFolder, "the file cannot be written"},
+      {"read-only folder", kFile, kReadOnlyFolder, "-journal cannot be written"},
+      {"read-only journal", kFile, kFolder, "-journal cannot be written", true},
+  };
+  {
+    DatabaseService database;
+    database.Set("a", 1, true);
+  }
+  const std::string before = Files::Read(File()).value();
+  const std::filesystem::path journal = File().string() + "-journal";
+  for (const Case& tried : cases) {
+    if (tried.leftJournal) {
+      dataFolder.Write(journal.filename(), "");
+      std::filesystem::permissions(journal, kReadOnly);
+    }
+    std::filesystem::permissions(File(), tried.file);
+    std::filesystem::permissions(dataFolder.Path(), tried.folder);
+    {
+      const HeldToPermissions held;
+      EXPECT_THAT([] { DatabaseService(); },
+                  ThrowsMessage<PersistenceError>(testing::AllOf(HasSubstr(File().string()), HasSubstr(tried.fault))))
+          << tried.name;
+    }
+    std::filesystem::permissions(dataFolder.Path(), kFolder);
+    std::filesystem::permissions(File(), kFile);
+    std::filesystem::remove(journal);
+    EXPECT_EQ(Files::Read(File()), before) << tried.name;
+  }
+}
+
 TEST_F(PersistenceTest, CoreValuesAreJsonTextsInsideOneRecord) {
   DatabaseService database;
   CorePersistenceService core(database);

@@ -155,10 +155,20 @@ TEST_F(CrmTest, AnErrorInTheSuccessCallbackIsNoFailure) {
 TEST_F(CrmTest, AReplyToAServiceThatIsGoneIsDropped) {
   LoopbackServer server({Participations({})});
   Connect(server.Url());
+  // The reply waits until the service is gone: on loopback it could otherwise come back within the call.
+  server.Hold();
   auto shortLived = std::make_unique<CrmService>(*persistence, nullptr, *analytics);
   shortLived->SyncUsersAbtests([](const auto&) { ADD_FAILURE(); }, [](const auto&) { ADD_FAILURE(); });
+  for (int frame = 0; frame < 20'000 && server.Requests().empty(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    RunFrames();
+  }
+  ASSERT_EQ(server.Requests().size(), 1u);
+
   shortLived.reset();
+  server.Release();
   EXPECT_THAT(Sync(), ElementsAre("success"));
+  EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 TEST_F(CrmTest, ListsTestsWithAPlainGet) {

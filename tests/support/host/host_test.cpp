@@ -1,7 +1,14 @@
 #include "support/host/host_test.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "base/text.h"
 #include "host/random.h"
@@ -22,6 +29,45 @@ TemporaryFolder::~TemporaryFolder() {
 void TemporaryFolder::Write(const std::filesystem::path& relative, std::string_view text) const {
   std::filesystem::create_directories((path / relative).parent_path());
   std::ofstream(path / relative, std::ios::binary) << text;
+}
+
+namespace {
+
+// The capabilities that let a process past the permission bits, by their bits in the first word.
+constexpr uint32_t kPermissionOverrides = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH) | (1U << CAP_FOWNER);
+
+using Capabilities = std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3>;
+
+// The system calls work on the calling thread alone, which is what a guard for one thread needs.
+std::optional<Capabilities> ThreadCapabilities() {
+  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  Capabilities data{};
+  if (syscall(SYS_capget, &header, data.data()) != 0) return std::nullopt;
+  return data;
+}
+
+bool SetThreadCapabilities(Capabilities data) {
+  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  return syscall(SYS_capset, &header, data.data()) == 0;
+}
+
+}  // namespace
+
+HeldToPermissions::HeldToPermissions() {
+  const std::optional<Capabilities> now = ThreadCapabilities();
+  if (!now || ((*now)[0].effective & kPermissionOverrides) == 0) return;
+  Capabilities held = *now;
+  held[0].effective &= ~kPermissionOverrides;
+  if (!SetThreadCapabilities(held)) throw std::runtime_error("Cannot give up the permission overrides");
+  overrides = (*now)[0].effective & kPermissionOverrides;
+}
+
+HeldToPermissions::~HeldToPermissions() {
+  if (overrides == 0) return;
+  std::optional<Capabilities> now = ThreadCapabilities();
+  if (!now) return;
+  (*now)[0].effective |= overrides;
+  SetThreadCapabilities(*now);
 }
 
 HostTest::HostTest() {

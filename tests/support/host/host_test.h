@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,19 @@ class TemporaryFolder {
 
  private:
   std::filesystem::path path;
+};
+
+// While it lives, the calling thread is held to the permission bits of files and folders as a
+// player's game is, also when the tests run as root, whose override would let every write through.
+class HeldToPermissions {
+ public:
+  HeldToPermissions();
+  HeldToPermissions(const HeldToPermissions&) = delete;
+  ~HeldToPermissions();
+
+ private:
+  // The overrides that the thread had, and gets back.
+  uint32_t overrides = 0;
 };
 
 class HostTest : public testing::Test {

@@ -32,8 +32,9 @@ struct LoopbackServer::State {
   int port = 0;
 
   std::mutex mutex;
-  std::condition_variable stopped;
+  std::condition_variable changed;
   bool isStopping = false;
+  bool isHolding = false;
   std::vector<Request> requests;
 };
 
@@ -44,7 +45,7 @@ LoopbackServer::LoopbackServer(Handler handler) : state(std::make_unique<State>(
   const auto serve = [&shared = *state, handler](const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(shared.mutex);
     const Reply reply = handler(shared.requests.emplace_back(Record(request)));
-    if (reply.isSilent) shared.stopped.wait(lock, [&] { return shared.isStopping; });
+    shared.changed.wait(lock, [&] { return shared.isStopping || (!reply.isSilent && !shared.isHolding); });
     response.status = reply.status;
     response.body = reply.body;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
@@ -62,7 +63,7 @@ LoopbackServer::~LoopbackServer() {
     const std::lock_guard lock(state->mutex);
     state->isStopping = true;
   }
-  state->stopped.notify_all();
+  state->changed.notify_all();
   state->server.stop();
   state->thread.join();
 }
@@ -72,6 +73,19 @@ std::string LoopbackServer::Url() const { return fmt::format("http://{}:{}", kHo
 std::vector<LoopbackServer::Request> LoopbackServer::Requests() const {
   const std::lock_guard lock(state->mutex);
   return state->requests;
+}
+
+void LoopbackServer::Hold() {
+  const std::lock_guard lock(state->mutex);
+  state->isHolding = true;
+}
+
+void LoopbackServer::Release() {
+  {
+    const std::lock_guard lock(state->mutex);
+    state->isHolding = false;
+  }
+  state->changed.notify_all();
 }
 
 std::string LoopbackServer::RefusingUrl() {

@@ -34,6 +34,11 @@ class LoopbackServer {
   std::string Url() const;
   std::vector<Request> Requests() const;
 
+  // While held, requests are recorded but wait for their replies until Release(), so that a test can
+  // decide what happens before an answer arrives.
+  void Hold();
+  void Release();
+
   // An origin on which connections are refused.
   static std::string RefusingUrl();
 

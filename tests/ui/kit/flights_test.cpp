@@ -1,8 +1,10 @@
 #include "ecs/meta.h"
 #include "framework/ui/view_model.h"
+#include "host/platform/screen.h"
 #include "host/scene/object_template.h"
 #include "host/time.h"
 #include "host/widgets/label.h"
+#include "host/widgets/ui_rect.h"
 #include "ui/kit/icon_flights.h"
 #include "ui/kit/kit_test.h"
 
@@ -155,6 +157,42 @@ TEST_F(FlightTest, EveryKindOfFlightTakesItsTimeAndEndsWhereItShould) {
     EXPECT_LT(glm::distance(Vector2(instance->LocalPosition()), position), 50);
     EXPECT_TRUE(RunUntil([&] { return data->isDestroyed; }));
   }
+}
+
+// Texts start at the tap, which may be by an edge, and rise a little.
+TEST_F(FlightTest, ATextStartedByAnEdgeStaysWhollyOnTheScreen) {
+  ObjectTemplate::Define("Rising", R"({"UIRect": {"size": [640, 200]}, "CanvasGroup": {},
+      "TextFlyingObject": {"text": "Label", "canvasGroup": ".", "movementScale": 160,
+                           "movementCurve": [[0, 0], [1, 1]], "alphaCurve": [[0, 1], [1, 0]]},
+      "children": [{"name": "Label", "UIRect": {"anchor": "stretch"}, "Label": {"size": 52}}]})");
+  const Vector3 starts[] = {{1, 0.5f, 0}, {0, 0.5f, 0}, {0.98f, 1, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}};
+  Rect words{};
+  for (const Vector3 start : starts) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<float>{start.x, start.y}));
+    const auto data = std::make_shared<TextFlyingObjectData>();
+    data->assetPath = "Rising";
+    data->text = "Display name changed";
+    data->startViewportPosition = start;
+    Flights().CreateFlyingObject(data);
+    const Ref<SceneObject> instance = data->instance;
+    ASSERT_TRUE(instance);
+
+    for (RunFrames(); !data->isReached && !testing::Test::HasFailure(); RunFrames()) {
+      // The words, in the middle of the label's box.
+      const Label& label = *instance->GetComponentInChildren<Label>();
+      const Vector2 units = UIRect::Of(label.Object()).Size();
+      const Rect box = UIRect::Of(label.Object()).ScreenRect();
+      const Vector2 size = glm::min(label.ContentSize(units.x), units) * box.size / units;
+      words = Rect{box.position + (box.size - size) / 2.0f, size};
+      EXPECT_GE(words.Min().x, -0.5f);
+      EXPECT_GE(words.Min().y, -0.5f);
+      EXPECT_LE(words.Max().x, Screen::Size().x + 0.5f);
+      EXPECT_LE(words.Max().y, Screen::Size().y + 0.5f);
+    }
+    EXPECT_TRUE(RunUntil([&] { return data->isDestroyed; }));
+  }
+  // A start inside the screen is kept as it is.
+  EXPECT_NEAR(words.position.x + words.size.x / 2, Screen::Size().x / 2.0f, 1);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "host/widgets/controls.h"
 #include "host/widgets/ui_rect.h"
 #include "meta/events/fortune_wheel.h"
+#include "meta/items/item_extensions.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
 #include "ui/forced_update_handler_service.h"
+#include "ui/kit/ui_views.h"
 #include "ui/popups/settings_popup.h"
 
 namespace {
@@ -82,23 +84,36 @@ TEST_F(MetaPopups, SettingsOpenTheirLinksAndShowTheVariantsOnTheEleventhTap) {
   EXPECT_EQ(SettingsPopup::GetVariants(tests), R"({"speed":"fast","colour":"red"})");
 }
 
+bool IsWithin(const Rect& inner, const Rect& outer) {
+  constexpr float kPixel = 0.5f;
+  return glm::all(glm::greaterThanEqual(inner.Min(), outer.Min() - kPixel)) &&
+         glm::all(glm::lessThanEqual(inner.Max(), outer.Max() + kPixel));
+}
+
 TEST_F(MetaPopups, TheVariantsShowInsideTheSettingsWindowAndThePrivacyPanelHidesTheWindowWhole) {
-  const auto within = [](const Rect& inner, const Rect& outer) {
-    constexpr float kPixel = 0.5f;
-    return glm::all(glm::greaterThanEqual(inner.Min(), outer.Min() - kPixel)) &&
-           glm::all(glm::lessThanEqual(inner.Max(), outer.Max() + kPixel));
-  };
   Start();
   Open("settings_popup");
   for (int i = 0; i < 11; ++i) player.Tap("Version");
   player.Wait(0.2);
-  EXPECT_TRUE(within(player.Find("SecretInfo").at(0).rect, player.Find("SettingsPopup/Window").at(0).rect));
+  EXPECT_TRUE(IsWithin(player.Find("SecretInfo").at(0).rect, player.Find("SettingsPopup/Window").at(0).rect));
 
   player.Tap("Privacy");
   player.Wait(0.5);
   const Rect settingsClose = player.Find("SettingsPopup/Window/Close").at(0).rect;
-  EXPECT_TRUE(within(settingsClose, player.Find("GdprMenu/Privacy/Close").at(0).rect))
+  EXPECT_TRUE(IsWithin(settingsClose, player.Find("GdprMenu/Privacy/Close").at(0).rect))
       << "the close button of the window below would show beside the panel's own";
+}
+
+// An item opens over the collection: one close button shows, not two side by side.
+TEST_F(MetaPopups, AnItemHidesTheCollectionsWindowWhole) {
+  Start();
+  ItemExtensions::AddItem(Contexts::sharedInstance().meta, "item_boots", 3);
+  UIViews::Popup::Items.Show();
+  player.Wait(0.5);
+  UIViews::Popup::Item.Show([](ItemPopupPropertoes& properties) { properties.itemId = "item_boots"; });
+  player.Wait(0.5);
+  const Rect below = UIRect::Of(*player.Find("ItemsPopup/Window").at(0).object).ScreenRect();
+  EXPECT_TRUE(IsWithin(below, player.Find("ItemPopup/Window").at(0).rect));
 }
 
 TEST_F(MetaPopups, ASettingsLinkWithoutAnAddressSaysSo) {
