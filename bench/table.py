@@ -74,6 +74,15 @@ row("game's work in a frame of the last mine, 99th percentile", frame and frame[
     frame and frame["p99Ms"] <= 8)
 row("  slowest frame, run start included", frame and frame["maxMs"], "ms", "<= 33 ms", frame and frame["maxMs"] <= 33)
 
+whole = runs("window_bench")
+for width, height in [(540, 960), (720, 1280), (1080, 1920)]:
+    run = whole.get(f"WholeFrameWithoutCard/{width}/{height}/iterations:1")
+    row(f"whole frame without a card at {width}x{height}, 99th percentile", run and run["p99Ms"], "ms", "<= 12 ms",
+        run and run["p99Ms"] <= 12)
+    row("  slowest frame, run start included", run and run["maxMs"], "ms", "<= 16.7 ms", run and run["maxMs"] <= 16.7)
+    row("  slowest frame from the tap on Play to the hero walking", run and run["startMaxMs"], "ms", "<= 16.7 ms",
+        run and run["startMaxMs"] <= 16.7)
+
 text = runs("text_bench")
 mixed = text.get("MixedNameFirstTime/iterations:10")
 row("profile screen, first drawing of a 20-character name in six scripts", mixed and milliseconds(mixed), "ms",
@@ -92,11 +101,22 @@ for line in path.read_text().splitlines() if path.exists() else []:
     real.setdefault(name, []).append(float(value))
 launch = real.get("launch_s")
 launch_median = launch and statistics.median(launch)
+# The splash stays up at least this long, whatever the machine.
+splash_wait = 0.35
 row(f"launch to InitializationCompleted, returning player, median of {len(launch or [])}", launch_median, "s",
-    "<= 1 s", launch_median and launch_median <= 1)
+    f"<= {splash_wait + 0.15:.2f} s", launch_median and launch_median <= splash_wait + 0.15)
+home = real.get("home_rss_mb")
+# With the music in floats the home screen held 129 MB.
+row("resident memory on the home screen", home and max(home), "MB", "<= 100 MB", home and max(home) <= 100)
 peak = real.get("peak_rss_mb")
 row("resident memory, home and a run in the last mine, peak", peak and max(peak), "MB", "<= 200 MB",
     peak and max(peak) <= 200)
+idle_rows = [("home screen left alone at 540x960", "home_idle_cpu_540x960_percent", 15),
+             ("home screen left alone at 1080x1920", "home_idle_cpu_1080x1920_percent", 40),
+             ("a run left alone at 540x960", "run_idle_cpu_540x960_percent", 25)]
+for figure, name, most in idle_rows:
+    idle = real.get(name)
+    row(f"CPU, {figure}, share of one core", idle and idle[0], "%", f"<= {most} %", idle and idle[0] <= most)
 hidden = real.get("hidden_cpu_percent")
 row("CPU while the window is hidden", hidden and hidden[0], "%", "0 (< 1 %)", hidden and hidden[0] < 1)
 

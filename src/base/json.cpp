@@ -406,7 +406,26 @@ void ReadJsonMembers(const Json& json, const Type& type, void* record, JsonConte
   if (type.afterRead) type.afterRead(record);
 }
 
+void JsonContext::ReadValue(const Json& json, const Type& type, void* value) {
+  ReadJsonAfresh(json, type, value, *this);
+}
+
 void ReadJson(const Json& json, const Type& type, void* value, JsonContext& context) {
+  switch (type.kind) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::Long:
+    case Kind::Float:
+    case Kind::Double:
+    case Kind::Text:
+    case Kind::Reference:
+      if (!type.readJson && !type.fromText) return ReadJsonAfresh(json, type, value, context);
+      [[fallthrough]];
+    default: return context.ReadValue(json, type, value);
+  }
+}
+
+void ReadJsonAfresh(const Json& json, const Type& type, void* value, JsonContext& context) {
   if (type.readJson) return type.readJson(value, json, context);
   if (type.fromText && json.is_string()) return type.fromText(value, json.get_ref<const std::string&>());
 

@@ -25,6 +25,9 @@ class JsonContext {
  public:
   virtual ~JsonContext() = default;
   virtual void ReadReference(const Json& json, const Type& type, void* reference);
+  // Reads every value that is more than a number, a flag or a text, by ReadJsonAfresh. A context that
+  // reads the same JSON into the same places again and again may keep what it read and copy that.
+  virtual void ReadValue(const Json& json, const Type& type, void* value);
 
   // For authored assets: an unknown member, or a value of another kind, is an error.
   bool isStrict = false;
@@ -39,6 +42,8 @@ std::string DumpJson(const Json& json, int indent = -1);
 void ReadJson(const Json& json, const Type& type, void* value, JsonContext& context);
 void ReadJson(const Json& json, const Type& type, void* value);
 void ReadJsonText(std::string_view text, const Type& type, void* value, bool isStrict = false);
+// Reads the value itself, passing by the context's ReadValue.
+void ReadJsonAfresh(const Json& json, const Type& type, void* value, JsonContext& context);
 // Reads a record's members, passing by a ReadJson of its own; for use inside that function.
 void ReadJsonMembers(const Json& json, const Type& type, void* record, JsonContext& context);
 void WriteJson(const Type& type, const void* value, Json& json);

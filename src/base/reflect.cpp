@@ -18,7 +18,9 @@ Type DescribeInteger(Type::Kind kind) {
 }
 
 std::optional<int64_t> ParseEnumerator(const Type& type, std::string_view text) {
-  const std::string name = Text::Trim(text);
+  const size_t first = text.find_first_not_of(Text::kWhiteSpace);
+  const std::string_view name =
+      first == text.npos ? "" : text.substr(first, text.find_last_not_of(Text::kWhiteSpace) + 1 - first);
   for (const Type::Enumerator& enumerator : type.enumerators) {
     if (Text::EqualsIgnoreCase(enumerator.name, name)) return enumerator.value;
   }

@@ -95,7 +95,19 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 
 std::string ToLower(std::string_view text) { return MapCodePoints(text, towlower_l); }
 std::string ToUpper(std::string_view text) { return MapCodePoints(text, towupper_l); }
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return a == b || ToLower(a) == ToLower(b); }
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  // Names are nearly always ASCII, and are compared often enough (enums, keys) that converting both
+  // to lower case on each call shows; only text with other letters takes the long way.
+  constexpr unsigned char kFirstNonAscii = 0x80;
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= kFirstNonAscii || y >= kFirstNonAscii) return ToLower(a) == ToLower(b);
+    if (lower(x) != lower(y)) return false;
+  }
+  // Nothing has an empty lower case, so what is left over can never match.
+  return a.size() == b.size();
+}
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
   return ToLower(text).starts_with(ToLower(prefix));

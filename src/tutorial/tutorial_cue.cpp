@@ -1,12 +1,17 @@
 #include "tutorial/tutorial_cue.h"
 
+#include <algorithm>
+
 #include "dungeon/run/dungeon_extensions.h"
 #include "ecs/game.h"
 #include "framework/ui/ui_control_module.h"
 #include "framework/ui/ui_layers.h"
+#include "host/draw/camera.h"
 #include "host/platform/screen.h"
 #include "host/scene/scene.h"
 #include "host/time.h"
+#include "host/widgets/canvas.h"
+#include "host/widgets/image.h"
 #include "host/widgets/ui_rect.h"
 
 void TutorialCue::Describe(Description<TutorialCue>& d) {
@@ -16,7 +21,10 @@ void TutorialCue::Describe(Description<TutorialCue>& d) {
   d.Field("popupId", &TutorialCue::popupId);
   d.Field("target", &TutorialCue::target);
   d.Field("pointer", &TutorialCue::pointer);
+  d.Field("pointAt", &TutorialCue::pointAt);
   d.Field("funds", &TutorialCue::funds);
+  d.Field("oreInView", &TutorialCue::oreInView);
+  d.Field("speech", &TutorialCue::speech);
   d.Field("delay", &TutorialCue::delay);
 }
 
@@ -26,12 +34,13 @@ void TutorialCue::OnLateFrame() {
   if (!pointer || !foundTarget) return;
 
   const Rect area = UIRect::AreaOf(*foundTarget);
-  const Vector2 pivotToCenter = (area.position + area.size / 2.0f) * Vector2(foundTarget->WorldScale());
-  pointer->SetPosition(foundTarget->Position() + ToVector3(pivotToCenter));
+  const Vector2 pivotToPoint = (area.position + area.size * pointAt) * Vector2(foundTarget->WorldScale());
+  pointer->SetPosition(foundTarget->Position() + ToVector3(pivotToPoint));
 }
 
 bool TutorialCue::IsDue() {
-  return IsPlayerInPlace() && (!funds || funds->IsConditionMet()) && (target.empty() || FindTarget());
+  return IsPlayerInPlace() && (!funds || funds->IsConditionMet()) && (target.empty() || FindTarget()) &&
+         (!oreInView || IsOreInView());
 }
 
 bool TutorialCue::IsPlayerInPlace() const {
@@ -49,6 +58,43 @@ bool TutorialCue::FindTarget() {
   const Rect screen{{0, 0}, Vector2(Screen::Width(), Screen::Height())};
   const Rect widget = UIRect::Of(*foundTarget).ScreenRect();
   return screen.Contains(widget.position + widget.size / 2.0f);
+}
+
+namespace {
+
+// Whether a picture of the interface covers the point of the screen, as the bars and the joystick of a
+// run cover the rocks below them.
+bool IsUnderInterface(Vector2 point, const std::vector<ShownObject>& shown) {
+  constexpr float kOpaque = 0.5f;
+  return std::ranges::any_of(shown, [point](const ShownObject& each) {
+    const Image* image = each.object->FindComponent<Image>();
+    if (!image || !image->IsEnabled() || image->color.a * each.opacity < kOpaque) return false;
+    const std::optional<Rect> rect = each.VisibleScreenRect();
+    return rect && rect->Contains(point);
+  });
+}
+
+}  // namespace
+
+// The speech counts as covering even while it is hidden, or it would cover the ore it appeared for.
+bool TutorialCue::IsOreInView() const {
+  // A rock counts once it shows whole: its middle a cell inside the edge of the view.
+  constexpr float kInside = 1;
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) return false;
+
+  const Vector2 eye(camera->Object().Position());
+  const Vector2 reach = camera->HalfExtents() - kInside;
+  const std::vector<Vector2Int> ores =
+      DungeonExtensions::OreRocksWithin(Contexts::sharedInstance().game, {eye - reach, 2.0f * reach});
+  if (ores.empty()) return false;
+
+  const std::optional<Rect> spoken = speech ? std::optional(UIRect::Of(*speech).ScreenRect()) : std::nullopt;
+  const std::vector<ShownObject> shown = Canvas::ShownObjects();
+  return std::ranges::any_of(ores, [&](Vector2Int cell) {
+    const Vector2 point(camera->WorldToScreenPoint(ToVector3(Vector2(cell))));
+    return !(spoken && spoken->Contains(point)) && !IsUnderInterface(point, shown);
+  });
 }
 
 void TutorialCue::SetShown(bool shown) {

@@ -24,6 +24,7 @@ class TutorialCue : public SceneComponent, public ITutorialStep {
   bool IsDue();
   bool IsPlayerInPlace() const;
   bool FindTarget();
+  bool IsOreInView() const;
   void SetShown(bool shown);
 
   Ref<SceneObject> content;
@@ -33,7 +34,12 @@ class TutorialCue : public SceneComponent, public ITutorialStep {
   // The name of a widget that must be on the screen. `pointer` is kept over it.
   std::string target;
   Ref<SceneObject> pointer;
+  // Where on the target the pointer stands, as a fraction of its rectangle from the bottom left.
+  Vector2 pointAt{0.5f, 0.5f};
   std::optional<CanAffordCurrencyTutorialConditionData> funds;
+  // For a cue that speaks of ore: a rock that holds some must be in view, and not under `speech`.
+  bool oreInView = false;
+  Ref<SceneObject> speech;
   // Real seconds for which all of that must have held.
   float delay = 0;
 

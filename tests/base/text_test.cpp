@@ -21,6 +21,22 @@ TEST(Text, KnowsUnicodeAndSurvivesBrokenBytes) {
   EXPECT_FALSE(Text::IsWordCharacter(U'€'));
 }
 
+TEST(Text, ComparesWithoutCaseInAsciiAndBeyond) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"QuadInOut", "quadinout", true},
+      {"Quad", "QuadIn", false},
+      {"Quad[", "quad{", false},
+      {"Ärger", "äRGER", true},
+      {"aÄ", "Aä", true},
+      {"ab", "aÄ", false},
+      {"", "", true},
+  };
+  for (const auto& [a, b, equal] : cases) {
+    EXPECT_EQ(Text::EqualsIgnoreCase(a, b), equal) << a << " " << b;
+    EXPECT_EQ(Text::EqualsIgnoreCase(b, a), equal) << b << " " << a;
+  }
+}
+
 TEST(Text, ParsesOnlyWholeNumbersThatFit) {
   EXPECT_EQ(Text::ParseInt(" +12 "), 12);
   EXPECT_EQ(Text::ParseDouble("-1.5E+3"), -1500);

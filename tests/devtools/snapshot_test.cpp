@@ -132,6 +132,38 @@ TEST_F(SnapshotTest, OnlyTheLatestFileStaysAndAFailedWriteKeepsTheOldOne) {
   EXPECT_EQ(Compression::Decompress(ReadFile(second)), R"({"a":"b"})");
 }
 
+// Goes back to the working folder it was made in.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+  ~WorkingFolder() { std::filesystem::current_path(original); }
+
+ private:
+  std::filesystem::path original = std::filesystem::current_path();
+};
+
+TEST_F(SnapshotTest, TheLatestFileIsFoundAgainFromAnotherWorkingFolder) {
+  // A data folder named relative to where the game was started.
+  const std::filesystem::path folder = dataFolder.Path();
+  std::filesystem::path first;
+  {
+    WorkingFolder startedIn(folder.parent_path());
+    options.dataFolder = "." / folder.filename();
+    RestartHost();
+    first = ZarnSnapshot::Instance().WriteToDisk("{}");
+    EXPECT_EQ(LastFile(), std::filesystem::absolute(first).lexically_normal());
+    ZarnSnapshot::Destroy();
+  }
+
+  // The same data, started from another folder.
+  WorkingFolder startedIn(folder);
+  options.dataFolder = folder;
+  RestartHost(1);
+  const std::filesystem::path second = ZarnSnapshot::Instance().WriteToDisk("{}");
+  EXPECT_THAT(SnapshotFiles(), ElementsAre(second));
+  EXPECT_EQ(LastFile(), second);
+}
+
 TEST_F(SnapshotTest, AFailingOrLatePartStillMakesAWholeFile) {
   Start();
   ZarnSnapshot& snapshot = ZarnSnapshot::Instance();

@@ -133,6 +133,65 @@ TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {
   EXPECT_EQ(second->other->size, 9);
   second->other->onPoke.Invoke();
   EXPECT_EQ(second->size, 6);
+
+  // What the call reaches, without making it.
+  const std::vector<AuthoredEvent::Reach> reaches = second->other->onPoke.Reaches();
+  ASSERT_EQ(reaches.size(), 1u);
+  EXPECT_EQ(reaches[0].object, &second->Object());
+  EXPECT_EQ(reaches[0].handler, TypeOf<Probe>().Find(Member::Kind::Handler, "Grow"));
+  EXPECT_EQ(reaches[0].argument, "5");
+  EXPECT_EQ(second->size, 6);
+}
+
+TEST_F(SceneTest, EachInstanceOfATemplateRefersToItsOwnObjects) {
+  WriteAsset("Prefabs/Pair.json", R"({"Probe": {"size": 1, "other": "Inner"}, "children": [
+      {"name": "Inner", "Probe": {"size": 2, "onPoke": {"target": "..", "call": "Grow", "arg": 5}}}]})");
+  const ObjectTemplate pair = ObjectTemplate::Load("Prefabs/Pair");
+  std::vector<Ref<Probe>> made;
+  for (int i = 0; i < 3; ++i) made.push_back(pair.Instantiate().GetComponent<Probe>());
+
+  for (const Ref<Probe>& probe : made) {
+    EXPECT_EQ(&probe->other->Object(), probe->Object().FindDescendant("Inner"));
+    probe->other->onPoke.Invoke();
+  }
+  for (const Ref<Probe>& probe : made) EXPECT_EQ(probe->size, 6);
+}
+
+TEST_F(SceneTest, InstancesMadeAheadAreHandedOutAsIfMadeThen) {
+  WriteAsset("Prefabs/Pair.json", R"({"Probe": {"size": 1, "other": "Inner"}, "children": [
+      {"name": "Inner", "Probe": {"size": 2, "onPoke": {"target": "..", "call": "Grow", "arg": 5}}}]})");
+  const ObjectTemplate pair = ObjectTemplate::Load("Prefabs/Pair");
+  pair.KeepReady(2);
+  ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_THAT(TakeNotes(), IsEmpty());
+  EXPECT_THAT(Scene::Current().FindComponents<Probe>(), IsEmpty());
+  const SceneObject& readyRoot = *Scene::Current().Roots().back();
+  EXPECT_EQ(readyRoot.Children().size(), 2u);
+
+  SceneObject& mount = SceneObject::Create("Mount");
+  const Ref<SceneObject> mounted = pair.Instantiate(&mount);
+  const Lines freshNotes = TakeNotes();
+  EXPECT_THAT(freshNotes, ElementsAre("Pair create", "Inner create", "Pair enable", "Inner enable"));
+  std::vector<Ref<SceneObject>> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(pair.Instantiate());
+    EXPECT_EQ(TakeNotes(), freshNotes);
+  }
+  EXPECT_EQ(mounted->Parent(), &mount);
+  EXPECT_THAT(readyRoot.Children(), IsEmpty());
+  for (const Ref<SceneObject>& object : made) {
+    EXPECT_EQ(object->Parent(), nullptr);
+    EXPECT_EQ(Scene::Current().Roots().back(), &*made.back());
+    const Ref<Probe> probe = object->GetComponent<Probe>();
+    EXPECT_EQ(&probe->other->Object(), object->FindDescendant("Inner"));
+    probe->other->onPoke.Invoke();
+    EXPECT_EQ(probe->size, 6);
+  }
+
+  // What was made of an earlier form of the template is not handed out.
+  ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  ObjectTemplate::Define("Prefabs/Pair", R"({"name": "Changed"})");
+  EXPECT_EQ(pair.Instantiate().Name(), "Changed");
 }
 
 TEST_F(SceneTest, TemplateMistakesNameTheFileAndTheObject) {

@@ -10,8 +10,10 @@
 #include "base/text.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "framework/services/consent/gdpr_menu.h"
 #include "host/platform/screen.h"
 #include "host/scene/scene_object.h"
+#include "host/widgets/canvas.h"
 #include "host/widgets/controls.h"
 #include "support/game/autopilot.h"
 #include "support/host/play_script.h"
@@ -30,9 +32,51 @@ const Key kKeys[] = {Key::Escape,  Key::Return,    Key::Space,     Key::Backspac
                      Key::UpArrow, Key::DownArrow, Key::W,         Key::A,         Key::S,         Key::D,
                      Key::F,       Key::T,         Key::BackQuote, Key::Tab};
 
-// What a monkey must not press: it would wipe the save that the run is about.
-bool IsForbidden(const Sighting& control) {
-  return Text::Contains(control.object->Path(), "Delete") || Text::Contains(control.text, "Delete");
+// How many random points a tap or a drag tries before it gives up on the screen.
+constexpr int kTriesForAPoint = 20;
+// How many panels a button may open on the way to the one that deletes.
+constexpr int kDeepestDeletion = 3;
+
+const Member& Handler(const Type& type, std::string_view name) {
+  const Member* handler = type.Find(Member::Kind::Handler, name);
+  if (!handler) throw PlayError(fmt::format("{} has no handler {}", type.name, name));
+  return *handler;
+}
+
+bool LeadsToDeletion(const Control& control, int panelsLeft);
+
+// Some button at or below the object, hidden or not, deletes the player's data or opens what does.
+bool HoldsDeletion(const SceneObject& object, int panelsLeft) {
+  return std::ranges::any_of(object.GetComponentsInChildren<Button>(Inactive::Include),
+                             [panelsLeft](const Button* button) { return LeadsToDeletion(*button, panelsLeft); });
+}
+
+// Known by the handlers that a click reaches, whatever the control reads: the one that deletes, or one
+// that shows a panel on the way to it.
+bool LeadsToDeletion(const Control& control, int panelsLeft) {
+  const auto* button = dynamic_cast<const Button*>(&control);
+  if (!button || panelsLeft < 0) return false;
+
+  static const Member& deletes = Handler(TypeOf<GdprMenu>(), "OnDeleteButton");
+  static const Member& shows = Handler(TypeOf<SceneObject>(), "SetActive");
+  for (const AuthoredEvent::Reach& reach : button->onClick.Reaches()) {
+    if (reach.handler == &deletes) return true;
+    const bool opens = reach.handler == &shows && reach.argument == "true";
+    if (opens && HoldsDeletion(*reach.object, panelsLeft - 1)) return true;
+  }
+  return false;
+}
+
+// What a monkey must not press: the deletion of the save and the way there. The game quits once the
+// data is gone, as it should, and the play would end with it.
+bool IsForbidden(const Control* control) { return control && LeadsToDeletion(*control, kDeepestDeletion); }
+
+bool IsForbiddenSighting(const Sighting& sighting) { return IsForbidden(sighting.object->FindComponent<Control>()); }
+
+// What a finger put down there would press.
+bool IsForbiddenPoint(Vector2 point) {
+  const SceneObject* hit = Canvas::HitTest(point);
+  return hit && IsForbidden(hit->GetComponentInParents<Control>());
 }
 
 // Until its end is triggered: the popup that follows belongs to the home screen's way back.
@@ -68,7 +112,7 @@ class Monkey {
 
   void TapControl() {
     std::vector<Sighting> controls = player.ReachableControls();
-    std::erase_if(controls, IsForbidden);
+    std::erase_if(controls, IsForbiddenSighting);
     if (controls.empty()) return TapAnywhere();
 
     const Sighting& control = controls[Uniform(0, static_cast<int>(controls.size()) - 1)];
@@ -78,13 +122,17 @@ class Monkey {
   }
 
   void TapAnywhere() {
-    const Vector2 point = AnyPoint();
-    Note(fmt::format("tap {:.0f} {:.0f}", point.x, Screen::Height() - point.y));
-    player.Tap(point);
+    const std::optional<Vector2> point = AllowedPoint();
+    if (!point) return Wait(Real(0.05, 1));
+    Note(fmt::format("tap {:.0f} {:.0f}", point->x, Screen::Height() - point->y));
+    player.Tap(*point);
   }
 
+  // A finger that lifts where it pressed, having dragged nothing, clicks: so the start must be allowed.
   void DragAnywhere() {
-    const Vector2 from = AnyPoint();
+    const std::optional<Vector2> start = AllowedPoint();
+    if (!start) return Wait(Real(0.05, 1));
+    const Vector2 from = *start;
     const Vector2 to = AnyPoint();
     const double seconds = Real(0.05, 2.5);
     Note(fmt::format("drag {:.0f} {:.0f} {:.0f} {:.0f} {:.2f}", from.x, Screen::Height() - from.y, to.x,
@@ -94,6 +142,8 @@ class Monkey {
 
   void PressKey() {
     const Key key = kKeys[Uniform(0, static_cast<int>(std::size(kKeys)) - 1)];
+    // Return clicks the button that the arrow keys selected.
+    if (key == Key::Return && IsForbidden(Control::Selected())) return Wait(Real(0.05, 1));
     Note(fmt::format("key {}", static_cast<int>(key)));
     player.PressKey(key);
   }
@@ -112,7 +162,7 @@ class Monkey {
 
   // Random fingers seldom finish a run, so now and then the bot plays on for a while.
   void PlayTheRun() {
-    if (!IsRunInProgress()) return Wait(Real(0.5, 2));
+    if (!IsRunInProgress() || ShowsDeletion()) return Wait(Real(0.5, 2));
     const double seconds = Real(2, 30);
     Note(fmt::format("autoplay {:.0f}", seconds));
     Autopilot(player).Play(seconds);
@@ -155,7 +205,7 @@ class Monkey {
           {"RESUME", "CONTINUE", "Close", "Leave", "Claim", "GREAT!", "Accept", "Confirm", "Collect", "OK", "HomeTab"});
       if (tapped) {
         // Whatever it opens gets a moment below.
-      } else if (IsRunInProgress()) {
+      } else if (IsRunInProgress() && !ShowsDeletion()) {
         Note("autoplay home");
         Autopilot(player).Play(kLongestAutoplayHome);
       } else {
@@ -167,6 +217,9 @@ class Monkey {
     }
     Fail("the home screen cannot be reached from\n" + player.Tree());
   }
+
+  // The bot presses blind where the joystick is, so it does not play while a way to deletion is in reach.
+  bool ShowsDeletion() const { return std::ranges::any_of(player.ReachableControls(), IsForbiddenSighting); }
 
   bool IsHome() const {
     if (IsRunInProgress()) return false;
@@ -180,7 +233,7 @@ class Monkey {
       for (const Sighting& found : player.Find(name)) {
         const Control* control = found.object->GetComponentInParents<Control>();
         const std::optional<Vector2> point = player.TapPoint(found);
-        if (!control || !control->IsUsable() || !point) continue;
+        if (!control || !control->IsUsable() || !point || IsForbidden(control)) continue;
         Note(fmt::format("tap {} on the way home", found.object->Path()));
         player.Tap(*point);
         return true;
@@ -201,6 +254,15 @@ class Monkey {
   }
 
   Vector2 AnyPoint() { return {Real(0, Screen::Width()), Real(0, Screen::Height())}; }
+
+  // A random point that presses nothing on the way to deletion; absent when none turns up.
+  std::optional<Vector2> AllowedPoint() {
+    for (int attempt = 0; attempt < kTriesForAPoint; ++attempt) {
+      const Vector2 point = AnyPoint();
+      if (!IsForbiddenPoint(point)) return point;
+    }
+    return std::nullopt;
+  }
   int Uniform(int low, int high) { return std::uniform_int_distribution(low, high)(random); }
   float Real(double low, double high) { return static_cast<float>(std::uniform_real_distribution(low, high)(random)); }
 

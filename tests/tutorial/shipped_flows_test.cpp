@@ -1,11 +1,16 @@
 // The shipped flows, played off the expected path. tests/playtest/new_player.play follows that path.
+#include "core/config/config_manager.h"
 #include "core/game_services.h"
 #include "dungeon/ore/player_bag_extensions.h"
 #include "dungeon/run/dungeon_extensions.h"
+#include "ecs/config.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "host/draw/camera.h"
+#include "host/platform/screen.h"
 #include "host/scene/scene.h"
 #include "host/widgets/canvas.h"
+#include "host/widgets/ui_rect.h"
 #include "support/game/autopilot.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
@@ -89,6 +94,56 @@ TEST_F(ShippedFlows, TheIntroductionGoesOnAfterADeathAtEitherStep) {
   EXPECT_TRUE(SwipesToTheShop());
 }
 
+TEST_F(ShippedFlows, TheGuideSpeaksOfOreOnlyWhileSomeShowsOnTheScreen) {
+  Start();
+  player.Until("Swipe");
+  Walk();
+  ASSERT_EQ(Step(), "introduction_2");
+
+  // The map decides, whether or not a rock is streamed in. Its ore is taken away, and one ore rock goes
+  // from place to place.
+  DungeonMapComponent& map = gameContext().dungeonEntity()->dungeonMap();
+  const auto holdsOre = [](const std::optional<RockData>& rock) {
+    return rock && !ConfigManager::GetConfig(rock->id)->rockConfig().oreId.empty();
+  };
+  const RockData oreRock = **std::ranges::find_if(*map.rocks, holdsOre);
+  std::string plainRock;
+  for (const ConfigEntity& rock : ConfigManager::GetConfig(ConfigMatcher::RockConfig)) {
+    if (rock.rockConfig().oreId.empty()) plainRock = rock.uniqueId().id;
+  }
+  for (std::optional<RockData>& rock : *map.rocks) {
+    if (holdsOre(rock)) rock->id = plainRock;
+  }
+  const Camera& camera = *Camera::Main();
+  const auto cellAt = [&](Vector2 point) {
+    return DungeonExtensions::CellAt(Vector2(camera.ScreenToWorldPoint(ToVector3(point))));
+  };
+  const auto middleOf = [](SceneObject& object) { return UIRect::Of(object).ScreenRect().Center(); };
+  const Vector2 screen = Screen::Size();
+  const std::pair<std::optional<Vector2>, bool> cases[] = {
+      {std::nullopt, false},
+      {screen * Vector2(0.2f, 0.5f), true},
+      {screen * Vector2(0.5f, 1.1f), false},  // Above the screen.
+      {middleOf(*Scene::Current().FindByName("Thumb")), false},
+      {middleOf(*Scene::Current().FindByName("MineCue")->Find("Advice/Speech")), false},
+  };
+  std::optional<Vector2Int> oreCell;
+  for (const auto& [point, isSpoken] : cases) {
+    if (oreCell) DungeonExtensions::RockAt(map, *oreCell).reset();
+    oreCell = point ? std::optional(cellAt(*point)) : std::nullopt;
+    if (oreCell) DungeonExtensions::RockAt(map, *oreCell) = oreRock;
+    // Not even for a moment where it should not be, once a frame has shown the change.
+    player.RunFrames();
+    bool isEverSpoken = false;
+    for (int frame = 0; frame < 60; ++frame) {
+      player.RunFrames();
+      isEverSpoken |= player.Sees("MineCue/Advice");
+    }
+    EXPECT_EQ(isSpoken ? player.Sees("MineCue/Advice") : isEverSpoken, isSpoken)
+        << (oreCell ? fmt::format("ore at ({}, {})", oreCell->x, oreCell->y) : "no ore");
+  }
+}
+
 TEST_F(ShippedFlows, ARestartRepeatsTheIntroductionUntilOreWasMined) {
   Start();
   player.Until("Swipe");
@@ -129,6 +184,27 @@ TEST_F(ShippedFlows, APlayerWhoCannotPayForTheUpgradeIsLeftFree) {
   player.Wait(2);
   EXPECT_TRUE(Tutorial().IsFlowCompleted("order_complete"));
   EXPECT_TRUE(SwipesToTheShop());
+}
+
+TEST_F(ShippedFlows, TheGuideToTheUpgradeCoversNothingItSpeaksOf) {
+  StartAtHomeWithOre();
+  player.Tap("Deliver");
+  player.Until("OpenUpgradesCue/Advice");
+  player.Tap("Upgrade");
+  player.Until("BuyUpgradeCue/Advice");
+
+  const auto rectOf = [this](std::string_view name) { return player.Find(name).at(0).rect; };
+  const Rect speech = rectOf("BuyUpgradeCue/Advice/Speech");
+  for (const char* spokenOf : {"Window/Ribbon", "Window/Close", "Stats", "Purchase/Hint", "BuyUpgrade"}) {
+    EXPECT_FALSE(speech.Overlaps(rectOf(spokenOf))) << spokenOf;
+  }
+  // The hand taps the button, beside the speech, all the way through its motion.
+  for (int frame = 0; frame < 70; ++frame) {
+    player.RunFrames();
+    EXPECT_FALSE(rectOf("Hand").Overlaps(speech)) << "frame " << frame;
+    EXPECT_FALSE(rectOf("Hand").Overlaps(rectOf("Stats"))) << "frame " << frame;
+  }
+  EXPECT_TRUE(rectOf("BuyUpgrade").Contains(rectOf("Ripple").Center()));
 }
 
 TEST_F(ShippedFlows, ThePopupOfANewMineIsNotCoveredByTheSpotlight) {

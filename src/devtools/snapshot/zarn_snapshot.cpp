@@ -257,8 +257,9 @@ void ZarnSnapshot::Finish(const Taking& taking) {
 
 std::filesystem::path ZarnSnapshot::WriteToDisk(const std::string& json) {
   const std::string bytes = Compression::Compress(json);
-  const std::filesystem::path path =
-      Application::PersistentDataPath() / fmt::format("Snapshot{}.zarn", FileTime(Time::UtcNow()));
+  // In full, so that a later start from another working folder still finds the file to replace.
+  const std::filesystem::path folder = std::filesystem::absolute(Application::PersistentDataPath()).lexically_normal();
+  const std::filesystem::path path = folder / fmt::format("Snapshot{}.zarn", FileTime(Time::UtcNow()));
   std::filesystem::create_directories(path.parent_path());
 
   // The old file goes only once the new one is whole, so that a failed write leaves it.

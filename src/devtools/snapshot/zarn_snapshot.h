@@ -121,7 +121,7 @@ class ZarnSnapshot : public Tracked {
 
   // Runs at once up to the first part that is not ready, and goes on in a later frame when it is.
   void Take();
-  // Writes the gzipped JSON and returns the new file's path; only the latest file stays.
+  // Writes the gzipped JSON and returns the new file's full path; only the latest file stays.
   std::filesystem::path WriteToDisk(const std::string& json);
 
   ChooseSnapshotWriterWindow* WriterWindow() const;

@@ -37,6 +37,25 @@ std::optional<RockData>& RockAt(const DungeonMapComponent& map, Vector2Int cell)
   return Require(map.rocks).at(cell.x + cell.y * map.size.x);
 }
 
+std::vector<Vector2Int> OreRocksWithin(GameContext& gameContext, const Rect& area) {
+  std::vector<Vector2Int> cells;
+  const GameEntityPtr dungeon = gameContext.dungeonEntity();
+  if (!dungeon || !dungeon->hasDungeonMap()) return cells;
+
+  const DungeonMapComponent& map = dungeon->dungeonMap();
+  const Vector2Int first = glm::max(Vector2Int(glm::ceil(area.Min())), Vector2Int{});
+  const Vector2Int last = glm::min(Vector2Int(glm::floor(area.Max())), map.size - 1);
+  for (int y = first.y; y <= last.y; ++y) {
+    for (int x = first.x; x <= last.x; ++x) {
+      const std::optional<RockData>& rock = RockAt(map, {x, y});
+      if (!rock) continue;
+      const ConfigEntityPtr config = ConfigManager::GetConfig(rock->id);
+      if (config && !config->rockConfig().oreId.empty()) cells.emplace_back(x, y);
+    }
+  }
+  return cells;
+}
+
 void DelayedCallInRun(GameContext& gameContext, float seconds, Callback call) {
   const GameEntityRef run = gameContext.dungeonEntity();
   AppServices::Lifecycle().DelayedCall(seconds, [run, call = std::move(call)] {

@@ -27,6 +27,8 @@ Vector2Int CellAt(Vector2 position);
 int SortingOrderAt(float y);
 // The rock of a cell, or nothing for a free one. Throws for a cell outside the map.
 std::optional<RockData>& RockAt(const DungeonMapComponent& map, Vector2Int cell);
+// The cells within an area of the world whose rocks hold ore, streamed in or not, in rows from the bottom.
+std::vector<Vector2Int> OreRocksWithin(GameContext& gameContext, const Rect& area);
 
 // Calls after so many scaled seconds, unless the run in progress now has been left by then.
 void DelayedCallInRun(GameContext& gameContext, float seconds, Callback call);

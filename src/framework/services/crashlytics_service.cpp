@@ -22,18 +22,6 @@ std::string KeysText(const IErrorReportingService::Keys& keys) {
   return text;
 }
 
-// Leaves out the frames of the query and the reporter's own, which a trace names "CrashlyticsService.Method".
-std::string CallerStackTrace() {
-  constexpr size_t kFramesOfTheQuery = 2;
-  std::vector<std::string> lines = Text::Split(Log::StackTrace(), '\n');
-  lines.erase(lines.begin(), lines.begin() + std::min(lines.size(), kFramesOfTheQuery));
-
-  const auto caller = std::ranges::find_if(
-      lines, [](const std::string& line) { return !line.empty() && !Text::Contains(line, "CrashlyticsService."); });
-  if (caller != lines.end()) lines.erase(lines.begin(), caller);
-  return Text::Join(lines, "\n");
-}
-
 // Its type and message, and the stack trace that it brings along.
 std::string ExceptionText(const std::exception& exception) {
   std::string text = TypeName(typeid(exception)) + ": " + exception.what();
@@ -64,6 +52,18 @@ void CrashlyticsService::ApplicationOnLogMessageReceived(const LogMessage& messa
   const std::string opening = "First exception in session.\nLog: " + message.text;
   Log(opening + "\nStacktrace: " + message.stackTrace, {});
   Exception(opening + " | Stacktrace: " + message.stackTrace, {});
+}
+
+// Leaves out the frames of the query and the reporter's own, which a trace names "CrashlyticsService.Method".
+std::string CrashlyticsService::CallerStackTrace() {
+  constexpr size_t kFramesOfTheQuery = 2;
+  std::vector<std::string> lines = Text::Split(Log::StackTrace(), '\n');
+  lines.erase(lines.begin(), lines.begin() + std::min(lines.size(), kFramesOfTheQuery));
+
+  const auto caller = std::ranges::find_if(
+      lines, [](const std::string& line) { return !line.empty() && !Text::Contains(line, "CrashlyticsService."); });
+  if (caller != lines.end()) lines.erase(lines.begin(), caller);
+  return Text::Join(lines, "\n");
 }
 
 void CrashlyticsService::Log(const std::string& message, const Keys& keys) {

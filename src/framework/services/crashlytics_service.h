@@ -46,6 +46,9 @@ class CrashlyticsService : public AbstractService, public IErrorReportingService
   void OnFirebaseReady();
   void ApplicationOnLogMessageReceived(const LogMessage& message);
   void SetKeys(const Keys& keys);
+  // A member, so that its own frame is named like the reporter's others and left out of the trace even
+  // where the compiler keeps it apart from its caller.
+  static std::string CallerStackTrace();
 
   IUserService& userService;
   std::shared_ptr<ICrashlyticsSdk> sdk = VendorSdks::Current().crashlytics;

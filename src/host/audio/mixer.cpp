@@ -21,16 +21,16 @@ float Limit(float sample) {
 }
 
 void AddClip(const AudioClip& clip, double position, double step, bool loops, float gain, std::span<float> samples) {
-  const std::vector<Vector2>& frames = clip.Frames();
-  const double length = static_cast<double>(frames.size());
+  const size_t count = clip.FrameCount();
+  const double length = static_cast<double>(count);
   for (size_t at = 0; at + 1 < samples.size(); at += 2, position += step) {
     if (position >= length) {
       if (!loops) return;
       position = std::fmod(position, length);
     }
     const auto index = static_cast<size_t>(position);
-    const Vector2 next = index + 1 < frames.size() ? frames[index + 1] : loops ? frames.front() : Vector2{};
-    const Vector2 frame = LerpUnclamped(frames[index], next, static_cast<float>(position - index)) * gain;
+    const Vector2 next = index + 1 < count ? clip.Frame(index + 1) : loops ? clip.Frame(0) : Vector2{};
+    const Vector2 frame = LerpUnclamped(clip.Frame(index), next, static_cast<float>(position - index)) * gain;
     samples[at] += frame.x;
     samples[at + 1] += frame.y;
   }
@@ -58,7 +58,7 @@ void Mixer::Play(int channel, std::shared_ptr<const AudioClip> clip, Role role, 
   const std::lock_guard lock(mutex);
   std::vector<Voice>& voices = StripOf(channel).voices;
   if (role == Role::Main) std::erase_if(voices, [](const Voice& voice) { return voice.role == Role::Main; });
-  if (!clip || clip->Frames().empty()) return;
+  if (!clip || clip->FrameCount() == 0) return;
 
   if (voices.size() >= kMostVoicesAChannel) voices.erase(std::ranges::find(voices, Role::OneShot, &Voice::role));
   voices.push_back({std::move(clip), role, gain});
@@ -98,7 +98,7 @@ void Mixer::Advance(double frames, std::span<float> samples) {
     // Written so that a pitch that is not a number counts as the lowest.
     const double pitch = settings.pitch > kLowestPitch ? std::min(settings.pitch, kHighestPitch) : kLowestPitch;
     for (Voice& voice : strip.voices) {
-      const double length = static_cast<double>(voice.clip->Frames().size());
+      const double length = static_cast<double>(voice.clip->FrameCount());
       const double step = pitch * voice.clip->SampleRate() / kSampleRate;
       const bool loops = settings.loop && voice.role == Role::Main;
       const float gain = settings.mute ? 0 : Clamp01(settings.volume) * voice.gain;
@@ -107,6 +107,6 @@ void Mixer::Advance(double frames, std::span<float> samples) {
       voice.position += step * frames;
       if (loops) voice.position = std::fmod(voice.position, length);
     }
-    std::erase_if(strip.voices, [](const Voice& voice) { return voice.position >= voice.clip->Frames().size(); });
+    std::erase_if(strip.voices, [](const Voice& voice) { return voice.position >= voice.clip->FrameCount(); });
   }
 }

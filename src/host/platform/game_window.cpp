@@ -16,6 +16,7 @@
 #include "host/platform/presenter.h"
 #include "host/platform/screen.h"
 #include "host/platform/window_input.h"
+#include "host/scene/object_template.h"
 #include "host/time.h"
 
 namespace {
@@ -27,6 +28,8 @@ constexpr Vector2Int kSmallestSize{180, 320};
 constexpr int kIconSide = 128;
 // How long a minimised game may take to notice a signal.
 constexpr int kIdleMilliseconds = 250;
+// What work done ahead leaves of the time between frames, for the system to wake the loop.
+constexpr auto kSpareMargin = std::chrono::milliseconds(2);
 
 std::atomic<bool> wasSignalled = false;
 
@@ -125,6 +128,7 @@ void GameWindow::Run() {
     // A late frame is not made up for with early ones.
     const Seconds period(Time::TargetFrameRate() > 0 ? 1.0 / Time::TargetFrameRate() : 0);
     nextFrame = std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(period), SteadyClock::now());
+    Log::Guard([&] { ObjectTemplate::PrepareReady(nextFrame - kSpareMargin); });
     std::this_thread::sleep_until(nextFrame);
   }
 }
@@ -137,13 +141,14 @@ void GameWindow::Handle(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return FeedInput(event, *parts->window);
 
   switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED: return parts->presenter->ShowAllAgain();
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return Measure();
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: parts->presenter->ShowAllAgain(); return Measure();
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN: InputFeed::ReleaseAll(); return host.SetPaused(true);
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: return host.SetPaused(false);
+    case SDL_WINDOWEVENT_SHOWN: parts->presenter->ShowAllAgain(); return host.SetPaused(false);
     case SDL_WINDOWEVENT_FOCUS_LOST: InputFeed::ReleaseAll(); return host.SetFocused(false);
     // Some desktops never say that a window has been restored.
     case SDL_WINDOWEVENT_FOCUS_GAINED: host.SetPaused(false); return host.SetFocused(true);

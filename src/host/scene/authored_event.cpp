@@ -51,6 +51,15 @@ std::vector<std::string> AuthoredEvent::HandlerNames() const {
 
 SceneObject* AuthoredEvent::FirstReceiver() const { return calls.empty() ? nullptr : Resolve(calls.front()).object; }
 
+std::vector<AuthoredEvent::Reach> AuthoredEvent::Reaches() const {
+  std::vector<Reach> reaches;
+  for (const Call& call : calls) {
+    const Receiver receiver = Resolve(call);
+    reaches.push_back({receiver.object, receiver.handler, call.argument});
+  }
+  return reaches;
+}
+
 void AuthoredEvent::Validate(std::vector<std::string>& problems) const {
   for (const Call& call : calls) {
     const Receiver receiver = Resolve(call);

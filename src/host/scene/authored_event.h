@@ -14,12 +14,22 @@ class SceneObject;
 
 class AuthoredEvent {
  public:
+  // Where one call would go now. `handler` is null when none is found.
+  struct Reach {
+    SceneObject* object = nullptr;
+    const Member* handler = nullptr;
+    // JSON text; empty when none is authored.
+    std::string argument;
+  };
+
   // A handler that takes an argument gets the authored one, or else this one.
   void Invoke(const Value& argument = {}) const;
   bool IsEmpty() const { return calls.empty(); }
   std::vector<std::string> HandlerNames() const;
   // The object on which the first call's handler is found, or null.
   SceneObject* FirstReceiver() const;
+  // For each call, in order: what it would reach, so that a caller can know what the event does.
+  std::vector<Reach> Reaches() const;
   void Validate(std::vector<std::string>& problems) const;
 
   void ReadJson(const Json& json, JsonContext& context);

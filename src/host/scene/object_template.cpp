@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/collections.h"
 #include "base/json.h"
@@ -28,9 +30,62 @@ struct Node {
   std::vector<Node> children;
 };
 
+// What the instances of one template have read from its JSON, by the place in the JSON and the type
+// read: every later instance copies it rather than reading again. A null value was read afresh each
+// time, because it refers to objects of its own instance.
+class ReadValues {
+ public:
+  struct Key {
+    const Json* json;
+    const Type* type;
+    bool operator==(const Key&) const = default;
+  };
+
+  explicit ReadValues(const Node& tree) { Note(tree); }
+
+  // Only the template's own JSON stays where it is; a reader may also read JSON that it makes itself.
+  bool IsAuthored(const Json& json) const { return authored.contains(&json); }
+  std::shared_ptr<void>* Find(const Key& key) {
+    const auto found = values.find(key);
+    return found == values.end() ? nullptr : &found->second;
+  }
+  void Keep(const Key& key, std::shared_ptr<void> value) { values[key] = std::move(value); }
+
+ private:
+  void Note(const Node& node) {
+    for (const auto& [name, members] : node.components) Note(members);
+    for (const Node& child : node.children) Note(child);
+  }
+  void Note(const Json& json) {
+    authored.insert(&json);
+    if (json.is_structured()) {
+      for (const Json& inner : json) Note(inner);
+    }
+  }
+
+  struct Hash {
+    size_t operator()(const Key& key) const {
+      return std::hash<const void*>()(key.json) * 31 + std::hash<const void*>()(key.type);
+    }
+  };
+
+  std::unordered_set<const Json*> authored;
+  std::unordered_map<Key, std::shared_ptr<void>, Hash> values;
+};
+
+struct Reserve {
+  int count = 0;
+  std::vector<Ref<SceneObject>> ready;
+};
+
 struct Library {
   OrderedMap<std::string, std::string> definedTexts;
+  OrderedMap<std::string, Reserve> reserves;
+  // Where the ready instances wait.
+  Ref<SceneObject> readyRoot;
   OrderedMap<std::string, std::shared_ptr<const Node>> trees;
+  // By the root of a tree of `trees`, and cleared with them.
+  std::unordered_map<const Node*, ReadValues> readValues;
   std::vector<std::string> beingRead;
 };
 
@@ -162,7 +217,9 @@ std::shared_ptr<const Node> TreeOf(const std::string& path) {
 // may refer to anything in the tree.
 class Instantiation final : public JsonContext {
  public:
-  Instantiation(const Node& tree, SceneObject* parent) : root(SceneObject::Create(tree.name, parent, false)) {
+  Instantiation(const Node& tree, SceneObject* parent)
+      : root(SceneObject::Create(tree.name, parent, false)),
+        kept(ProcessState<Library>().readValues.try_emplace(&tree, tree).first->second) {
     isStrict = true;
     try {
       Build(tree, root);
@@ -173,7 +230,25 @@ class Instantiation final : public JsonContext {
     }
   }
 
+  // A member reads the same value into the same place of a newly made component each time, so a
+  // copy of the first reading is as good as reading again, and much quicker.
+  void ReadValue(const Json& json, const Type& type, void* value) override {
+    const ReadValues::Key key{&json, &type};
+    if (&json == filling || !type.clone || !type.assign || !kept.IsAuthored(json)) {
+      return ReadJsonAfresh(json, type, value, *this);
+    }
+    if (std::shared_ptr<void>* known = kept.Find(key)) {
+      if (*known) return type.assign(value, known->get());
+      return ReadJsonAfresh(json, type, value, *this);
+    }
+
+    const int referencesBefore = referencesRead;
+    ReadJsonAfresh(json, type, value, *this);
+    kept.Keep(key, referencesRead == referencesBefore ? type.clone(value) : nullptr);
+  }
+
   void ReadReference(const Json& json, const Type& type, void* reference) override {
+    ++referencesRead;
     const std::string path = json.get<std::string>();
     SceneObject* target = Locate(path);
     if (!target) throw JsonError("there is no object \"" + path + "\"");
@@ -211,6 +286,7 @@ class Instantiation final : public JsonContext {
 
   void Fill(const Unfilled& item) {
     owner = &item.component->Object();
+    filling = item.members;
     Blame(item.node->file, item.node->name,
           [&] { ReadJson(*item.members, item.component->GetType(), item.component->Address(), *this); });
   }
@@ -232,6 +308,10 @@ class Instantiation final : public JsonContext {
 
   std::vector<Unfilled> unfilled;
   SceneObject* owner = nullptr;
+  // The members of the component being filled: the component itself is never copied.
+  const Json* filling = nullptr;
+  ReadValues& kept;
+  int referencesRead = 0;
 };
 
 }  // namespace
@@ -247,6 +327,15 @@ ObjectTemplate ObjectTemplate::Define(std::string_view path, std::string_view js
   Library& library = ProcessState<Library>();
   library.definedTexts[std::string(path)] = jsonText;
   library.trees.clear();
+  library.readValues.clear();
+  // Made from what the template was.
+  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
+    Reserve& reserve = entry.value();
+    for (const Ref<SceneObject>& instance : reserve.ready) {
+      if (instance) instance->Destroy();
+    }
+    reserve.ready.clear();
+  }
   return ObjectTemplate(path);
 }
 
@@ -257,7 +346,41 @@ ObjectTemplate ObjectTemplate::FromText(std::string_view text) {
 }
 
 SceneObject& ObjectTemplate::InstantiateInactive(SceneObject* parent) const {
+  Library& library = ProcessState<Library>();
+  if (Reserve* reserve = FindValue(library.reserves, path); reserve && !parent) {
+    while (!reserve->ready.empty()) {
+      const Ref<SceneObject> instance = reserve->ready.back();
+      reserve->ready.pop_back();
+      if (!instance || instance->IsDoomed()) continue;
+      instance->SetParent(nullptr);
+      return *instance;
+    }
+  }
   return Instantiation(*TreeOf(path), parent).root;
+}
+
+void ObjectTemplate::KeepReady(int count) const { ProcessState<Library>().reserves[path].count = std::max(count, 0); }
+
+void ObjectTemplate::PrepareReady(std::chrono::steady_clock::time_point deadline) {
+  constexpr char kReadyRootName[] = "Ready instances";
+  Library& library = ProcessState<Library>();
+  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
+    const std::string& path = entry.key();
+    Reserve& reserve = entry.value();
+    std::erase_if(reserve.ready, [](const Ref<SceneObject>& instance) { return !instance || instance->IsDoomed(); });
+    while (static_cast<int>(reserve.ready.size()) < reserve.count) {
+      if (std::chrono::steady_clock::now() >= deadline) return;
+      if (!library.readyRoot || library.readyRoot->IsDoomed()) {
+        library.readyRoot = SceneObject::Create(kReadyRootName, nullptr, false);
+      }
+      // A template that cannot be made is left to fail where it is wanted.
+      try {
+        reserve.ready.emplace_back(Instantiation(*TreeOf(path), &*library.readyRoot).root);
+      } catch (const std::exception&) {
+        reserve.count = 0;
+      }
+    }
+  }
 }
 
 SceneObject& ObjectTemplate::Instantiate(SceneObject* parent) const {

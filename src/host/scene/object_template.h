@@ -2,6 +2,7 @@
 // As a field it is authored as that path.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ class ObjectTemplate {
   SceneObject& Instantiate(SceneObject* parent = nullptr) const;
   // None of its hooks run until it is activated.
   SceneObject& InstantiateInactive(SceneObject* parent = nullptr) const;
+
+  // Keeps so many instances made ahead, in time that frames leave over, for templates that come in
+  // bursts: an instance without a parent is then one of them, just as it would have been made. They
+  // are inactive, have run no hooks, and lie under one inactive root object until they are taken.
+  void KeepReady(int count) const;
+  // Makes ready instances until the deadline, or until each template has its count.
+  static void PrepareReady(std::chrono::steady_clock::time_point deadline);
 
   // What is wrong with the template, by the word of its components. It is never activated.
   std::vector<std::string> Validate() const;

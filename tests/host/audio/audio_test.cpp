@@ -73,10 +73,40 @@ TEST_F(AudioTest, LoadsWaveFilesAndRejectsOthers) {
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Name(), "Blip");
   EXPECT_EQ(clip->SampleRate(), 8000);
-  EXPECT_EQ(clip->Frames(), (std::vector{Vector2(0.5f), Vector2(-0.5f)}));
+  ASSERT_EQ(clip->FrameCount(), 2u);
+  EXPECT_EQ(clip->Frame(0), Vector2(0.5f));
+  EXPECT_EQ(clip->Frame(1), Vector2(-0.5f));
   EXPECT_FALSE(AudioClip::Load("Sounds/Missing"));
   EXPECT_FALSE(AudioClip::Load("Sounds/Broken"));
   EXPECT_EQ(TakeLog(LogType::Error).size(), 1u);
+}
+
+TEST_F(AudioTest, ReadsTheSamplesOfEveryLayoutAlike) {
+  // Stereo behind a chunk of odd length, which is padded; 8-bit samples; a data chunk that claims more
+  // than the file holds.
+  constexpr char kStereo[] =
+      "RIFF\x32\0\0\0WAVEfmt \x10\0\0\0\1\0\2\0\x44\xac\0\0\x10\xb1\2\0\4\0\x10\0"
+      "LIST\3\0\0\0abc\0data\x08\0\0\0\0\x40\0\xc0\0\x20\0\0";
+  constexpr char kBytes[] =
+      "RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x40\x1f\0\0\1\0\x08\0data\2\0\0\0\xc0\x40";
+  constexpr char kCut[] =
+      "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\x40\0\0\0\0\x40\0\xc0";
+  WriteAsset("Sounds/Stereo.wav", {kStereo, sizeof kStereo - 1});
+  WriteAsset("Sounds/Bytes.wav", {kBytes, sizeof kBytes - 1});
+  WriteAsset("Sounds/Cut.wav", {kCut, sizeof kCut - 1});
+
+  const std::tuple<const char*, int, std::vector<Vector2>> cases[] = {
+      {"Sounds/Stereo", 44100, {{0.5f, -0.5f}, {0.25f, 0}}},
+      {"Sounds/Bytes", 8000, {Vector2(0.5f), Vector2(-0.5f)}},
+      {"Sounds/Cut", 8000, {Vector2(0.5f), Vector2(-0.5f)}},
+  };
+  for (const auto& [path, rate, frames] : cases) {
+    const auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip) << path;
+    EXPECT_EQ(clip->SampleRate(), rate) << path;
+    ASSERT_EQ(clip->FrameCount(), frames.size()) << path;
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(clip->Frame(i), frames[i]) << path << " " << i;
+  }
 }
 
 }  // namespace

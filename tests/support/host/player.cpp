@@ -148,7 +148,7 @@ std::string Player::Tree() const {
 void Player::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {
     if (Application::IsQuitRequested()) throw PlayError(Application::Failure().value_or("the game has quit"));
-    Host::Current().Frame(kFrameSeconds);
+    runFrame(kFrameSeconds);
   }
 }
 

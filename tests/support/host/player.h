@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/vector.h"
+#include "host/host.h"
 #include "host/input/input.h"
 
 class SceneObject;
@@ -55,6 +56,9 @@ class Player {
   bool WaitUntil(const std::function<bool()>& condition, double maxSeconds = kUsualPatience);
   void Until(std::string_view name, double maxSeconds = kUsualPatience);
   void Expect(std::string_view text) const;
+
+  // Runs each frame of the host. A benchmark that draws every frame as a window would puts its own here.
+  std::function<void(double seconds)> runFrame = [](double seconds) { Host::Current().Frame(seconds); };
 
   // Gives a screen that is still moving in or out a moment to settle.
   void Tap(std::string_view name);
