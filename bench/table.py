@@ -111,6 +111,12 @@ row("resident memory on the home screen", home and max(home), "MB", "<= 100 MB",
 peak = real.get("peak_rss_mb")
 row("resident memory, home and a run in the last mine, peak", peak and max(peak), "MB", "<= 200 MB",
     peak and max(peak) <= 200)
+idle_rows = [("home screen left alone at 540x960", "home_idle_cpu_540x960_percent", 15),
+             ("home screen left alone at 1080x1920", "home_idle_cpu_1080x1920_percent", 40),
+             ("a run left alone at 540x960", "run_idle_cpu_540x960_percent", 25)]
+for figure, name, most in idle_rows:
+    idle = real.get(name)
+    row(f"CPU, {figure}, share of one core", idle and idle[0], "%", f"<= {most} %", idle and idle[0] <= most)
 hidden = real.get("hidden_cpu_percent")
 row("CPU while the window is hidden", hidden and hidden[0], "%", "0 (< 1 %)", hidden and hidden[0] < 1)
 

@@ -6,6 +6,7 @@
 
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
+#include "host/draw/changed_tiles.h"
 #include "host/draw/costume.h"
 #include "host/draw/font_finder.h"
 #include "host/draw/painter.h"
@@ -19,6 +20,8 @@
 #include "support/host/host_test.h"
 
 namespace {
+
+constexpr Pixel kWhitePixel = 0xffffffff;
 
 class DrawTest : public HostTest {
  protected:
@@ -149,6 +152,56 @@ TEST_F(DrawTest, PaintingPartsGivesTheSamePixelsAsPaintingTheWholeAndLeavesTheRe
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(DrawTest, RepaintingTheChangedTilesKeepsThePictureOfAWholePaintingFrameAfterFrame) {
+  // A sky with a few stars, large enough for its clear tiles to be left out.
+  const auto stars = std::make_shared<Texture>(Vector2Int{120, 90});
+  for (const Vector2Int star : {Vector2Int{5, 7}, {60, 44}, {119, 89}}) stars->Row(star.y)[star.x] = kWhitePixel;
+  const auto board = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0x40a040));
+
+  Texture kept({1, 1});
+  ChangedTiles tiles;
+  int64_t shown = 0;
+  const auto show = [&](int frame) {
+    const Vector2Int size = frame < 8 ? Vector2Int{160, 112} : Vector2Int{120, 150};
+    DrawList list;
+    list.Begin(size, Color::FromRgb(0x102030));
+    list.AddTexture(stars, {}, {{0, 0}, {120, 90}}, Color::White().WithAlpha(1 - frame * 0.05f));
+    const float turn = static_cast<float>(std::min(frame, 8));
+    list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({30 + turn * 3.3f, 40}, {1, 1}, turn * 7),
+                   {{-20, -20}, {40, 40}});
+    if (frame >= 3 && frame < 6) list.AddSprite(Sprite::Find("Test#Block"), {}, {{90, 10}, {30, 30}});
+    list.PushClip({}, {{0, 0}, {frame == 4 ? 70.0f : 100.0f, 112}});
+    list.AddTexture(board, {}, {{50, 60}, {40, 40}});
+    list.PopClip();
+
+    if (kept.Size() != size) kept = Texture(size);
+    const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
+    PaintInto(kept, list, changes);
+    shown = 0;
+    for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+    return Painted(list);
+  };
+
+  for (int frame = 0; frame < 10; ++frame) {
+    // What the board shows changes in one frame, and nothing at all in another.
+    if (frame == 6) {
+      board->Row(3)[3] = kWhitePixel;
+      board->MarkChanged({3, 4});
+    }
+    const Texture whole = show(frame == 7 ? 6 : frame);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+    const int64_t everything = int64_t{kept.Width()} * kept.Height();
+    switch (frame) {
+      case 0:
+      case 8: EXPECT_EQ(shown, everything) << "frame " << frame; break;
+      case 7: EXPECT_EQ(shown, 0); break;
+      // Only the stars twinkle: at most the four tiles around each.
+      case 9: EXPECT_LE(shown, 3 * 4 * ChangedTiles::kSide * ChangedTiles::kSide); break;
+      default: EXPECT_LT(shown, everything) << "frame " << frame;
+    }
+  }
 }
 
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -65,10 +66,19 @@ inline auto Gather(const Pixel* base, auto index) {
   for (int lane = 0; lane < kLanes; ++lane) texels[lane] = base[index[lane]];
   return texels;
 }
+// The texels at the lanes' indices, and those just after them.
+inline auto GatherPairs(const Pixel* base, auto index) {
+  return std::pair{Gather(base, index), Gather(base + 1, index)};
+}
+inline bool IsZero(auto pixels) {
+  const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
+  return (halves[0] | halves[1]) == 0;
+}
 // Texels that one row of a vector can read without gathering them one by one; none here.
 constexpr int kWindow = 0;
 struct Window {};
 inline Window LoadWindow(const Pixel*) { return {}; }
+inline bool IsClear(Window) { return false; }
 inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
 #include "host/draw/painter_kernels.h"
 }  // namespace portable
@@ -87,6 +97,10 @@ inline Window LoadWindow(const Pixel* texels) {
   return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 8))};
 }
+inline bool IsClear(const Window& window) {
+  const __m256i either = _mm256_or_si256(window.low, window.high);
+  return _mm256_testz_si256(either, either);
+}
 inline auto Pick(const Window& window, auto index) {
   const __m256i lanes = __builtin_bit_cast(__m256i, index);
   const __m256i low = _mm256_permutevar8x32_epi32(window.low, lanes);
@@ -98,6 +112,24 @@ inline auto Gather(const Pixel* base, auto index) {
   const __m256i texels =
       _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), __builtin_bit_cast(__m256i, index), 4);
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), texels);
+}
+// Two texels side by side are one load of eight bytes, which halves the loads a gather makes.
+inline auto GatherPairs(const Pixel* base, auto index) {
+  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  const __m256i lanes = __builtin_bit_cast(__m256i, index);
+  const auto* pairs = reinterpret_cast<const long long*>(base);
+  // Each 128-bit half holds two pairs; the firsts go to the low half and the seconds to the high one.
+  const __m256i apart = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256i low =
+      _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(lanes), 4), apart);
+  const __m256i high =
+      _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(lanes, 1), 4), apart);
+  return std::pair{__builtin_bit_cast(Pixels, _mm256_permute2x128_si256(low, high, 0x20)),
+                   __builtin_bit_cast(Pixels, _mm256_permute2x128_si256(low, high, 0x31))};
+}
+inline bool IsZero(auto pixels) {
+  const __m256i vector = __builtin_bit_cast(__m256i, pixels);
+  return _mm256_testz_si256(vector, vector);
 }
 #include "host/draw/painter_kernels.h"
 }  // namespace avx2
@@ -113,6 +145,9 @@ struct Window {
   __m512i high;
 };
 inline Window LoadWindow(const Pixel* texels) { return {_mm512_loadu_si512(texels), _mm512_loadu_si512(texels + 16)}; }
+inline bool IsClear(const Window& window) {
+  return _mm512_test_epi32_mask(window.low, window.low) == 0 && _mm512_test_epi32_mask(window.high, window.high) == 0;
+}
 inline auto Pick(const Window& window, auto index) {
   const __m512i picked = _mm512_permutex2var_epi32(window.low, __builtin_bit_cast(__m512i, index), window.high);
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
@@ -122,6 +157,22 @@ inline auto Gather(const Pixel* base, auto index) {
   const __m512i texels =
       _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xffff, __builtin_bit_cast(__m512i, index), base, 4);
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), texels);
+}
+inline auto GatherPairs(const Pixel* base, auto index) {
+  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  const __m512i lanes = __builtin_bit_cast(__m512i, index);
+  const auto gather = [base](__m256i half) {
+    return _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xff, half, base, 4);
+  };
+  const __m512i low = gather(_mm512_castsi512_si256(lanes)), high = gather(_mm512_extracti64x4_epi64(lanes, 1));
+  const __m512i firsts = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i seconds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  return std::pair{__builtin_bit_cast(Pixels, _mm512_permutex2var_epi32(low, firsts, high)),
+                   __builtin_bit_cast(Pixels, _mm512_permutex2var_epi32(low, seconds, high))};
+}
+inline bool IsZero(auto pixels) {
+  const __m512i vector = __builtin_bit_cast(__m512i, pixels);
+  return _mm512_test_epi32_mask(vector, vector) == 0;
 }
 #include "host/draw/painter_kernels.h"
 }  // namespace avx512

@@ -1,11 +1,13 @@
 // The painter's inner loops, written once for any width of vector. painter.cpp includes this file
 // once for each set of instructions it can use, each time inside a namespace of its own that defines
-// `kLanes` (pixels a vector) and `Gather` (one texel a lane, at the lane's index), and compiles it for
-// those instructions. Hence no include guard.
+// `kLanes` (pixels a vector), `Gather` (one texel a lane, at the lane's index), `GatherPairs` (that
+// texel and the next), `IsZero` and the windows below, and compiles it for those instructions. Hence
+// no include guard.
 //
 // Every channel is widened to sixteen bits, two to a pixel's lane, which leaves room to multiply.
-// Nothing in a loop tests a pixel: transparent texels are blended like any other, and the last
-// pixels of a span are painted in a whole vector whose spare lanes repeat the last one.
+// Nothing in a loop tests a pixel: a vector whose texels are all clear leaves its pixels as they
+// are, any other blends all of them, and the last pixels of a span are painted in a whole vector
+// whose spare lanes repeat the last one.
 
 using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
 using Lanes = int32_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
@@ -90,6 +92,15 @@ inline bool FitsWindows(const SpanJob& job, const Pixel* lower) {
   return lower + furthest + kWindow <= job.texelsEnd;
 }
 
+// The texel at each lane's index and the one to its right.
+inline std::pair<Pixels, Pixels> GatherBeside(const Pixel* base, Lanes index, ptrdiff_t right) {
+  if (right == 0) {
+    const Pixels texels = Gather(base, index);
+    return {texels, texels};
+  }
+  return GatherPairs(base, index);
+}
+
 // A row of an upright quad reads two rows of the texture, the same two for every pixel.
 template <bool kTinted>
 void PaintUprightSpan(const SpanJob& job) {
@@ -111,6 +122,8 @@ void PaintUprightSpan(const SpanJob& job) {
       const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
       const Lanes column = (place.x >> 16) - first;
       const Window above = LoadWindow(upper + first), below = LoadWindow(lower + first);
+      // Clear texels leave the pixels as they are.
+      if (IsClear(above) && IsClear(below)) return beneath;
       return shade(Pick(above, column), Pick(above, column + step), Pick(below, column), Pick(below, column + step),
                    FractionOf(place.x), beneath);
     });
@@ -118,8 +131,10 @@ void PaintUprightSpan(const SpanJob& job) {
   }
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
     const Lanes column = place.x >> 16;
-    return shade(Gather(upper, column), Gather(upper + right, column), Gather(lower, column),
-                 Gather(lower + right, column), FractionOf(place.x), beneath);
+    const auto [a, b] = GatherBeside(upper, column, right);
+    const auto [c, d] = GatherBeside(lower, column, right);
+    if (IsZero(a | b | c | d)) return beneath;
+    return shade(a, b, c, d, FractionOf(place.x), beneath);
   });
 }
 
@@ -159,6 +174,7 @@ void PaintTurnedSpan(const SpanJob& job) {
       const Lanes isLower = (place.y >> 16) != firstRow;
       const Pixel* const corner = texels + firstRow * width + firstColumn;
       const Window windows[] = {LoadWindow(corner), LoadWindow(corner + width), LoadWindow(corner + 2 * width)};
+      if (IsClear(windows[0]) && IsClear(windows[1]) && IsClear(windows[2])) return beneath;
       const auto pick = [&](int row, Lanes at) {
         const Pixels upper = Pick(windows[row], at), lower = Pick(windows[row + 1], at);
         return isLower ? lower : upper;
@@ -169,8 +185,10 @@ void PaintTurnedSpan(const SpanJob& job) {
   }
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
     const Lanes index = (place.y >> 16) * static_cast<int32_t>(width) + (place.x >> 16);
-    return shade(Gather(texels, index), Gather(texels + right, index), Gather(texels + down, index),
-                 Gather(texels + down + right, index), place, beneath);
+    const auto [a, b] = GatherBeside(texels, index, right);
+    const auto [c, d] = GatherBeside(texels + down, index, right);
+    if (IsZero(a | b | c | d)) return beneath;
+    return shade(a, b, c, d, place, beneath);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "base/process_state.h"
 #include "host/draw/draw_list.h"
 #include "host/log.h"
+#include "host/scene/component_cast.h"
 
 namespace {
 
@@ -43,13 +44,18 @@ const SortingGroup* EnabledGroupOf(const SceneObject& object) {
   return nullptr;
 }
 
+bool DrawsSubtree(const SceneObject& object) {
+  return std::ranges::any_of(object.Components(),
+                             [](const auto& component) { return ComponentAs<IDrawsSubtree>(component.get()); });
+}
+
 void Collect(const SceneObject& object, std::vector<Entry>& entries) {
   for (const auto& component : object.Components()) {
-    auto* renderer = dynamic_cast<Renderer*>(component.get());
+    auto* renderer = ComponentAs<Renderer>(component.get());
     if (renderer && renderer->IsEnabled()) entries.push_back({renderer->SortingOrder(), 0, entries.size(), renderer});
   }
   for (const SceneObject* child : object.Children()) {
-    if (!child->IsActive() || child->FindComponent<IDrawsSubtree>()) continue;
+    if (!child->IsActive() || DrawsSubtree(*child)) continue;
     if (const SortingGroup* group = EnabledGroupOf(*child)) {
       entries.push_back({group->SortingOrder(), 0, entries.size(), nullptr, group});
     } else {
@@ -69,7 +75,7 @@ const SortingGroup* OutermostGroup(const SceneObject& object) {
 const SceneObject* OutermostCanvas(const SceneObject& object) {
   const SceneObject* outermost = nullptr;
   for (const SceneObject* above = &object; above; above = above->Parent()) {
-    if (above->FindComponent<IDrawsSubtree>()) outermost = above;
+    if (DrawsSubtree(*above)) outermost = above;
   }
   return outermost;
 }

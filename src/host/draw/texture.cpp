@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -27,6 +28,12 @@ uint32_t Straight(Pixel pixel) {
   return alpha << 24 | channel(16) | channel(8) | channel(0);
 }
 
+// Never reset: a version must not come back while a picture painted from the old one may still be shown.
+uint64_t NewVersion() {
+  static std::atomic<uint64_t> last = 0;
+  return ++last;
+}
+
 size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
   static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
   return count;
@@ -43,7 +50,8 @@ Pixel ToPixel(Color color) {
 // Memory from calloc costs nothing until it is written, and most of a new atlas page is not.
 Texture::Texture(Vector2Int wanted, Color fill)
     : size(glm::max(wanted, 1)),
-      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel)))) {
+      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel)))),
+      version(NewVersion()) {
   if (!pixels) throw std::bad_alloc();
   if (fill.a > 0) std::fill(Row(0), Row(size.y), ToPixel(fill));
 }
@@ -97,6 +105,7 @@ void Texture::Paste(const Texture& other, Vector2Int topLeft) {
 }
 
 void Texture::MarkChanged(Rows rows) {
+  version = NewVersion();
   const bool first = changed.first == changed.end;
   changed = first ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
 }

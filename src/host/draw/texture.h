@@ -51,6 +51,9 @@ class Texture {
   void MarkChanged(Rows rows);
   // The rows written since the last call.
   Rows TakeChanges();
+  // Changes with every `MarkChanged`, and no two textures' pixels ever share one, so that what was
+  // painted from a texture can tell that it is still up to date.
+  uint64_t Version() const { return version; }
 
   std::string name;
 
@@ -62,6 +65,7 @@ class Texture {
   Vector2Int size;
   std::unique_ptr<Pixel[], Free> pixels;
   Rows changed;
+  uint64_t version;
 };
 
 // Keeps the shape only: every pixel white at its own alpha.

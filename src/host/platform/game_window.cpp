@@ -145,13 +145,14 @@ void GameWindow::Handle(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return FeedInput(event, *parts->window);
 
   switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED: return parts->presenter->ShowAllAgain();
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return Measure();
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: parts->presenter->ShowAllAgain(); return Measure();
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN: InputFeed::ReleaseAll(); return host.SetPaused(true);
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: return host.SetPaused(false);
+    case SDL_WINDOWEVENT_SHOWN: parts->presenter->ShowAllAgain(); return host.SetPaused(false);
     case SDL_WINDOWEVENT_FOCUS_LOST: InputFeed::ReleaseAll(); return host.SetFocused(false);
     // Some desktops never say that a window has been restored.
     case SDL_WINDOWEVENT_FOCUS_GAINED: host.SetPaused(false); return host.SetFocused(true);

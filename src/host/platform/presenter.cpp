@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/draw/changed_tiles.h"
 #include "host/draw/draw_list.h"
 #include "host/draw/painter.h"
 #include "host/draw/sdl_pointers.h"
@@ -92,6 +93,8 @@ class CardPresenter : public Presenter {
   std::vector<SDL_Vertex> vertices;
 };
 
+// Keeps the picture of the last frame and paints again only the tiles that changed, which on a screen
+// left alone is little or nothing; only those parts go to the window.
 class PainterPresenter : public Presenter {
  public:
   explicit PainterPresenter(SDL_Window& window) : window(window) {
@@ -101,20 +104,48 @@ class PainterPresenter : public Presenter {
   }
 
   void Present(const DrawList& list, int leftMargin) override {
-    if (picture.Size() != list.Size()) picture = Texture(list.Size());
-    PaintInto(picture, list);
+    if (picture.Size() != list.Size() || !source) {
+      picture = Texture(list.Size());
+      source = Owned(SDL_CreateRGBSurfaceWithFormatFrom(picture.Row(0), picture.Width(), picture.Height(), 32,
+                                                        picture.Width() * sizeof(Pixel), SDL_PIXELFORMAT_RGB888));
+      tiles.Forget();
+    }
+    const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
+    PaintInto(picture, list, changes);
 
-    const auto source =
-        Owned(SDL_CreateRGBSurfaceWithFormatFrom(picture.Row(0), picture.Width(), picture.Height(), 32,
-                                                 picture.Width() * sizeof(Pixel), SDL_PIXELFORMAT_RGB888));
     SDL_Surface& surface = Surface();
-    if (surface.w != picture.Width()) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-    SDL_Rect place{leftMargin, 0};
-    SDL_BlitSurface(source.get(), nullptr, &surface, &place);
-    SDL_UpdateWindowSurface(&window);
+    const Shown now{&surface, surface.w, surface.h, leftMargin};
+    if (now != shown) {
+      shown = now;
+      SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+      SDL_Rect place{leftMargin, 0};
+      SDL_BlitSurface(source.get(), nullptr, &surface, &place);
+      SDL_UpdateWindowSurface(&window);
+      return;
+    }
+    if (changes.empty()) return;
+
+    rects.clear();
+    for (const auto& [min, max] : changes) {
+      SDL_Rect from{min.x, min.y, max.x - min.x, max.y - min.y}, to{min.x + leftMargin, min.y};
+      SDL_BlitSurface(source.get(), &from, &surface, &to);
+      rects.push_back(to);
+    }
+    SDL_UpdateWindowSurfaceRects(&window, rects.data(), static_cast<int>(rects.size()));
   }
 
+  void ShowAllAgain() override { shown = {}; }
+
  private:
+  // What the window's surface holds of the picture.
+  struct Shown {
+    const SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    int leftMargin = 0;
+    bool operator==(const Shown&) const = default;
+  };
+
   SDL_Surface& Surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(&window);
     if (!surface) throw std::runtime_error(SDL_GetError());
@@ -122,7 +153,11 @@ class PainterPresenter : public Presenter {
   }
 
   SDL_Window& window;
-  Texture picture{{1, 1}};
+  Texture picture{{0, 0}};
+  SdlPointer<SDL_Surface> source;
+  ChangedTiles tiles;
+  Shown shown;
+  std::vector<SDL_Rect> rects;
 };
 
 // Without a card SDL finds an emulated one, which starts slowly and takes a great deal of memory.

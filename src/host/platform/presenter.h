@@ -16,4 +16,6 @@ class Presenter {
   virtual void Present(const DrawList& list, int leftMargin) = 0;
   // The graphics card has lost what it was given.
   virtual void ForgetTextures() {}
+  // The window has lost what it showed, or may have: the next picture goes to all of it.
+  virtual void ShowAllAgain() {}
 };

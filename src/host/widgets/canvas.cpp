@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
+#include "host/scene/component_cast.h"
 #include "host/widgets/pointer.h"
 #include "host/widgets/ui_rect.h"
 
@@ -23,9 +24,17 @@ Rect Intersection(const Rect& a, const Rect& b) {
 template <class T, class Visit>
 void ForEachEnabled(const SceneObject& object, Visit visit) {
   for (const auto& component : object.Components()) {
-    T* match = dynamic_cast<T*>(component.get());
+    T* match = ComponentAs<T>(component.get());
     if (match && component->IsEnabled()) visit(*match);
   }
+}
+
+template <class T>
+T* FindAny(const SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    if (T* match = ComponentAs<T>(component.get())) return match;
+  }
+  return nullptr;
 }
 
 template <class T>
@@ -47,7 +56,7 @@ void Collect(ShownObject shown, std::vector<ShownObject>& list) {
     ShownObject below = shown;
     below.object = child;
     below.toCanvas = shown.toCanvas * child->DrawnLocalMatrix();
-    if (const UIRect* rect = child->FindComponent<UIRect>()) below.area = rect->Area();
+    if (const UIRect* rect = FindAny<UIRect>(*child)) below.area = rect->Area();
     Collect(below, list);
   }
 }

@@ -1,0 +1,183 @@
+#include "host/draw/changed_tiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+namespace {
+
+using Clip = DrawList::Clip;
+
+constexpr uint64_t kSeed = 0x9e3779b97f4a7c15;
+
+// Each step can be undone for a known value, so that two different runs of values seldom meet.
+uint64_t Mix(uint64_t digest, uint64_t value) {
+  digest = (digest ^ value) * 0xff51afd7ed558ccd;
+  return digest ^ digest >> 29;
+}
+
+uint64_t BatchDigest(const DrawList::Batch& batch) {
+  uint64_t digest = Mix(kSeed, batch.texture->Version());
+  for (const int edge : {batch.clip.min.x, batch.clip.min.y, batch.clip.max.x, batch.clip.max.y}) {
+    digest = Mix(digest, static_cast<uint32_t>(edge));
+  }
+  return digest;
+}
+
+// Where the quad lies and what it shows, but not its colour.
+uint64_t PlaceDigest(uint64_t digest, const DrawList::Quad& quad) {
+  constexpr size_t kWords = sizeof quad.pixels / sizeof(uint64_t);
+  uint64_t words[2 * kWords];
+  std::memcpy(words, &quad.pixels, sizeof quad.pixels);
+  std::memcpy(words + kWords, &quad.texels, sizeof quad.texels);
+  for (const uint64_t word : words) digest = Mix(digest, word);
+  // What it covers whole hides what was painted before it, there.
+  for (const int edge : {quad.opaque.min.x, quad.opaque.min.y, quad.opaque.max.x, quad.opaque.max.y}) {
+    digest = Mix(digest, static_cast<uint32_t>(edge));
+  }
+  return digest;
+}
+
+bool IsParallelogram(const Corners& corners) { return corners[0] + corners[2] == corners[1] + corners[3]; }
+
+// Whether the texels in the box, both corners included, are all clear.
+bool IsClear(const Texture& texture, Vector2Int min, Vector2Int max) {
+  for (int y = min.y; y <= max.y; ++y) {
+    const Pixel* row = texture.Row(y);
+    Pixel any = 0;
+    for (int x = min.x; x <= max.x; ++x) any |= row[x];
+    if (any != 0) return false;
+  }
+  return true;
+}
+
+// The pixels of the clip that the quad may paint, or more.
+Clip Reach(const DrawList::Quad& quad, const Clip& clip) {
+  const auto [left, right] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.x; });
+  const auto [top, bottom] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.y; });
+  if (!std::isfinite(left.x + right.x + top.y + bottom.y)) return clip;
+  const auto within = [](float edge, int min, int max) {
+    return std::clamp(edge, static_cast<float>(min), static_cast<float>(max));
+  };
+  const Vector2Int min{std::floor(within(left.x, clip.min.x, clip.max.x)),
+                       std::floor(within(top.y, clip.min.y, clip.max.y))};
+  const Vector2Int max{std::ceil(within(right.x, clip.min.x, clip.max.x)),
+                       std::ceil(within(bottom.y, clip.min.y, clip.max.y))};
+  return {min, glm::min(max + 1, clip.max)};
+}
+
+}  // namespace
+
+const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
+  if (list.Size() != size) {
+    size = list.Size();
+    tiles = (size + kSide - 1) / kSide;
+    last.clear();
+  }
+  Digest(list);
+  std::vector<bool> changed(next.size(), true);
+  if (last.size() == next.size()) {
+    for (size_t tile = 0; tile < next.size(); ++tile) changed[tile] = next[tile] != last[tile];
+  }
+  std::swap(last, next);
+  Join(changed);
+  return boxes;
+}
+
+void ChangedTiles::Forget() { last.clear(); }
+
+void ChangedTiles::Digest(const DrawList& list) {
+  next.assign(static_cast<size_t>(tiles.x) * tiles.y, Mix(kSeed, ToPixel(list.Background())));
+  for (const DrawList::Batch& batch : list.Batches()) {
+    const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
+    if (clip.min.x >= clip.max.x || clip.min.y >= clip.max.y) continue;
+    const uint64_t batchDigest = BatchDigest(batch);
+    for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
+      const Clip reach = Reach(quad, clip);
+      if (reach.min.x >= reach.max.x || reach.min.y >= reach.max.y) continue;
+      const uint64_t place = PlaceDigest(batchDigest, quad), digest = Mix(place, quad.tint);
+      const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+      const std::vector<bool>* coverage = CoverageOf(batch, quad, reach, place);
+      size_t covered = 0;
+      for (int y = first.y; y <= last.y; ++y) {
+        uint64_t* row = next.data() + static_cast<size_t>(y) * tiles.x;
+        for (int x = first.x; x <= last.x; ++x) {
+          if (!coverage || (*coverage)[covered++]) row[x] = Mix(row[x], digest);
+        }
+      }
+    }
+  }
+  std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
+  ++frame;
+}
+
+// Null when the quad is too small to be worth it, or when its texels do not lie on it in one piece.
+const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
+                                                  const Clip& reach, uint64_t key) {
+  constexpr int kFewestTiles = 24;
+  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
+  constexpr int kTexelMargin = 2;
+  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
+  if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
+
+  Coverage& coverage = coverages[key];
+  const bool isKnown = !coverage.tiles.empty();
+  coverage.frame = frame;
+  if (isKnown) return &coverage.tiles;
+
+  const Corners& pixels = quad.pixels;
+  const Corners& texels = quad.texels;
+  const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
+  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
+  const Texture& texture = *batch.texture;
+  const Vector2 lastTexel = texture.Size() - 1;
+  const Vector2 margin(kTexelMargin);
+  for (int y = first.y; y <= last.y; ++y) {
+    for (int x = first.x; x <= last.x; ++x) {
+      const Vector2 min = Vector2(glm::max(Vector2Int{x, y} * kSide, reach.min)) + 0.5f;
+      const Vector2 max = Vector2(glm::min(Vector2Int{x + 1, y + 1} * kSide, reach.max)) - 0.5f;
+      Vector2 low = toTexels.Point(min), high = low;
+      for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
+        low = glm::min(low, toTexels.Point(corner));
+        high = glm::max(high, toTexels.Point(corner));
+      }
+      // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
+      low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
+      high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
+      // Clamping also keeps what is not a number from being read as a place.
+      const bool isPlain = glm::all(glm::lessThanEqual(low, high));
+      coverage.tiles.push_back(!isPlain || !IsClear(texture, Vector2Int(low), Vector2Int(high)));
+    }
+  }
+  return &coverage.tiles;
+}
+
+// Runs of changed tiles in a row become boxes, and a box grows downwards while the row below has a
+// run of just the same tiles.
+void ChangedTiles::Join(const std::vector<bool>& changed) {
+  boxes.clear();
+  std::vector<size_t> open, stillOpen;
+  for (int y = 0; y < tiles.y; ++y) {
+    const auto isChanged = [&](int x) { return changed[static_cast<size_t>(y) * tiles.x + x]; };
+    const int bottom = std::min((y + 1) * kSide, size.y);
+    stillOpen.clear();
+    for (int x = 0; x < tiles.x; ++x) {
+      if (!isChanged(x)) continue;
+      const int first = x;
+      while (x + 1 < tiles.x && isChanged(x + 1)) ++x;
+      const int left = first * kSide, right = std::min((x + 1) * kSide, size.x);
+      const auto above =
+          std::ranges::find_if(open, [&](size_t box) { return boxes[box].min.x == left && boxes[box].max.x == right; });
+      if (above != open.end()) {
+        boxes[*above].max.y = bottom;
+        stillOpen.push_back(*above);
+      } else {
+        stillOpen.push_back(boxes.size());
+        boxes.push_back({{left, y * kSide}, {right, bottom}});
+      }
+    }
+    std::swap(open, stillOpen);
+  }
+}

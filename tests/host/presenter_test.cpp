@@ -1,0 +1,217 @@
+#include "host/platform/presenter.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "host/draw/painter.h"
+#include "host/draw/sdl_pointers.h"
+#include "host/draw/sprite.h"
+#include "support/host/host_test.h"
+
+namespace {
+
+// A display server of the test's own: nothing on a desktop can cover its window, and no desktop is needed.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    server = fork();
+    if (server == 0) {
+      close(ends[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      const std::string told = std::to_string(ends[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(ends[1]);
+    if (server > 0) name = ReadNumber(ends[0]);
+    close(ends[0]);
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  ~OwnDisplay() {
+    if (server <= 0) return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+  }
+
+  // Empty when the server could not be started.
+  std::string name;
+
+ private:
+  // The server writes its number once it takes connections.
+  static std::string ReadNumber(int from) {
+    constexpr int kStartMilliseconds = 20000;
+    std::string number;
+    pollfd waiting{.fd = from, .events = POLLIN};
+    for (char digit; poll(&waiting, 1, kStartMilliseconds) == 1 && read(from, &digit, 1) == 1 && digit != '\n';) {
+      number += digit;
+    }
+    return number.empty() ? "" : ":" + number;
+  }
+
+  pid_t server = -1;
+};
+
+class PresenterTest : public HostTest {
+ protected:
+  static constexpr Vector2Int kSize{160, 112};
+
+  PresenterTest() {
+    WriteAsset("SpriteAtlases/Test/Disc.svg",
+               R"(<svg width="128" height="128"><circle cx="64" cy="64" r="50" fill="#fff"/></svg>)");
+    WriteAsset("SpriteAtlases/Test/Frame.svg", R"(<svg width="128" height="128" data-border="32 32 32 32">
+      <rect width="128" height="128" fill="#f40"/><rect x="32" y="32" width="64" height="64" fill="#08f"/></svg>)");
+  }
+
+  ~PresenterTest() override {
+    presenter.reset();
+    window.reset();
+    if (isVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (oldDisplay)
+      setenv("DISPLAY", oldDisplay->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+  }
+
+  // False when SDL cannot show a window on the display.
+  bool OpenWindow(const char* renderDriver) {
+    if (const char* old = std::getenv("DISPLAY")) oldDisplay = old;
+    setenv("DISPLAY", display.name.c_str(), 1);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderDriver, SDL_HINT_OVERRIDE);
+    isVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!isVideoStarted) return false;
+    window = Owned(SDL_CreateWindow("Presenter", 0, 0, kSize.x, kSize.y, SDL_WINDOW_SHOWN));
+    if (!window) return false;
+    presenter = Presenter::For(*window);
+    return true;
+  }
+
+  static DrawList Scene(float turn) {
+    DrawList list;
+    list.Begin(kSize, Color::FromRgb(0x2c2144));
+    list.AddSliced(Sprite::Find("Test#Frame"), {}, {{6, 8}, {100, 60}}, {}, 0.4f);
+    list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({80 + turn, 56}, {1, 0.8f}, 20 + turn * 9),
+                   {{-30, -30}, {60, 60}}, Color::FromRgb(0xffc928).WithAlpha(0.8f));
+    list.PushClip({}, {{90, 0}, {70, 112}});
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{70, 40}, {60, 60}}, {Color::FromRgb(0x3fa7f5), Blend::Additive});
+    list.PopClip();
+    list.AddRect({}, {{0, 90}, {160, 10}}, Color::FromRgb(0x5fd84a).WithAlpha(0.5f));
+    return list;
+  }
+
+  static Texture Painted(const DrawList& list) {
+    Texture picture(list.Size());
+    PaintInto(picture, list);
+    return picture;
+  }
+
+  // What the display server shows in the window, as opaque pixels.
+  Texture Shown() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.get(), &info) || info.subsystem != SDL_SYSWM_X11) {
+      throw std::runtime_error("The window is not on an X display");
+    }
+    XSync(info.info.x11.display, False);
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, kSize.x, kSize.y, AllPlanes, ZPixmap);
+    if (!image) throw std::runtime_error("The window cannot be read back");
+    Texture shown(kSize);
+    for (int y = 0; y < kSize.y; ++y) {
+      for (int x = 0; x < kSize.x; ++x) shown.Row(y)[x] = 0xff000000 | (XGetPixel(image, x, y) & 0xffffff);
+    }
+    XDestroyImage(image);
+    return shown;
+  }
+
+  struct Difference {
+    double mean = 0;
+    double farShare = 0;
+  };
+  // The mean difference per channel, in levels, and the share of pixels that differ by more than `far` in a channel.
+  static Difference Compare(const Texture& a, const Texture& b, int far) {
+    int64_t total = 0, farPixels = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) {
+        int most = 0;
+        for (const int shift : {0, 8, 16}) {
+          const int difference = std::abs(int(a.Row(y)[x] >> shift & 0xff) - int(b.Row(y)[x] >> shift & 0xff));
+          total += difference;
+          most = std::max(most, difference);
+        }
+        farPixels += most > far;
+      }
+    }
+    const double pixels = double(a.Width()) * a.Height();
+    return {total / pixels / 3, farPixels / pixels};
+  }
+
+  static Texture Opaque(const Texture& picture) {
+    Texture opaque(picture.Size());
+    std::transform(picture.Row(0), picture.Row(picture.Height()), opaque.Row(0),
+                   [](Pixel pixel) { return pixel | 0xff000000; });
+    return opaque;
+  }
+
+  OwnDisplay display;
+  std::optional<std::string> oldDisplay;
+  bool isVideoStarted = false;
+  SdlPointer<SDL_Window> window;
+  std::unique_ptr<Presenter> presenter;
+};
+
+TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsAfterEveryChange) {
+  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
+  ASSERT_EQ(SDL_GetRenderer(window.get()), nullptr);
+
+  for (const float turn : {0.0f, 0.0f, 3.7f, 9.1f}) {
+    const DrawList list = Scene(turn);
+    presenter->Present(list, 0);
+    EXPECT_EQ(Compare(Shown(), Opaque(Painted(list)), 0).farShare, 0) << "turned by " << turn;
+  }
+}
+
+TEST_F(PresenterTest, TheGraphicsCardDrawsTheSameScreenAsThePainter) {
+#ifdef __SANITIZE_ADDRESS__
+  // The graphics driver keeps a little memory that it never frees, and is gone before the leaks are sought.
+  __lsan::ScopedDisabler driverMayLeak;
+#endif
+  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_GetRenderer(window.get());
+  ASSERT_NE(renderer, nullptr) << "No renderer was made for the card";
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  ASSERT_STREQ(info.name, "opengl");
+
+  for (const float turn : {0.0f, 5.3f}) {
+    const DrawList list = Scene(turn);
+    presenter->Present(list, 0);
+    // Edges may fall on the other side of a pixel, and the card filters with its own rounding.
+    const Difference difference = Compare(Shown(), Opaque(Painted(list)), 16);
+    EXPECT_LT(difference.mean, 1) << "turned by " << turn;
+    EXPECT_LT(difference.farShare, 0.005) << "turned by " << turn;
+  }
+}
+
+}  // namespace
