@@ -25,13 +25,16 @@ void TutorialCue::Describe(Description<TutorialCue>& d) {
   d.Field("funds", &TutorialCue::funds);
   d.Field("oreInView", &TutorialCue::oreInView);
   d.Field("speech", &TutorialCue::speech);
+  d.Field("pointToOre", &TutorialCue::pointToOre);
   d.Field("delay", &TutorialCue::delay);
 }
 
 void TutorialCue::OnLateFrame() {
   secondsDue = IsDue() ? secondsDue + Time::UnscaledDelta() : 0;
   SetShown(secondsDue > delay);
-  if (!pointer || !foundTarget) return;
+  if (!pointer) return;
+  if (pointToOre) return TurnPointerToOre();
+  if (!foundTarget) return;
 
   const Rect area = UIRect::AreaOf(*foundTarget);
   const Vector2 pivotToPoint = (area.position + area.size * pointAt) * Vector2(foundTarget->WorldScale());
@@ -40,7 +43,7 @@ void TutorialCue::OnLateFrame() {
 
 bool TutorialCue::IsDue() {
   return IsPlayerInPlace() && (!funds || funds->IsConditionMet()) && (target.empty() || FindTarget()) &&
-         (!oreInView || IsOreInView());
+         (!oreInView || IsOreInView() == *oreInView) && (!pointToOre || FindNearestOre());
 }
 
 bool TutorialCue::IsPlayerInPlace() const {
@@ -95,6 +98,46 @@ bool TutorialCue::IsOreInView() const {
     const Vector2 point(camera->WorldToScreenPoint(ToVector3(Vector2(cell))));
     return !(spoken && spoken->Contains(point)) && !IsUnderInterface(point, shown);
   });
+}
+
+// Searched again only when the hero reaches another cell or the ore found is dug out: nothing else
+// brings ore nearer.
+bool TutorialCue::FindNearestOre() {
+  GameContext& game = Contexts::sharedInstance().game;
+  const GameEntityPtr hero = game.heroEntity();
+  const GameEntityPtr dungeon = game.dungeonEntity();
+  if (!hero || !dungeon || !dungeon->hasDungeonMap()) return false;
+
+  const Vector2 from(hero->position().value);
+  const Vector2Int heroCell = DungeonExtensions::CellAt(from);
+  const DungeonMapComponent& map = dungeon->dungeonMap();
+  const bool isStillThere = nearestOre && !DungeonExtensions::OreRocksWithin(game, {Vector2(*nearestOre), {}}).empty();
+  if (isStillThere && heroCell == searchedFrom) return true;
+
+  searchedFrom = heroCell;
+  const std::vector<Vector2Int> ores = DungeonExtensions::OreRocksWithin(game, {{}, Vector2(map.size - 1)});
+  const auto distance = [from](Vector2Int cell) { return glm::distance(from, Vector2(cell)); };
+  const auto nearest = std::ranges::min_element(ores, {}, distance);
+  nearestOre = nearest == ores.end() ? std::nullopt : std::optional(*nearest);
+  return nearestOre.has_value();
+}
+
+// The pointer stands on the hero and turns so that its arrow, which points down at rest, points at the ore.
+void TutorialCue::TurnPointerToOre() {
+  constexpr float kQuarterTurn = 90;
+  const Ref<Camera> camera = Camera::Main();
+  const GameEntityPtr hero = Contexts::sharedInstance().game.heroEntity();
+  SceneObject* parent = pointer->Parent();
+  if (!camera || !hero || !nearestOre || !parent) return;
+
+  const Vector2 heroPoint(camera->WorldToScreenPoint(hero->position().value));
+  const Vector2 orePoint(camera->WorldToScreenPoint(ToVector3(Vector2(*nearestOre))));
+  const Vector2 local = Canvas::ToScreen(*parent).Inverse().Point(heroPoint);
+  pointer->SetPosition(ToVector3(parent->WorldMatrix().Point(local)));
+
+  const Vector2 direction = orePoint - heroPoint;
+  const float angle = glm::degrees(std::atan2(direction.y, direction.x)) + kQuarterTurn;
+  pointer->SetAngles({0, 0, angle});
 }
 
 void TutorialCue::SetShown(bool shown) {

@@ -25,6 +25,8 @@ class TutorialCue : public SceneComponent, public ITutorialStep {
   bool IsPlayerInPlace() const;
   bool FindTarget();
   bool IsOreInView() const;
+  bool FindNearestOre();
+  void TurnPointerToOre();
   void SetShown(bool shown);
 
   Ref<SceneObject> content;
@@ -37,14 +39,20 @@ class TutorialCue : public SceneComponent, public ITutorialStep {
   // Where on the target the pointer stands, as a fraction of its rectangle from the bottom left.
   Vector2 pointAt{0.5f, 0.5f};
   std::optional<CanAffordCurrencyTutorialConditionData> funds;
-  // For a cue that speaks of ore: a rock that holds some must be in view, and not under `speech`.
-  bool oreInView = false;
+  // For a cue that speaks of ore: true when a rock that holds some must be in view, and not under `speech`;
+  // false when none may be. Absent, ore does not matter.
+  std::optional<bool> oreInView;
   Ref<SceneObject> speech;
+  // Keeps `pointer` on the hero, turned toward the nearest rock that holds ore; due only while there is one.
+  bool pointToOre = false;
   // Real seconds for which all of that must have held.
   float delay = 0;
 
   std::string stepId;
   Ref<SceneObject> foundTarget;
+  // The nearest ore as last found, and the hero's cell it was found from.
+  std::optional<Vector2Int> nearestOre;
+  Vector2Int searchedFrom{};
   float secondsDue = 0;
   TutorialStepObjects stepObjects;
 };

@@ -139,8 +139,17 @@ TEST_F(ShippedFlows, TheGuideSpeaksOfOreOnlyWhileSomeShowsOnTheScreen) {
       player.RunFrames();
       isEverSpoken |= player.Sees("MineCue/Advice");
     }
-    EXPECT_EQ(isSpoken ? player.Sees("MineCue/Advice") : isEverSpoken, isSpoken)
-        << (oreCell ? fmt::format("ore at ({}, {})", oreCell->x, oreCell->y) : "no ore");
+    const std::string where = oreCell ? fmt::format("ore at ({}, {})", oreCell->x, oreCell->y) : "no ore";
+    EXPECT_EQ(isSpoken ? player.Sees("MineCue/Advice") : isEverSpoken, isSpoken) << where;
+
+    // Ore out of view, the guide turns an arrow on the hero toward it.
+    const bool isPointedAt = oreCell && !isSpoken;
+    ASSERT_EQ(player.Sees("SeekOreCue/Advice"), isPointedAt) << where;
+    if (!isPointedAt) continue;
+    const Vector2 hero(camera.WorldToScreenPoint(gameContext().heroEntity()->position().value));
+    const Vector2 ore(camera.WorldToScreenPoint(ToVector3(Vector2(*oreCell))));
+    const Vector2 arrow = middleOf(*Scene::Current().FindByName("SeekOreCue")->Find("Advice/Compass/Arrow"));
+    EXPECT_GT(glm::dot(Normalized(arrow - hero), Normalized(ore - hero)), std::cos(glm::radians(15.0f))) << where;
   }
 }
 
