@@ -331,6 +331,7 @@ Value Box(const Json& json) {
 
 Type DescribeValue() {
   Type type = Reflect::Basics<Value>(Kind::Other);
+  type.sharesContent = true;
   type.readJson = [](void* value, const Json& json, JsonContext&) { Reflect::Self<Value>(value) = Box(json); };
   type.writeJson = [](const void* value, Json& json) {
     const Value& boxed = Reflect::Self<Value>(value);

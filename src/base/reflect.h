@@ -259,6 +259,7 @@ void DescribeNullable(Type& type) {
   using Content = std::remove_cvref_t<decltype(*std::declval<T>())>;
   type.kind = Type::Kind::Nullable;
   type.element = &TypeOf<Content>;
+  if constexpr (kIsInstanceOf<T, std::shared_ptr>) type.sharesContent = !std::is_const_v<typename T::element_type>;
   type.clear = [](void* nullable) { Self<T>(nullable).reset(); };
   type.content = [](void* nullable) -> void* {
     return Self<T>(nullable) ? const_cast<Content*>(&*Self<T>(nullable)) : nullptr;

@@ -93,6 +93,9 @@ struct Type {
   void* (*entry)(void* map, const void* key) = nullptr;
   void* (*content)(void* nullable) = nullptr;
   void* (*emplace)(void* nullable) = nullptr;
+  // A copy points to the same content, which may change, rather than holding its own: a shared
+  // pointer to something not const, or a boxed value.
+  bool sharesContent = false;
 
   // Reference: points it at the candidate, or returns false when that is of another class.
   bool (*bind)(void* reference, Tracked* candidate) = nullptr;

@@ -1,5 +1,7 @@
 #include "host/scene/scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/process_state.h"
 #include "host/assets.h"
 #include "host/scene/authored_event.h"
@@ -52,9 +54,43 @@ class Probe : public SceneComponent {
   void OnStep() override { CallIfSet(onStep); }
 };
 
+struct Load {
+  int weight = 0;
+  std::vector<int> marks;
+};
+BOOST_DESCRIBE_STRUCT(Load, (), (weight, marks))
+
+// A field of each kind that a template's values come in, to tell whether instances share any of them.
+class Holder : public SceneComponent {
+ public:
+  static void Describe(Description<Holder>& d) {
+    d.Base<SceneComponent>();
+    d.Field("label", &Holder::label);
+    d.Field("marks", &Holder::marks);
+    d.Field("load", &Holder::load);
+    d.Field("maybe", &Holder::maybe);
+    d.Field("shared", &Holder::shared);
+    d.Field("sharedList", &Holder::sharedList);
+    d.Field("byName", &Holder::byName);
+    d.Field("boxed", &Holder::boxed);
+  }
+
+  std::string label;
+  std::vector<int> marks;
+  Load load;
+  std::optional<Load> maybe;
+  std::shared_ptr<Load> shared;
+  std::vector<std::shared_ptr<Load>> sharedList;
+  std::map<std::string, Load> byName;
+  Value boxed;
+};
+
 class SceneTest : public HostTest {
  protected:
-  SceneTest() { ComponentRegistry::Current().Add<Probe>(); }
+  SceneTest() {
+    ComponentRegistry::Current().Add<Probe>();
+    ComponentRegistry::Current().Add<Holder>();
+  }
 
   Probe& StartedProbe() {
     Probe& probe = SceneObject::Create("A").AddComponent<Probe>();
@@ -155,6 +191,38 @@ TEST_F(SceneTest, EachInstanceOfATemplateRefersToItsOwnObjects) {
     probe->other->onPoke.Invoke();
   }
   for (const Ref<Probe>& probe : made) EXPECT_EQ(probe->size, 6);
+}
+
+TEST_F(SceneTest, InstancesOfATemplateShareNoneOfTheirValues) {
+  WriteAsset("Prefabs/Holder.json", R"({"Holder": {"label": "ore", "marks": [1, 2], "load": {"weight": 3,
+      "marks": [4]}, "maybe": {"weight": 5}, "shared": {"weight": 6, "marks": [7]}, "sharedList": [{"weight": 8}],
+      "byName": {"a": {"weight": 9}}, "boxed": {"weight": 10}}})");
+  const ObjectTemplate holder = ObjectTemplate::Load("Prefabs/Holder");
+  const Ref<Holder> first = holder.Instantiate().GetComponent<Holder>();
+  const Ref<Holder> second = holder.Instantiate().GetComponent<Holder>();
+
+  // Changed in place, as a game changes its views' data.
+  first->label += "s";
+  first->marks.push_back(0);
+  first->load.marks.push_back(0);
+  first->maybe->weight = 0;
+  first->shared->weight = 0;
+  first->shared->marks.clear();
+  first->sharedList.front()->weight = 0;
+  first->byName["a"].weight = 0;
+  first->boxed.Get<Json>()["weight"] = 0;
+
+  for (const Ref<Holder>& later : {second, holder.Instantiate().GetComponent<Holder>()}) {
+    EXPECT_EQ(later->label, "ore");
+    EXPECT_EQ(later->marks, (std::vector{1, 2}));
+    EXPECT_EQ(later->load.marks, std::vector{4});
+    EXPECT_EQ(later->maybe->weight, 5);
+    EXPECT_EQ(later->shared->weight, 6);
+    EXPECT_EQ(later->shared->marks, std::vector{7});
+    EXPECT_EQ(later->sharedList.front()->weight, 8);
+    EXPECT_EQ(later->byName["a"].weight, 9);
+    EXPECT_EQ(later->boxed.Get<Json>()["weight"], 10);
+  }
 }
 
 TEST_F(SceneTest, InstancesMadeAheadAreHandedOutAsIfMadeThen) {

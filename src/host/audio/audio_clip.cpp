@@ -58,8 +58,9 @@ bool ReadLayout(std::span<const std::byte> bytes, AudioClip::Mapping& layout) {
   constexpr size_t kHeader = 12, kChunkHeader = 8, kShortestFormat = 16;
   if (bytes.size() < kHeader || !HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE")) return false;
 
-  bool hasFormat = false;
-  for (size_t at = kHeader; at + kChunkHeader <= bytes.size();) {
+  bool hasFormat = false, hasData = false;
+  size_t dataSize = 0;
+  for (size_t at = kHeader; at + kChunkHeader <= bytes.size() && !(hasFormat && hasData);) {
     const size_t size = Read32(bytes, at + 4), body = at + kChunkHeader;
     if (size > bytes.size() - body) return false;
     if (HasTag(bytes, at, "fmt ")) {
@@ -71,15 +72,18 @@ bool ReadLayout(std::span<const std::byte> bytes, AudioClip::Mapping& layout) {
                             Read16(bytes, body + 12) == layout.channels * sizeof(int16_t);
       if (!isMapped) return false;
       hasFormat = true;
-    } else if (HasTag(bytes, at, "data")) {
+    } else if (HasTag(bytes, at, "data") && !hasData) {
+      // Writers put the format first, but the order is free.
       layout.dataOffset = body;
-      layout.dataSize = size - size % (layout.channels * sizeof(int16_t));
-      return hasFormat;
+      dataSize = size;
+      hasData = true;
     }
     // Chunks are padded to an even length.
     at = body + size + size % 2;
   }
-  return false;
+  if (!hasFormat || !hasData) return false;
+  layout.dataSize = dataSize - dataSize % (layout.channels * sizeof(int16_t));
+  return true;
 }
 
 std::unique_ptr<AudioClip::Mapping> Map(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -30,9 +31,26 @@ struct Node {
   std::vector<Node> children;
 };
 
+// Whether a copy of a value holds all of its own parts, so that changing one instance's leaves every
+// other's as read. A type that holds itself is judged by the rest of it.
+bool CopiesApart(const Type& type, std::unordered_set<const Type*>& seen) {
+  if (type.sharesContent) return false;
+  if (!seen.insert(&type).second) return true;
+  if (type.element && !CopiesApart(type.element(), seen)) return false;
+  if (type.key && !CopiesApart(type.key(), seen)) return false;
+  return std::ranges::all_of(type.members, [&](const Member& member) {
+    return member.kind != Member::Kind::Field || !member.type || CopiesApart(member.type(), seen);
+  });
+}
+
+bool CopiesApart(const Type& type) {
+  std::unordered_set<const Type*> seen;
+  return CopiesApart(type, seen);
+}
+
 // What the instances of one template have read from its JSON, by the place in the JSON and the type
 // read: every later instance copies it rather than reading again. A null value was read afresh each
-// time, because it refers to objects of its own instance.
+// time, because it refers to objects of its own instance or a copy would share parts with the first.
 class ReadValues {
  public:
   struct Key {
@@ -244,7 +262,8 @@ class Instantiation final : public JsonContext {
 
     const int referencesBefore = referencesRead;
     ReadJsonAfresh(json, type, value, *this);
-    kept.Keep(key, referencesRead == referencesBefore ? type.clone(value) : nullptr);
+    const bool isOwn = referencesRead == referencesBefore && CopiesApart(type);
+    kept.Keep(key, isOwn ? type.clone(value) : nullptr);
   }
 
   void ReadReference(const Json& json, const Type& type, void* reference) override {

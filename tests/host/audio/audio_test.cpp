@@ -91,7 +91,12 @@ TEST_F(AudioTest, ReadsTheSamplesOfEveryLayoutAlike) {
       "RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x40\x1f\0\0\1\0\x08\0data\2\0\0\0\xc0\x40";
   constexpr char kCut[] =
       "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\x40\0\0\0\0\x40\0\xc0";
+  // The samples before the format.
+  constexpr char kDataFirst[] =
+      "RIFF\x28\0\0\0WAVEdata\4\0\0\0\0\x40\0\xc0"
+      "fmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0";
   WriteAsset("Sounds/Stereo.wav", {kStereo, sizeof kStereo - 1});
+  WriteAsset("Sounds/DataFirst.wav", {kDataFirst, sizeof kDataFirst - 1});
   WriteAsset("Sounds/Bytes.wav", {kBytes, sizeof kBytes - 1});
   WriteAsset("Sounds/Cut.wav", {kCut, sizeof kCut - 1});
 
@@ -99,6 +104,7 @@ TEST_F(AudioTest, ReadsTheSamplesOfEveryLayoutAlike) {
       {"Sounds/Stereo", 44100, {{0.5f, -0.5f}, {0.25f, 0}}},
       {"Sounds/Bytes", 8000, {Vector2(0.5f), Vector2(-0.5f)}},
       {"Sounds/Cut", 8000, {Vector2(0.5f), Vector2(-0.5f)}},
+      {"Sounds/DataFirst", 8000, {Vector2(0.5f), Vector2(-0.5f)}},
   };
   for (const auto& [path, rate, frames] : cases) {
     const auto clip = AudioClip::Load(path);
