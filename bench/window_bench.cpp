@@ -15,6 +15,7 @@
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "host/draw/draw_list.h"
+#include "host/draw/ready_sprites.h"
 #include "host/draw/stage.h"
 #include "host/platform/presenter.h"
 #include "host/platform/screen.h"
@@ -96,6 +97,7 @@ class LastMine : public GameTest, public Tracked {
     frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
     // As the window does with what is left of the frame.
     ObjectTemplate::PrepareReady(start + kFramePeriod - kSpareMargin);
+    ReadySprites::Prepare(start + kFramePeriod - kSpareMargin);
     const GameEntityPtr hero = gameContext().heroEntity();
     if (!startFrames && hero && hero->isUnitMoving()) startFrames = frameMilliseconds.size();
   }

@@ -3,6 +3,11 @@
 #include "app/components/components.h"
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
+#include "core/config/config_manager.h"
+#include "dungeon/rocks/rock_view_controller.h"
+#include "ecs/config.h"
+#include "ecs/meta.h"
+#include "host/draw/ready_sprites.h"
 #include "host/scene/object_template.h"
 #include "host/scene/scene.h"
 
@@ -11,7 +16,18 @@ namespace {
 constexpr char kFirstScene[] = "Init";
 
 // Templates that a run makes hundreds of in one frame, with about as many as the largest mine needs.
-constexpr std::pair<const char*, int> kMadeInBursts[] = {{"Prefabs/Game/Rock", 800}};
+constexpr char kRock[] = "Prefabs/Game/Rock";
+constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
+// What a run's first frames show, whose sprites are rasterised on the home screen.
+constexpr const char* kShownAtStart[] = {kRock, "Prefabs/Game/Hero", "Prefabs/Game/Drone", "Prefabs/Game/Pods/Pod"};
+
+// The mine that the next run goes down into.
+ObjectTemplate CurrentMine() {
+  MetaContext& meta = Contexts::sharedInstance().meta;
+  if (!meta.hasCurrentDungeon()) return {};
+  const ConfigEntityPtr dungeon = ConfigManager::GetConfig(meta.currentDungeon().id);
+  return dungeon && dungeon->hasPrefab() ? ObjectTemplate::Load(dungeon->prefab().path) : ObjectTemplate{};
+}
 
 }  // namespace
 
@@ -41,5 +57,11 @@ void StartGame(const StartOptions& options) {
   // The window makes them in the time its frames leave over, long before the first run.
   for (const auto& [path, count] : kMadeInBursts) {
     if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(count);
+  }
+  for (const char* path : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path));
+  ReadySprites::KeepFrom(&CurrentMine);
+  // A rock takes the looks of the mine it is in.
+  for (const char* name : {"Background", "Stone", "Ore"}) {
+    ReadySprites::KeepShownAs(ObjectTemplate::Load(kRock), name, [name] { return RockViewController::ShownBy(name); });
   }
 }

@@ -4,16 +4,19 @@
 
 #include <set>
 
+#include "host/draw/atlas.h"
 #include "host/draw/camera.h"
 #include "host/draw/changed_tiles.h"
 #include "host/draw/costume.h"
 #include "host/draw/font_finder.h"
 #include "host/draw/painter.h"
 #include "host/draw/particles.h"
+#include "host/draw/ready_sprites.h"
 #include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
+#include "host/scene/object_template.h"
 #include "support/host/host_test.h"
 
 namespace {
@@ -227,6 +230,38 @@ TEST_F(DrawTest, ALargeSpriteShowsAtOnceAndThenSharpens) {
   for (int tries = 0; tries < 2000 && texelsAcross() < 480; ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GE(texelsAcross(), 480);
+}
+
+// Each is too large to be rasterised in a live frame, which would show it coarse at first.
+TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Scaled", R"("scale": 5, "SpriteRenderer": {"sprite": "Test#Scaled"})"},
+      {"Sized", R"("children": [{"SpriteRenderer": {"sprite": "Test#Sized", "size": [5, 5]}}])"},
+      {"Tiled", R"("scale": 5, "SpriteRenderer": {"sprite": "Test#Tiled", "mode": "Tiled", "size": [1, 1]})"},
+      {"ByCell", R"("scale": 5, "SpriteByCell": {"sprites": ["Test#ByCell"]})"},
+  };
+  AddCamera().Object().SetTag("MainCamera");
+  for (const auto& [name, body] : kCases) {
+    SCOPED_TRACE(name);
+    // A sprite of its own, which no earlier case has put into the atlas.
+    WriteSprite(name, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    const std::string path = fmt::format("Prefabs/{}", name);
+    WriteAsset(path + ".json", fmt::format("{{{}}}", body));
+    ReadySprites::Keep(ObjectTemplate::Load(path));
+    bool isIn = false;
+    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isIn);
+
+    SceneObject& shown = ObjectTemplate::Load(path).Instantiate();
+    DrawList list;
+    Stage::Compose(list);
+    ASSERT_FALSE(list.Quads().empty());
+    EXPECT_GE(list.Quads().at(0).texels[1].x - list.Quads().at(0).texels[0].x, 480);
+    shown.Destroy();
+  }
 }
 
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {

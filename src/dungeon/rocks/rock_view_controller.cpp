@@ -8,6 +8,7 @@
 #include "core/game_services.h"
 #include "dungeon/run/dungeon_extensions.h"
 #include "ecs/config.h"
+#include "ecs/meta.h"
 #include "host/animation/animator.h"
 #include "host/draw/sprite_renderer.h"
 #include "tutorial/tutorial_service.h"
@@ -29,6 +30,40 @@ int RockViewController::DamageStage(double current, double max) {
   constexpr float kLastStage = Constants::Dungeon::ROCK_DAMAGE_STEP - 1;
   const float intactStages = std::floor(static_cast<float>(current / max) * kLastStage);
   return SaturatingCast(Clamp(kLastStage - intactStages, 0.0f, kLastStage));
+}
+
+namespace {
+
+// The objects of a rock that show its background, its stone and its ore.
+constexpr std::string_view kBackgroundName = "Background";
+constexpr std::string_view kStoneName = "Stone";
+constexpr std::string_view kOreName = "Ore";
+
+}  // namespace
+
+std::vector<const Sprite*> RockViewController::ShownBy(std::string_view objectName) {
+  MetaContext& meta = Contexts::sharedInstance().meta;
+  if (!meta.hasCurrentDungeon()) return {};
+  const ConfigEntityPtr dungeon = ConfigManager::GetConfig(meta.currentDungeon().id);
+  if (!dungeon || !dungeon->hasDungeonConfig()) return {};
+  const DungeonConfigComponent& config = dungeon->dungeonConfig();
+
+  std::vector<const Sprite*> sprites;
+  const auto addStages = [&](std::string_view image) {
+    for (int stage = 0; stage < Constants::Dungeon::ROCK_DAMAGE_STEP; ++stage) {
+      sprites.push_back(SpriteLoader::GetSprite(fmt::format("{}_{}", image, stage)));
+    }
+  };
+  if (objectName == kBackgroundName) addStages(Constants::Dungeon::ROCK_BACKGROUND);
+  if (objectName == kStoneName && !config.rockImage.empty()) addStages(config.rockImage);
+  if (objectName != kOreName) return sprites;
+  for (const std::vector<std::string>* entries : {&config.oreRocks, &config.specialOreRocks}) {
+    for (const std::string& entry : *entries) {
+      const ConfigEntityPtr rock = ConfigManager::GetConfig(entry.substr(0, entry.find(':')));
+      if (rock && rock->hasInfo()) sprites.push_back(SpriteLoader::GetSprite(rock->info().image));
+    }
+  }
+  return sprites;
 }
 
 void RockViewController::RegisterListeners(GameEntity& entity) {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dungeon/views/game_element_view_controller.h"
 
 class Animator;
 class SortingGroup;
+class Sprite;
 class SpriteRenderer;
 struct FlowEventArgs;
 struct StepChangedEventArgs;
@@ -18,6 +21,9 @@ class RockViewController : public GameElementViewController, public IHealthListe
 
   // From 0 at full health to 4 below a quarter of it.
   static int DamageStage(double current, double max);
+  // What the rocks of the current mine show, by the name of the object that shows it, in every stage.
+  // Empty while there is no current mine.
+  static std::vector<const Sprite*> ShownBy(std::string_view objectName);
 
   void RegisterListeners(GameEntity& entity) override;
   void DeregisterListeners(GameEntity& entity) override;

@@ -216,6 +216,18 @@ const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouet
   return levels[now] = Store(cache, [&] { return Rasterize(sprite, PixelsAt(cache, sprite, now), silhouette); });
 }
 
+bool Prepare(const Sprite& sprite, float pixelsPerUnit) {
+  Cache& cache = ProcessState<Cache>();
+  // As in a live picture with all its time still to spend, so that a large sprite holds nothing up.
+  const bool wasLive = std::exchange(cache.isLive, true);
+  const auto spent = std::exchange(cache.rasterTime, {});
+  Find(sprite, pixelsPerUnit, false);
+  cache.isLive = wasLive;
+  cache.rasterTime = spent;
+  const int level = LevelFor(pixelsPerUnit * kCanvasWidth / cache.screenSize.x);
+  return cache.sprites[&sprite].levels.contains(level);
+}
+
 const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette) {
   // Letters fall between pixels, and stay crisp only when drawn down from a larger picture.
   constexpr float kOversampling = 1.3f;

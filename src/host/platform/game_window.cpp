@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/draw/draw_list.h"
+#include "host/draw/ready_sprites.h"
 #include "host/draw/sdl_pointers.h"
 #include "host/draw/sprite.h"
 #include "host/draw/stage.h"
@@ -128,7 +129,10 @@ void GameWindow::Run() {
     // A late frame is not made up for with early ones.
     const Seconds period(Time::TargetFrameRate() > 0 ? 1.0 / Time::TargetFrameRate() : 0);
     nextFrame = std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(period), SteadyClock::now());
-    Log::Guard([&] { ObjectTemplate::PrepareReady(nextFrame - kSpareMargin); });
+    Log::Guard([&] {
+      ObjectTemplate::PrepareReady(nextFrame - kSpareMargin);
+      ReadySprites::Prepare(nextFrame - kSpareMargin);
+    });
     std::this_thread::sleep_until(nextFrame);
   }
 }

@@ -1,0 +1,29 @@
+// Sprites rasterised ahead, in the time that frames leave over, for templates that appear all at once:
+// when the first of their instances is drawn, its pictures are already in the atlas. The sizes come from
+// the main camera and the window as they are when the time is spare, so a resize is followed.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/scene/object_template.h"
+
+class Sprite;
+
+namespace ReadySprites {
+
+// Its sprites, and those of its children, at the size the main camera would show them.
+void Keep(const ObjectTemplate& made);
+// The same for whichever template the function names at the time; none while it names none.
+void KeepFrom(std::function<ObjectTemplate()> made);
+// Sprites that the sprite renderer of the named object in the template takes on while the game runs,
+// at that renderer's size. `sprites` is asked again each time, so that it may follow the game's state.
+void KeepShownAs(const ObjectTemplate& made, std::string objectName,
+                 std::function<std::vector<const Sprite*>()> sprites);
+// Rasterises what is not yet in the atlas until the deadline. A sprite too large for one frame is
+// finished on another thread and joins the atlas when it is next wanted. True when all is in.
+bool Prepare(std::chrono::steady_clock::time_point deadline);
+
+}  // namespace ReadySprites
