@@ -51,9 +51,12 @@ class Display {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  void Show() {
+  // Returns when the draw list was ready, so that a frame splits into game work, the list and painting.
+  Stopwatch::time_point Show() {
     Stage::Compose(list);
+    const Stopwatch::time_point listed = Stopwatch::now();
     presenter->Present(list, Screen::LeftMargin());
+    return listed;
   }
 
  private:
@@ -75,6 +78,8 @@ class LastMine : public GameTest, public Tracked {
     // The home screen as a player sees it before the tap.
     player.Wait(3);
     frameMilliseconds.clear();
+    gameMilliseconds.clear();
+    listMilliseconds.clear();
   }
 
   void Play() {
@@ -86,6 +91,8 @@ class LastMine : public GameTest, public Tracked {
   void TestBody() override {}
 
   std::vector<double> frameMilliseconds;
+  std::vector<double> gameMilliseconds;
+  std::vector<double> listMilliseconds;
   // From the tap until the hero first walks.
   std::optional<size_t> startFrames;
 
@@ -93,8 +100,12 @@ class LastMine : public GameTest, public Tracked {
   void ShowFrame(double seconds) {
     const Stopwatch::time_point start = Stopwatch::now();
     Host::Current().Frame(seconds);
-    display.Show();
-    frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+    const Stopwatch::time_point played = Stopwatch::now();
+    const Stopwatch::time_point listed = display.Show();
+    const Stopwatch::time_point shown = Stopwatch::now();
+    frameMilliseconds.push_back(Milliseconds(shown - start));
+    gameMilliseconds.push_back(Milliseconds(played - start));
+    listMilliseconds.push_back(Milliseconds(listed - played));
     // As the window does with what is left of the frame.
     ObjectTemplate::PrepareReady(start + kFramePeriod - kSpareMargin);
     ReadySprites::Prepare(start + kFramePeriod - kSpareMargin);
@@ -102,9 +113,19 @@ class LastMine : public GameTest, public Tracked {
     if (!startFrames && hero && hero->isUnitMoving()) startFrames = frameMilliseconds.size();
   }
 
+  static double Milliseconds(Stopwatch::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+  }
+
   Display display;
   Player player;
 };
+
+// The value below which the given share of the samples lies.
+double Percentile(std::vector<double> samples, size_t percent) {
+  std::ranges::sort(samples);
+  return samples[samples.size() * percent / 100];
+}
 
 void WholeFrameWithoutCard(benchmark::State& state) {
   const Vector2Int size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -116,12 +137,15 @@ void WholeFrameWithoutCard(benchmark::State& state) {
     const size_t startFrames = *mine.startFrames;
 
     const std::vector<double>& times = mine.frameMilliseconds;
-    std::vector<double> sorted = times;
-    std::ranges::sort(sorted);
-    state.counters["frames"] = static_cast<double>(sorted.size());
-    state.counters["p50Ms"] = sorted[sorted.size() / 2];
-    state.counters["p99Ms"] = sorted[sorted.size() * 99 / 100];
-    state.counters["maxMs"] = sorted.back();
+    state.counters["frames"] = static_cast<double>(times.size());
+    state.counters["p50Ms"] = Percentile(times, 50);
+    state.counters["p99Ms"] = Percentile(times, 99);
+    state.counters["maxMs"] = *std::ranges::max_element(times);
+    // Where a frame goes: the game's own work, then building the draw list; the rest is painting.
+    state.counters["gameP50Ms"] = Percentile(mine.gameMilliseconds, 50);
+    state.counters["gameP99Ms"] = Percentile(mine.gameMilliseconds, 99);
+    state.counters["listP50Ms"] = Percentile(mine.listMilliseconds, 50);
+    state.counters["listP99Ms"] = Percentile(mine.listMilliseconds, 99);
     state.counters["startFrames"] = static_cast<double>(startFrames);
     state.counters["startMaxMs"] = *std::max_element(times.begin(), times.begin() + startFrames);
   }

@@ -149,6 +149,97 @@ TEST_F(SceneTest, MovesMadeInStepsAreDrawnEvenly) {
   }
 }
 
+TEST_F(SceneTest, WhatIsDrawnBelowAMoveGlidesWithIt) {
+  Probe& probe = StartedProbe();
+  SceneObject& object = probe.Object();
+  SceneObject& child = Spawn(R"({"position": [0, 2]})", &object);
+  probe.onStep = [&] { object.SetLocalPosition(object.LocalPosition() + Vector3{1.2f, 0, 0}); };
+  RunFrames(3);
+  for (int frame = 0; frame < 12; ++frame) {
+    const float before = child.DrawnWorldMatrix().origin.x;
+    RunFrames();
+    EXPECT_NEAR(child.DrawnWorldMatrix().origin.x - before, 1, 0.001);
+    EXPECT_EQ(child.Position().x, object.LocalPosition().x);
+  }
+}
+
+// Whatever was asked of an object's place before, it is asked again after each kind of change above it.
+TEST_F(SceneTest, PlacesFollowEveryChangeAbove) {
+  struct Pin : IPlacement {
+    Vector3 PlacedPosition() const override { return at; }
+    void Place(Vector3 position) override { at = position; }
+    Vector3 at{0, 5, 0};
+  };
+  struct Case {
+    std::string change;
+    // `ask` reads the leaf's place in every way there is.
+    std::function<void(SceneObject& top, SceneObject& middle, SceneObject& elsewhere, Pin& pin,
+                       const std::function<void()>& ask)>
+        make;
+    Vector3 place;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](auto&, auto&, auto&, auto&, auto&) {}, {11, 6, 2}},
+      {"the top moves",
+       [](SceneObject& top, auto&, auto&, auto&, auto&) {
+         top.SetLocalPosition({20, 0, 3});
+       },
+       {21, 6, 4}},
+      {"the middle turns",
+       [](auto&, SceneObject& middle, auto&, auto&, auto&) {
+         middle.SetLocalAngles({0, 0, 90});
+       },
+       {9, 6, 2}},
+      {"the middle turns in the world",
+       [](auto&, SceneObject& middle, auto&, auto&, auto&) {
+         middle.SetAngles({0, 0, 90});
+       },
+       {9, 6, 2}},
+      {"the top grows",
+       [](SceneObject& top, auto&, auto&, auto&, auto&) {
+         top.SetLocalScale({2, 3, 1});
+       },
+       {12, 18, 2}},
+      {"the middle changes parents",
+       [](auto&, SceneObject& middle, SceneObject& elsewhere, auto&, auto&) { middle.SetParent(&elsewhere); },
+       {101, 106, 1}},
+      {"the middle is placed",
+       [](auto&, SceneObject& middle, auto&, Pin& pin, auto&) {
+         pin.at = {3, 5, 0};
+         middle.SetPlacement(&pin);
+       },
+       {14, 6, 2}},
+      {"the middle's placement moves on its own",
+       [](auto&, SceneObject& middle, auto&, Pin& pin, const auto& ask) {
+         middle.SetPlacement(&pin);
+         ask();
+         pin.at = {-4, 5, 0};
+       },
+       {7, 6, 2}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.change);
+    Pin pin;
+    SceneObject& top = Spawn(R"({"position": [10, 0, 1]})");
+    SceneObject& middle = Spawn(R"({"position": [0, 5]})", &top);
+    SceneObject& leaf = Spawn(R"({"position": [1, 1, 1]})", &middle);
+    SceneObject& elsewhere = Spawn(R"({"position": [100, 100]})");
+    const std::function<void()> ask = [&] {
+      leaf.Position();
+      leaf.WorldMatrix();
+      leaf.DrawnWorldMatrix();
+    };
+    ask();
+    test.make(top, middle, elsewhere, pin, ask);
+    const Vector3 expected = test.place;
+    EXPECT_LT(glm::distance(leaf.Position(), expected), 0.001);
+    EXPECT_LT(glm::distance(leaf.WorldMatrix().origin, Vector2(expected)), 0.001);
+    EXPECT_LT(glm::distance(leaf.DrawnWorldMatrix().origin, Vector2(expected)), 0.001);
+    ask();
+    middle.SetPlacement(nullptr);
+  }
+}
+
 TEST_F(SceneTest, ReparentingCanKeepTheWorldPlacement) {
   SceneObject& parent = Spawn(R"({"position": [3, 1], "scale": [-2, 4], "rotation": 90})");
   SceneObject& child = Spawn(R"({"position": [5, 7]})");

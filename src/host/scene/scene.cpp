@@ -48,6 +48,7 @@ void Scene::Load(const std::string& sceneName) {
   holder.Destroy();
   std::vector<Ref<SceneObject>>& loaded = loadedScenes[sceneName];
   for (SceneObject* root : sceneRoots) {
+    root->Unsettle();
     root->parent = nullptr;
     roots.push_back(root);
     loaded.push_back(root);

@@ -152,6 +152,7 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
   const Vector3 position = Position();
   const Vector3 angles = Angles();
   const Vector3 scale = WorldScale();
+  Unsettle();
   std::erase(Siblings(), this);
   parent = newParent;
   Siblings().push_back(this);
@@ -210,6 +211,7 @@ Ref<SceneObject> SceneObject::FindDescendant(std::string_view descendantName) co
 }
 
 void SceneObject::SetLocalPosition(Vector3 position) {
+  Unsettle();
   if (!Time::IsInStep()) {
     movedInStep = -1;
   } else if (movedInStep != Time::StepCount()) {
@@ -227,10 +229,16 @@ void SceneObject::SetLocalPosition(Vector3 position) {
 Vector3 SceneObject::Position() const {
   const Vector3 local = LocalPosition();
   if (!parent) return local;
+  if (knowsPosition) return knownPosition;
   float depth = local.z;
   for (const SceneObject* ancestor = parent; ancestor; ancestor = ancestor->parent)
     depth += ancestor->LocalPosition().z;
-  return ToVector3(parent->WorldMatrix().Point(local), depth);
+  const Vector3 position = ToVector3(parent->WorldMatrix().Point(local), depth);
+  if (Settle()) {
+    knownPosition = position;
+    knowsPosition = true;
+  }
+  return position;
 }
 
 void SceneObject::SetPosition(Vector3 position) {
@@ -240,13 +248,36 @@ void SceneObject::SetPosition(Vector3 position) {
 
 Vector3 SceneObject::Angles() const { return parent ? parent->Angles() + localAngles : localAngles; }
 
-void SceneObject::SetAngles(Vector3 angles) { localAngles = parent ? angles - parent->Angles() : angles; }
+void SceneObject::SetAngles(Vector3 angles) { SetLocalAngles(parent ? angles - parent->Angles() : angles); }
 
 Vector3 SceneObject::WorldScale() const { return parent ? parent->WorldScale() * localScale : localScale; }
 
 Affine SceneObject::LocalMatrix() const { return Affine::From(LocalPosition(), localAngles, localScale); }
 
-Affine SceneObject::WorldMatrix() const { return parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+void SceneObject::SetLocalScale(Vector3 scale) {
+  Unsettle();
+  localScale = scale;
+}
+
+void SceneObject::SetLocalAngles(Vector3 angles) {
+  Unsettle();
+  localAngles = angles;
+}
+
+void SceneObject::SetPlacement(IPlacement* newPlacement) {
+  Unsettle();
+  placement = newPlacement;
+}
+
+Affine SceneObject::WorldMatrix() const {
+  if (knowsWorldMatrix) return knownWorldMatrix;
+  const Affine matrix = parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  if (Settle()) {
+    knownWorldMatrix = matrix;
+    knowsWorldMatrix = true;
+  }
+  return matrix;
+}
 
 Vector3 SceneObject::DrawnLocalPosition() const {
   if (movedInStep == jumpedInStep || movedInStep != Time::StepCount()) return LocalPosition();
@@ -258,7 +289,8 @@ Vector3 SceneObject::DrawnPosition() const { return ToVector3(DrawnWorldMatrix()
 Affine SceneObject::DrawnLocalMatrix() const { return Affine::From(DrawnLocalPosition(), localAngles, localScale); }
 
 Affine SceneObject::DrawnWorldMatrix() const {
-  // Every sprite asks each frame, and most objects above it only stand somewhere.
+  if (knowsDrawnWorldMatrix) return knownDrawnWorldMatrix;
+  // Most objects above a sprite only stand somewhere.
   Affine matrix = DrawnLocalMatrix();
   for (const SceneObject* above = parent; above; above = above->parent) {
     if (above->localAngles == Vector3{} && above->localScale == Vector3{1, 1, 1}) {
@@ -267,10 +299,30 @@ Affine SceneObject::DrawnWorldMatrix() const {
       matrix = above->DrawnLocalMatrix() * matrix;
     }
   }
+  if (Settle()) {
+    knownDrawnWorldMatrix = matrix;
+    knowsDrawnWorldMatrix = true;
+  }
   return matrix;
 }
 
+// A settled object is not on its way anywhere, so it is drawn where it stands either way.
 void SceneObject::SkipInterpolation() { jumpedInStep = Time::StepCount(); }
+
+bool SceneObject::Settle() const {
+  if (isSettled) return true;
+  // A placed object follows its rectangle, and one that moved in this step is drawn on its way.
+  const bool isGliding = movedInStep == Time::StepCount() && movedInStep != jumpedInStep;
+  if (placement || isGliding || (parent && !parent->Settle())) return false;
+  isSettled = true;
+  return true;
+}
+
+void SceneObject::Unsettle() {
+  if (!isSettled) return;
+  isSettled = knowsPosition = knowsWorldMatrix = knowsDrawnWorldMatrix = false;
+  for (SceneObject* child : children) child->Unsettle();
+}
 
 SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, const Type& type) {
   component->sceneObject = this;

@@ -152,10 +152,10 @@ class SceneObject final : public Tracked {
   Vector3 LocalPosition() const { return placement ? placement->PlacedPosition() : localPosition; }
   void SetLocalPosition(Vector3 position);
   Vector3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vector3 scale) { localScale = scale; }
+  void SetLocalScale(Vector3 scale);
   // Degrees about x, y and z.
   Vector3 LocalAngles() const { return localAngles; }
-  void SetLocalAngles(Vector3 angles) { localAngles = angles; }
+  void SetLocalAngles(Vector3 angles);
   // The same in the world. Depth is the plain sum of the local z values.
   Vector3 Position() const;
   void SetPosition(Vector3 position);
@@ -164,7 +164,7 @@ class SceneObject final : public Tracked {
   Vector3 WorldScale() const;
   Affine LocalMatrix() const;
   Affine WorldMatrix() const;
-  void SetPlacement(IPlacement* newPlacement) { placement = newPlacement; }
+  void SetPlacement(IPlacement* newPlacement);
 
   // What is drawn. A move made in a fixed step is spread over the frames until the next step.
   Vector3 DrawnLocalPosition() const;
@@ -253,6 +253,11 @@ class SceneObject final : public Tracked {
   void RefreshActivity();
   void SpreadActivity(bool active, std::vector<SceneComponent*>& affected);
   void CollectSubtree(Inactive inactive, std::vector<SceneObject*>& found) const;
+  // Whether the object and all above it stand still until one of them is moved, so that what is
+  // worked out from their transforms may be kept. Marks the whole line of ancestors on the way.
+  bool Settle() const;
+  // Forgets what was kept here and below: the object is about to move.
+  void Unsettle();
 
   std::string name;
   std::string tag;
@@ -271,6 +276,17 @@ class SceneObject final : public Tracked {
   Vector3 positionBeforeStep{};
   int64_t movedInStep = -1;
   int64_t jumpedInStep = -1;
+
+  // Most of the world stands still, while drawing, sorting and physics ask for its transforms in
+  // every frame, each a walk up the hierarchy. A settled object keeps what they asked. An object is
+  // only settled below a settled parent, so unsettling stops wherever it finds one that is not.
+  mutable bool isSettled = false;
+  mutable bool knowsPosition = false;
+  mutable bool knowsWorldMatrix = false;
+  mutable bool knowsDrawnWorldMatrix = false;
+  mutable Vector3 knownPosition{};
+  mutable Affine knownWorldMatrix;
+  mutable Affine knownDrawnWorldMatrix;
 };
 
 template <class T>
