@@ -204,6 +204,29 @@ TEST_F(DrawTest, RepaintingTheChangedTilesKeepsThePictureOfAWholePaintingFrameAf
   }
 }
 
+TEST_F(DrawTest, AMovingQuadWhoseTexelsChangeIsRepaintedWhereItNowShowsSomething) {
+  // Mostly clear, so that most of the tiles that the quad reaches are left out; it drifts by less
+  // than a pixel a frame, as an idle animation does, and keeps its texels.
+  const auto cloud = std::make_shared<Texture>(Vector2Int{160, 160});
+  cloud->Row(20)[20] = kWhitePixel;
+  Texture kept({200, 200});
+  ChangedTiles tiles;
+  for (int frame = 0; frame < 8; ++frame) {
+    // A spot appears where the texels were clear, then another far from it.
+    if (frame == 3 || frame == 6) {
+      const int at = frame == 3 ? 120 : 70;
+      cloud->Row(at)[at + 10] = kWhitePixel;
+      cloud->MarkChanged({at, at + 1});
+    }
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(cloud, {}, {{10 + frame * 0.3f, 10}, {160, 160}});
+    PaintInto(kept, list, tiles.Compare(list));
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   const auto quadsWith = [](const char* sprite, float width, float alpha) {
     DrawList list;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace {
@@ -40,17 +41,6 @@ uint64_t PlaceDigest(uint64_t digest, const DrawList::Quad& quad) {
 }
 
 bool IsParallelogram(const Corners& corners) { return corners[0] + corners[2] == corners[1] + corners[3]; }
-
-// Whether the texels in the box, both corners included, are all clear.
-bool IsClear(const Texture& texture, Vector2Int min, Vector2Int max) {
-  for (int y = min.y; y <= max.y; ++y) {
-    const Pixel* row = texture.Row(y);
-    Pixel any = 0;
-    for (int x = min.x; x <= max.x; ++x) any |= row[x];
-    if (any != 0) return false;
-  }
-  return true;
-}
 
 // The pixels of the clip that the quad may paint, or more.
 Clip Reach(const DrawList::Quad& quad, const Clip& clip) {
@@ -109,6 +99,7 @@ void ChangedTiles::Digest(const DrawList& list) {
     }
   }
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
+  std::erase_if(counts, [this](const auto& entry) { return entry.second.frame != frame; });
   ++frame;
 }
 
@@ -134,6 +125,9 @@ const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, 
   const Texture& texture = *batch.texture;
   const Vector2 lastTexel = texture.Size() - 1;
   const Vector2 margin(kTexelMargin);
+  // The texels that each tile may show, both corners included, or none for a tile that must be painted.
+  std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
+  Vector2Int lowest = texture.Size(), highest{-1, -1};
   for (int y = first.y; y <= last.y; ++y) {
     for (int x = first.x; x <= last.x; ++x) {
       const Vector2 min = Vector2(glm::max(Vector2Int{x, y} * kSide, reach.min)) + 0.5f;
@@ -147,11 +141,64 @@ const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, 
       low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
       high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
       // Clamping also keeps what is not a number from being read as a place.
-      const bool isPlain = glm::all(glm::lessThanEqual(low, high));
-      coverage.tiles.push_back(!isPlain || !IsClear(texture, Vector2Int(low), Vector2Int(high)));
+      if (!glm::all(glm::lessThanEqual(low, high))) {
+        boxes.emplace_back();
+        continue;
+      }
+      boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
+      lowest = glm::min(lowest, Vector2Int(low));
+      highest = glm::max(highest, Vector2Int(high));
     }
   }
+  if (highest.x < 0) {
+    coverage.tiles.assign(boxes.size(), true);
+    return &coverage.tiles;
+  }
+
+  // Whole blocks of texels, so that a quad that moves by a little keeps the same region.
+  constexpr int kBlock = 32;
+  const Vector2Int regionMin = lowest / kBlock * kBlock;
+  const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
+  const Counts& region = CountsOf(texture, regionMin, regionMax);
+  const int across = region.max.x - region.min.x + 2;
+  const auto sum = [&](Vector2Int end) {
+    return region.sums[static_cast<size_t>(end.y - region.min.y) * across + (end.x - region.min.x)];
+  };
+  for (const auto& box : boxes) {
+    if (!box) {
+      coverage.tiles.push_back(true);
+      continue;
+    }
+    const auto& [low, high] = *box;
+    const uint32_t shown = sum(high + 1) - sum({low.x, high.y + 1}) - sum({high.x + 1, low.y}) + sum(low);
+    coverage.tiles.push_back(shown != 0);
+  }
   return &coverage.tiles;
+}
+
+const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vector2Int min, Vector2Int max) {
+  uint64_t key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
+  for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
+  Counts& found = counts[key];
+  found.frame = frame;
+  if (found.version == texture.Version() && found.min == min && found.max == max && !found.sums.empty()) return found;
+
+  found.version = texture.Version();
+  found.min = min;
+  found.max = max;
+  const int across = max.x - min.x + 2, down = max.y - min.y + 2;
+  found.sums.assign(static_cast<size_t>(across) * down, 0);
+  for (int y = min.y; y <= max.y; ++y) {
+    const Pixel* row = texture.Row(y);
+    uint32_t* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
+    uint32_t* sums = above + across;
+    uint32_t inRow = 0;
+    for (int x = min.x; x <= max.x; ++x) {
+      inRow += row[x] != 0;
+      sums[x - min.x + 1] = above[x - min.x + 1] + inRow;
+    }
+  }
+  return found;
 }
 
 // Runs of changed tiles in a row become boxes, and a box grows downwards while the row below has a

@@ -31,7 +31,19 @@ class ChangedTiles {
     uint64_t frame = 0;
   };
 
+  // How many texels of a region of a texture are not clear, summed from the region's top left to
+  // each texel, one row and column more than the region: whether a box is clear is then four reads.
+  // A quad that moves over the picture keeps its texels, and so its counts.
+  struct Counts {
+    uint64_t version = 0;
+    Vector2Int min{};
+    Vector2Int max{};
+    std::vector<uint32_t> sums;
+    uint64_t frame = 0;
+  };
+
   void Digest(const DrawList& list);
+  const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max);
   const std::vector<bool>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
                                       const DrawList::Clip& reach, uint64_t key);
   void Join(const std::vector<bool>& changed);
@@ -42,5 +54,6 @@ class ChangedTiles {
   std::vector<uint64_t> next;
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
+  std::unordered_map<uint64_t, Counts> counts;
   uint64_t frame = 0;
 };

@@ -18,6 +18,7 @@
 
 #include "base/process_state.h"
 #include "host/draw/draw_list.h"
+#include "host/thread_crew.h"
 
 namespace {
 
@@ -447,7 +448,7 @@ void PaintInto(Texture& target, const DrawList& list) {
 }
 
 void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
-  // A helper thread costs more to start than a few bands of pixels take to paint.
+  // Waking a helper thread costs more than a few bands of pixels take to paint.
   constexpr int64_t kPixelsForAHelper = 96 * 540;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Kernels& kernels = *ProcessState<Choice>().path->kernels;
@@ -480,9 +481,8 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
   const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(parts), 1 + pixels / kPixelsForAHelper});
-  std::vector<std::jthread> helpers;
-  for (int64_t i = 1; i < threads; ++i) helpers.emplace_back(paintParts);
-  paintParts();
-  helpers.clear();
+  // The helpers sleep between pictures rather than start for each.
+  static ThreadCrew crew(kMostThreads - 1);
+  crew.Run(static_cast<int>(threads - 1), paintParts);
   target.MarkChanged(rows);
 }

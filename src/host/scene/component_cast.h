@@ -25,3 +25,13 @@ T* ComponentAs(SceneComponent* component) {
   if (known->second == kNone) return nullptr;
   return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + known->second);
 }
+
+// The object's first component that is a T, as `SceneObject::FindComponent` finds it, for searches
+// made every frame.
+template <class T>
+T* FindComponentAs(const SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    if (T* match = ComponentAs<T>(component.get())) return match;
+  }
+  return nullptr;
+}

@@ -30,14 +30,6 @@ void ForEachEnabled(const SceneObject& object, Visit visit) {
 }
 
 template <class T>
-T* FindAny(const SceneObject& object) {
-  for (const auto& component : object.Components()) {
-    if (T* match = ComponentAs<T>(component.get())) return match;
-  }
-  return nullptr;
-}
-
-template <class T>
 T* FindEnabled(const SceneObject& object) {
   T* found = nullptr;
   ForEachEnabled<T>(object, [&found](T& match) { found = &match; });
@@ -56,7 +48,7 @@ void Collect(ShownObject shown, std::vector<ShownObject>& list) {
     ShownObject below = shown;
     below.object = child;
     below.toCanvas = shown.toCanvas * child->DrawnLocalMatrix();
-    if (const UIRect* rect = FindAny<UIRect>(*child)) below.area = rect->Area();
+    if (const UIRect* rect = FindComponentAs<UIRect>(*child)) below.area = rect->Area();
     Collect(below, list);
   }
 }
@@ -164,7 +156,7 @@ void Canvas::Describe(Description<Canvas>& d) {
 
 Canvas* Canvas::RootOf(const SceneObject& object) {
   Canvas* outer = object.Parent() ? RootOf(*object.Parent()) : nullptr;
-  return outer ? outer : object.FindComponent<Canvas>();
+  return outer ? outer : FindComponentAs<Canvas>(object);
 }
 
 Affine Canvas::ToScreen(const SceneObject& object) {

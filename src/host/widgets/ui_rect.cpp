@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
+#include "host/scene/component_cast.h"
 #include "host/widgets/canvas.h"
 
 namespace {
@@ -102,7 +103,7 @@ void UIRect::ReadJson(const Json& json, JsonContext& context) {
 }
 
 UIRect& UIRect::Of(SceneObject& object) {
-  if (UIRect* own = object.FindComponent<UIRect>()) return *own;
+  if (UIRect* own = FindComponentAs<UIRect>(object)) return *own;
   return object.AddComponent<UIRect>([](UIRect& added) {
     added.SetAnchors({0, 0}, {1, 1});
     added.sizeDelta = {};
@@ -111,7 +112,7 @@ UIRect& UIRect::Of(SceneObject& object) {
 }
 
 Rect UIRect::AreaOf(const SceneObject& object) {
-  if (const UIRect* own = object.FindComponent<UIRect>()) return own->Area();
+  if (const UIRect* own = FindComponentAs<UIRect>(object)) return own->Area();
   return object.Parent() ? AreaOf(*object.Parent()) : Rect{};
 }
 

@@ -1,0 +1,67 @@
+#include "host/thread_crew.h"
+
+#include <algorithm>
+
+ThreadCrew::~ThreadCrew() {
+  {
+    const std::lock_guard lock(mutex);
+    isStopping = true;
+  }
+  wake.notify_all();
+  for (std::thread& thread : threads) thread.join();
+}
+
+void ThreadCrew::Run(int helpers, const std::function<void()>& work) {
+  const std::unique_lock ownTurn(turn, std::try_to_lock);
+  helpers = ownTurn ? std::clamp(helpers, 0, size) : 0;
+  if (helpers == 0) return work();
+
+  {
+    const std::lock_guard lock(mutex);
+    while (std::ssize(threads) < helpers) threads.emplace_back([this] { Serve(); });
+    this->work = &work;
+    waiting = helpers;
+    failure = nullptr;
+  }
+  wake.notify_all();
+
+  std::exception_ptr own;
+  try {
+    work();
+  } catch (...) {
+    own = std::current_exception();
+  }
+  std::unique_lock lock(mutex);
+  waiting = 0;
+  finished.wait(lock, [this] { return running == 0; });
+  this->work = nullptr;
+  if (!own) own = std::exchange(failure, nullptr);
+  lock.unlock();
+  if (own) std::rethrow_exception(own);
+}
+
+int ThreadCrew::Started() const {
+  const std::lock_guard lock(mutex);
+  return static_cast<int>(threads.size());
+}
+
+void ThreadCrew::Serve() {
+  std::unique_lock lock(mutex);
+  while (true) {
+    wake.wait(lock, [this] { return isStopping || waiting > 0; });
+    if (isStopping) return;
+    --waiting;
+    ++running;
+    const std::function<void()>& task = *work;
+    lock.unlock();
+    std::exception_ptr thrown;
+    try {
+      task();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    lock.lock();
+    if (thrown && !failure) failure = thrown;
+    if (--running == 0) finished.notify_all();
+  }
+}

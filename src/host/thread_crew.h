@@ -1,0 +1,42 @@
+// A few threads that join the calling one in a piece of work and sleep in between, for work done in
+// every frame, where starting threads each time would cost more than they save.
+#pragma once
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ThreadCrew {
+ public:
+  explicit ThreadCrew(int size) : size(size) {}
+  ThreadCrew(const ThreadCrew&) = delete;
+  ~ThreadCrew();
+
+  // Runs `work` on the calling thread and at once on up to `helpers` threads of the crew, and returns
+  // when every run has ended, throwing what the first that failed threw. The work shares itself out
+  // among its runs: once the caller's own run ends, a helper that has not begun yet is not waited for.
+  // While the crew works for another thread, the caller's run is the only one.
+  void Run(int helpers, const std::function<void()>& work);
+
+  // How many threads the crew has started: as many as the most helpers that a run has had.
+  int Started() const;
+
+ private:
+  void Serve();
+
+  const int size;
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable finished;
+  const std::function<void()>* work = nullptr;
+  // Runs asked for that no helper has begun, and runs under way.
+  int waiting = 0;
+  int running = 0;
+  std::exception_ptr failure;
+  bool isStopping = false;
+  std::mutex turn;
+  std::vector<std::thread> threads;
+};

@@ -1,0 +1,101 @@
+#include "host/thread_crew.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Each run of the work waits for the others to begin, so a crew that failed to wake its helpers, or
+// returned before they ended, would never finish or would be caught by the counts.
+class Meeting {
+ public:
+  explicit Meeting(int runs) : runs(runs) {}
+
+  void Attend() {
+    std::unique_lock lock(mutex);
+    seen.insert(std::this_thread::get_id());
+    ++arrived;
+    met.notify_all();
+    met.wait(lock, [this] { return arrived >= runs; });
+    ++left;
+  }
+
+  int runs;
+  std::mutex mutex;
+  std::condition_variable met;
+  std::set<std::thread::id> seen;
+  int arrived = 0;
+  int left = 0;
+};
+
+TEST(ThreadCrewTest, HelpersJoinEachRunAndTheCrewStartsThemOnce) {
+  ThreadCrew crew(3);
+  for (int round = 0; round < 40; ++round) {
+    const int helpers = round % 4;
+    Meeting meeting(1 + helpers);
+    crew.Run(helpers, [&] { meeting.Attend(); });
+    EXPECT_EQ(meeting.left, 1 + helpers) << "round " << round;
+    EXPECT_EQ(std::ssize(meeting.seen), 1 + helpers) << "round " << round;
+    EXPECT_TRUE(meeting.seen.contains(std::this_thread::get_id()));
+  }
+  EXPECT_EQ(crew.Started(), 3);
+
+  // No more helpers than the crew has.
+  Meeting all(4);
+  crew.Run(9, [&] { all.Attend(); });
+  EXPECT_EQ(all.left, 4);
+  EXPECT_EQ(crew.Started(), 3);
+}
+
+TEST(ThreadCrewTest, AFailureOnAnyThreadReachesTheCallerOnceAllRunsHaveEnded) {
+  ThreadCrew crew(2);
+  for (const bool failsOnCaller : {false, true}) {
+    Meeting meeting(3);
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto work = [&] {
+      meeting.Attend();
+      if ((std::this_thread::get_id() == caller) == failsOnCaller) throw std::range_error("no");
+    };
+    EXPECT_THROW(crew.Run(2, work), std::range_error) << failsOnCaller;
+    EXPECT_EQ(meeting.left, 3);
+  }
+  // The crew works on after a failure.
+  Meeting after(3);
+  crew.Run(2, [&] { after.Attend(); });
+  EXPECT_EQ(after.left, 3);
+}
+
+TEST(ThreadCrewTest, WhileTheCrewWorksForOneThreadAnotherRunsAlone) {
+  ThreadCrew crew(2);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool isOtherDone = false;
+  std::set<std::thread::id> otherRuns;
+  std::thread::id otherThread;
+
+  crew.Run(1, [&] {
+    std::unique_lock lock(mutex);
+    if (otherThread != std::thread::id{}) return;
+    std::thread other([&] {
+      crew.Run(2, [&] {
+        const std::lock_guard inner(mutex);
+        otherRuns.insert(std::this_thread::get_id());
+      });
+      const std::lock_guard inner(mutex);
+      isOtherDone = true;
+      changed.notify_all();
+    });
+    otherThread = other.get_id();
+    changed.wait(lock, [&] { return isOtherDone; });
+    lock.unlock();
+    other.join();
+  });
+  EXPECT_EQ(otherRuns, std::set{otherThread});
+}
+
+}  // namespace
