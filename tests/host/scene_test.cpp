@@ -85,6 +85,34 @@ class Holder : public SceneComponent {
   Value boxed;
 };
 
+// Interfaces that lie at different places within the components that have them.
+class IWeighed {
+ public:
+  virtual int Weight() const = 0;
+
+ protected:
+  ~IWeighed() = default;
+};
+class ILabelled {
+ public:
+  virtual std::string Label() const = 0;
+
+ protected:
+  ~ILabelled() = default;
+};
+
+class Weighed : public SceneComponent, public IWeighed {
+ public:
+  static void Describe(Description<Weighed>& d) { d.Base<SceneComponent>(); }
+  int Weight() const override { return 1; }
+};
+class LabelledAndWeighed : public SceneComponent, public ILabelled, public IWeighed {
+ public:
+  static void Describe(Description<LabelledAndWeighed>& d) { d.Base<SceneComponent>(); }
+  std::string Label() const override { return "crate"; }
+  int Weight() const override { return 2; }
+};
+
 class SceneTest : public HostTest {
  protected:
   SceneTest() {
@@ -146,6 +174,32 @@ TEST_F(SceneTest, MovesMadeInStepsAreDrawnEvenly) {
     const float before = object.DrawnPosition().x;
     RunFrames();
     EXPECT_NEAR(object.DrawnPosition().x - before, 1, 0.001);
+  }
+}
+
+TEST_F(SceneTest, ComponentsAreFoundByClassAndByInterfaceAlike) {
+  SceneObject& mixed = SceneObject::Create("Mixed");
+  mixed.AddComponent<Probe>();
+  mixed.AddComponent<LabelledAndWeighed>();
+  mixed.AddComponent<Weighed>();
+  SceneObject& plain = SceneObject::Create("Plain", &mixed);
+  plain.AddComponent<Weighed>();
+
+  const auto weights = [](const std::vector<IWeighed*>& found) {
+    std::vector<int> result;
+    for (const IWeighed* each : found) result.push_back(each->Weight());
+    return result;
+  };
+  // The second time round, every class has been seen before.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THAT(weights(mixed.GetComponents<IWeighed>()), ElementsAre(2, 1));
+    EXPECT_THAT(weights(mixed.GetComponentsInChildren<IWeighed>()), ElementsAre(2, 1, 1));
+    EXPECT_EQ(mixed.FindComponent<IWeighed>()->Weight(), 2);
+    EXPECT_EQ(mixed.FindComponent<ILabelled>()->Label(), "crate");
+    EXPECT_EQ(mixed.FindComponent<ILabelled>(), dynamic_cast<ILabelled*>(mixed.FindComponent<LabelledAndWeighed>()));
+    EXPECT_EQ(plain.FindComponent<ILabelled>(), nullptr);
+    EXPECT_EQ(plain.FindComponent<Probe>(), nullptr);
+    EXPECT_EQ(plain.GetComponentInParents<ILabelled>()->Label(), "crate");
   }
 }
 

@@ -10,7 +10,6 @@
 #include "host/host.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
-#include "host/scene/component_cast.h"
 #include "host/widgets/pointer.h"
 #include "host/widgets/ui_rect.h"
 
