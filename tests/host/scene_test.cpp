@@ -52,6 +52,7 @@ class Probe : public SceneComponent {
   void OnApplicationPause(bool paused) override { Tell(paused ? "pause" : "resume"); }
   void OnApplicationQuit() override { Tell("quit"); }
   void OnStep() override { CallIfSet(onStep); }
+  void OnParentChanged() override { Tell("moved"); }
 };
 
 struct Load {
@@ -210,6 +211,31 @@ TEST_F(SceneTest, ReparentingCanKeepTheWorldPlacement) {
   EXPECT_LT(glm::distance(child.Position(), Vector3(5, 7, 0)), 0.001);
   EXPECT_EQ(child.WorldScale(), Vector3(1, 1, 1));
   EXPECT_THROW(parent.SetParent(&child), std::logic_error);
+
+  // By default the local placement stays as it was.
+  SceneObject& other = Spawn(R"({"position": [2, 2]})");
+  other.SetParent(&parent);
+  EXPECT_EQ(other.LocalPosition(), Vector3(2, 2, 0));
+  EXPECT_NE(other.Position(), Vector3(2, 2, 0));
+}
+
+TEST_F(SceneTest, AMoveIsToldToTheComponentsBelowWhoseHooksHaveBegun) {
+  SceneObject& home = SceneObject::Create("Home");
+  SceneObject& mover = SceneObject::Create("Mover");
+  mover.AddComponent<Probe>();
+  SceneObject::Create("Child", &mover).AddComponent<Probe>();
+  SceneObject& asleep = SceneObject::Create("Asleep", &mover, false);
+  asleep.AddComponent<Probe>();
+  TakeNotes();
+
+  mover.SetParent(&home);
+  EXPECT_THAT(TakeNotes(), ElementsAre("Mover moved", "Child moved"));
+  asleep.SetParent(&home);
+  EXPECT_THAT(TakeNotes(), IsEmpty());
+  asleep.SetActive(true);
+  TakeNotes();
+  asleep.SetParent(&mover);
+  EXPECT_THAT(TakeNotes(), ElementsAre("Asleep moved"));
 }
 
 TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {

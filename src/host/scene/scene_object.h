@@ -275,6 +275,7 @@ class SceneObject final : public Tracked {
   void RefreshActivity();
   void SpreadActivity(bool active, std::vector<SceneComponent*>& affected);
   void CollectSubtree(Inactive inactive, std::vector<SceneObject*>& found) const;
+  bool HasCreatedComponents() const;
 
   std::string name;
   std::string tag;
