@@ -38,6 +38,18 @@ TEST_F(MapGeneratorTest, NeighboursAreCountedAlikeInsideAndOnTheBorder) {
   }
 }
 
+TEST_F(MapGeneratorTest, SmoothingFollowsTheRocksAroundEachCellUpToTheBorder) {
+  RockGrid map(6, 5);
+  for (Vector2Int cell : map.Cells()) map[cell] = (cell.x * 5 + cell.y * 3 + cell.x * cell.y) % 7 < 4;
+
+  const RockGrid smoothed = MapGenerator::Smoothed(map);
+  for (Vector2Int cell : map.Cells()) {
+    const int rocks = map.CountNeighbours(cell, RockGrid::kStandardRock);
+    const int expected = rocks > 4 ? RockGrid::kStandardRock : rocks < 4 ? RockGrid::kFree : map[cell];
+    EXPECT_EQ(smoothed[cell], expected) << cell.x << "," << cell.y;
+  }
+}
+
 TEST_F(MapGeneratorTest, FifteenPercentOfTheEdgeTilesAreFreed) {
   for (const auto& [edgeTiles, freed] : {std::pair{6, 0}, {7, 1}, {100, 15}}) {
     // Of two rows of rock, only the one beside the free row is an edge.

@@ -61,18 +61,6 @@ void GrowCluster(RockGrid& map, Vector2Int seed, int type, int points) {
   }
 }
 
-RockGrid Smoothed(const RockGrid& map) {
-  constexpr int kBalance = 4;
-  RockGrid smoothed = map;
-  for (Vector2Int cell{}; cell.x < map.Size().x; ++cell.x) {
-    for (cell.y = 0; cell.y < map.Size().y; ++cell.y) {
-      const int rocks = map.CountNeighbours(cell, kRock);
-      if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
-    }
-  }
-  return smoothed;
-}
-
 bool CanSeedOre(const RockGrid& map, Vector2Int cell) {
   return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0;
 }
@@ -128,6 +116,33 @@ bool IsNearAnotherType(const RockGrid& map, Vector2Int cell) {
 }  // namespace
 
 namespace MapGenerator {
+
+RockGrid Smoothed(const RockGrid& map) {
+  constexpr int kBalance = 4;
+  const Vector2Int size = map.Size();
+  const auto isRock = [&](int x, int y) { return y >= 0 && y < size.y && map.At({x, y}) == kRock; };
+  // Of each cell and the two beside it in its column, how many are rock: the eight around a cell are
+  // then three such counts side by side, less the cell itself.
+  std::vector<int> columnRocks(static_cast<size_t>(size.x) * size.y);
+  for (int x = 0; x < size.x; ++x) {
+    for (int y = 0; y < size.y; ++y) {
+      columnRocks[static_cast<size_t>(x) * size.y + y] = isRock(x, y - 1) + isRock(x, y) + isRock(x, y + 1);
+    }
+  }
+  const auto columnCount = [&](int x, int y) {
+    return x >= 0 && x < size.x ? columnRocks[static_cast<size_t>(x) * size.y + y] : 0;
+  };
+
+  RockGrid smoothed = map;
+  for (Vector2Int cell{}; cell.x < size.x; ++cell.x) {
+    for (cell.y = 0; cell.y < size.y; ++cell.y) {
+      const int rocks = columnCount(cell.x - 1, cell.y) + columnCount(cell.x, cell.y) +
+                        columnCount(cell.x + 1, cell.y) - isRock(cell.x, cell.y);
+      if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
+    }
+  }
+  return smoothed;
+}
 
 RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations) {
   constexpr float kDensity = 5;

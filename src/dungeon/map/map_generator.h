@@ -48,6 +48,8 @@ class RockGrid {
 namespace MapGenerator {
 
 RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations);
+// A cell among more than four rocks becomes rock, among fewer becomes free, and otherwise stays.
+RockGrid Smoothed(const RockGrid& map);
 // Frees a share of the rocks that border on open floor, which roughens the walls and opens passages.
 void DisconnectClusters(RockGrid& map);
 
