@@ -19,6 +19,37 @@ TEST_F(MapGeneratorTest, TheFillRateDecidesHowMuchIsRock) {
   EXPECT_GT(dense, sparse * 3 / 2);
 }
 
+TEST_F(MapGeneratorTest, NeighboursAreCountedAlikeInsideAndOnTheBorder) {
+  // A pattern with no symmetry, on a grid that is not square.
+  RockGrid map(7, 5);
+  for (Vector2Int cell : map.Cells()) map[cell] = (cell.x * 3 + cell.y * cell.y) % 4 == 0 ? 2 : cell.x % 2;
+
+  for (Vector2Int cell : map.Cells()) {
+    for (int type : {0, 1, 2}) {
+      int expected = 0;
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          const Vector2Int other = cell + Vector2Int{dx, dy};
+          if ((dx || dy) && map.Contains(other) && map[other] == type) ++expected;
+        }
+      }
+      EXPECT_EQ(map.CountNeighbours(cell, type), expected) << cell.x << "," << cell.y << " type " << type;
+    }
+  }
+}
+
+TEST_F(MapGeneratorTest, SmoothingFollowsTheRocksAroundEachCellUpToTheBorder) {
+  RockGrid map(6, 5);
+  for (Vector2Int cell : map.Cells()) map[cell] = (cell.x * 5 + cell.y * 3 + cell.x * cell.y) % 7 < 4;
+
+  const RockGrid smoothed = MapGenerator::Smoothed(map);
+  for (Vector2Int cell : map.Cells()) {
+    const int rocks = map.CountNeighbours(cell, RockGrid::kStandardRock);
+    const int expected = rocks > 4 ? RockGrid::kStandardRock : rocks < 4 ? RockGrid::kFree : map[cell];
+    EXPECT_EQ(smoothed[cell], expected) << cell.x << "," << cell.y;
+  }
+}
+
 TEST_F(MapGeneratorTest, FifteenPercentOfTheEdgeTilesAreFreed) {
   for (const auto& [edgeTiles, freed] : {std::pair{6, 0}, {7, 1}, {100, 15}}) {
     // Of two rows of rock, only the one beside the free row is an edge.

@@ -52,6 +52,7 @@ class Probe : public SceneComponent {
   void OnApplicationPause(bool paused) override { Tell(paused ? "pause" : "resume"); }
   void OnApplicationQuit() override { Tell("quit"); }
   void OnStep() override { CallIfSet(onStep); }
+  void OnParentChanged() override { Tell("moved"); }
 };
 
 struct Load {
@@ -83,6 +84,34 @@ class Holder : public SceneComponent {
   std::vector<std::shared_ptr<Load>> sharedList;
   std::map<std::string, Load> byName;
   Value boxed;
+};
+
+// Interfaces that lie at different places within the components that have them.
+class IWeighed {
+ public:
+  virtual int Weight() const = 0;
+
+ protected:
+  ~IWeighed() = default;
+};
+class ILabelled {
+ public:
+  virtual std::string Label() const = 0;
+
+ protected:
+  ~ILabelled() = default;
+};
+
+class Weighed : public SceneComponent, public IWeighed {
+ public:
+  static void Describe(Description<Weighed>& d) { d.Base<SceneComponent>(); }
+  int Weight() const override { return 1; }
+};
+class LabelledAndWeighed : public SceneComponent, public ILabelled, public IWeighed {
+ public:
+  static void Describe(Description<LabelledAndWeighed>& d) { d.Base<SceneComponent>(); }
+  std::string Label() const override { return "crate"; }
+  int Weight() const override { return 2; }
 };
 
 class SceneTest : public HostTest {
@@ -240,6 +269,32 @@ TEST_F(SceneTest, PlacesFollowEveryChangeAbove) {
   }
 }
 
+TEST_F(SceneTest, ComponentsAreFoundByClassAndByInterfaceAlike) {
+  SceneObject& mixed = SceneObject::Create("Mixed");
+  mixed.AddComponent<Probe>();
+  mixed.AddComponent<LabelledAndWeighed>();
+  mixed.AddComponent<Weighed>();
+  SceneObject& plain = SceneObject::Create("Plain", &mixed);
+  plain.AddComponent<Weighed>();
+
+  const auto weights = [](const std::vector<IWeighed*>& found) {
+    std::vector<int> result;
+    for (const IWeighed* each : found) result.push_back(each->Weight());
+    return result;
+  };
+  // The second time round, every class has been seen before.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THAT(weights(mixed.GetComponents<IWeighed>()), ElementsAre(2, 1));
+    EXPECT_THAT(weights(mixed.GetComponentsInChildren<IWeighed>()), ElementsAre(2, 1, 1));
+    EXPECT_EQ(mixed.FindComponent<IWeighed>()->Weight(), 2);
+    EXPECT_EQ(mixed.FindComponent<ILabelled>()->Label(), "crate");
+    EXPECT_EQ(mixed.FindComponent<ILabelled>(), dynamic_cast<ILabelled*>(mixed.FindComponent<LabelledAndWeighed>()));
+    EXPECT_EQ(plain.FindComponent<ILabelled>(), nullptr);
+    EXPECT_EQ(plain.FindComponent<Probe>(), nullptr);
+    EXPECT_EQ(plain.GetComponentInParents<ILabelled>()->Label(), "crate");
+  }
+}
+
 TEST_F(SceneTest, ReparentingCanKeepTheWorldPlacement) {
   SceneObject& parent = Spawn(R"({"position": [3, 1], "scale": [-2, 4], "rotation": 90})");
   SceneObject& child = Spawn(R"({"position": [5, 7]})");
@@ -247,6 +302,31 @@ TEST_F(SceneTest, ReparentingCanKeepTheWorldPlacement) {
   EXPECT_LT(glm::distance(child.Position(), Vector3(5, 7, 0)), 0.001);
   EXPECT_EQ(child.WorldScale(), Vector3(1, 1, 1));
   EXPECT_THROW(parent.SetParent(&child), std::logic_error);
+
+  // By default the local placement stays as it was.
+  SceneObject& other = Spawn(R"({"position": [2, 2]})");
+  other.SetParent(&parent);
+  EXPECT_EQ(other.LocalPosition(), Vector3(2, 2, 0));
+  EXPECT_NE(other.Position(), Vector3(2, 2, 0));
+}
+
+TEST_F(SceneTest, AMoveIsToldToTheComponentsBelowWhoseHooksHaveBegun) {
+  SceneObject& home = SceneObject::Create("Home");
+  SceneObject& mover = SceneObject::Create("Mover");
+  mover.AddComponent<Probe>();
+  SceneObject::Create("Child", &mover).AddComponent<Probe>();
+  SceneObject& asleep = SceneObject::Create("Asleep", &mover, false);
+  asleep.AddComponent<Probe>();
+  TakeNotes();
+
+  mover.SetParent(&home);
+  EXPECT_THAT(TakeNotes(), ElementsAre("Mover moved", "Child moved"));
+  asleep.SetParent(&home);
+  EXPECT_THAT(TakeNotes(), IsEmpty());
+  asleep.SetActive(true);
+  TakeNotes();
+  asleep.SetParent(&mover);
+  EXPECT_THAT(TakeNotes(), ElementsAre("Asleep moved"));
 }
 
 TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {

@@ -1,5 +1,6 @@
 #include "dungeon/map/map_generator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/math.h"
@@ -18,8 +19,15 @@ size_t RockGrid::IndexOf(Vector2Int cell) const {
 
 int RockGrid::CountNeighbours(Vector2Int cell, int type) const {
   int count = 0;
+  // Every pass over the map asks this of every cell, so cells away from the border read their
+  // neighbours straight from the column above, their own and the one below.
+  if (cell.x > 0 && cell.y > 0 && cell.x < size.x - 1 && cell.y < size.y - 1) {
+    const int* column = &types[static_cast<size_t>(cell.x) * size.y + cell.y];
+    for (const int* at : {column - size.y, column, column + size.y}) count += (at[-1] == type) + (at[1] == type);
+    return count + (column[-size.y] == type) + (column[size.y] == type);
+  }
   for (Vector2Int offset : GridElementExtensions::Neighbours) {
-    if (Contains(cell + offset) && (*this)[cell + offset] == type) ++count;
+    if (Contains(cell + offset) && At(cell + offset) == type) ++count;
   }
   return count;
 }
@@ -53,16 +61,6 @@ void GrowCluster(RockGrid& map, Vector2Int seed, int type, int points) {
   }
 }
 
-RockGrid Smoothed(const RockGrid& map) {
-  constexpr int kBalance = 4;
-  RockGrid smoothed = map;
-  for (Vector2Int cell : map.Cells()) {
-    const int rocks = map.CountNeighbours(cell, kRock);
-    if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
-  }
-  return smoothed;
-}
-
 bool CanSeedOre(const RockGrid& map, Vector2Int cell) {
   return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0;
 }
@@ -78,10 +76,17 @@ void AddOreCluster(RockGrid& map, int type, std::vector<Vector2Int>& seeds) {
     if (map[cell] == kRock) map[cell] = type;
   }
 
-  // Only the cluster's cells and their neighbours can have stopped being seeds.
-  std::erase_if(seeds, [&](Vector2Int cell) {
-    return std::abs(cell.x - seed.x) <= kReach + 1 && std::abs(cell.y - seed.y) <= kReach + 1 && !CanSeedOre(map, cell);
-  });
+  // Only the cluster's cells and their neighbours can have stopped being seeds. The seeds are in
+  // column order, so those lie between the first of the leftmost column and the last of the rightmost.
+  constexpr int kAffected = kReach + 1;
+  const auto columnOrder = [](Vector2Int a, Vector2Int b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+  const auto first = std::ranges::lower_bound(seeds, Vector2Int{seed.x - kAffected, seed.y - kAffected}, columnOrder);
+  const auto last =
+      std::upper_bound(first, seeds.end(), Vector2Int{seed.x + kAffected, seed.y + kAffected}, columnOrder);
+  seeds.erase(
+      std::remove_if(first, last,
+                     [&](Vector2Int cell) { return std::abs(cell.y - seed.y) <= kAffected && !CanSeedOre(map, cell); }),
+      last);
 }
 
 int DominantNeighbour(const RockGrid& map, Vector2Int cell, const OrderedMap<int, float>& rockTypeWeights) {
@@ -111,6 +116,33 @@ bool IsNearAnotherType(const RockGrid& map, Vector2Int cell) {
 }  // namespace
 
 namespace MapGenerator {
+
+RockGrid Smoothed(const RockGrid& map) {
+  constexpr int kBalance = 4;
+  const Vector2Int size = map.Size();
+  const auto isRock = [&](int x, int y) { return y >= 0 && y < size.y && map.At({x, y}) == kRock; };
+  // Of each cell and the two beside it in its column, how many are rock: the eight around a cell are
+  // then three such counts side by side, less the cell itself.
+  std::vector<int> columnRocks(static_cast<size_t>(size.x) * size.y);
+  for (int x = 0; x < size.x; ++x) {
+    for (int y = 0; y < size.y; ++y) {
+      columnRocks[static_cast<size_t>(x) * size.y + y] = isRock(x, y - 1) + isRock(x, y) + isRock(x, y + 1);
+    }
+  }
+  const auto columnCount = [&](int x, int y) {
+    return x >= 0 && x < size.x ? columnRocks[static_cast<size_t>(x) * size.y + y] : 0;
+  };
+
+  RockGrid smoothed = map;
+  for (Vector2Int cell{}; cell.x < size.x; ++cell.x) {
+    for (cell.y = 0; cell.y < size.y; ++cell.y) {
+      const int rocks = columnCount(cell.x - 1, cell.y) + columnCount(cell.x, cell.y) +
+                        columnCount(cell.x + 1, cell.y) - isRock(cell.x, cell.y);
+      if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
+    }
+  }
+  return smoothed;
+}
 
 RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations) {
   constexpr float kDensity = 5;

@@ -21,6 +21,8 @@ class RockGrid {
   // Throws for a cell outside the grid.
   int& operator[](Vector2Int cell) { return types[IndexOf(cell)]; }
   int operator[](Vector2Int cell) const { return types[IndexOf(cell)]; }
+  // For a cell known to be inside.
+  int At(Vector2Int cell) const { return types[static_cast<size_t>(cell.x) * size.y + cell.y]; }
 
   // How many of the eight cells around hold that type.
   int CountNeighbours(Vector2Int cell, int type) const;
@@ -46,6 +48,8 @@ class RockGrid {
 namespace MapGenerator {
 
 RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations);
+// A cell among more than four rocks becomes rock, among fewer becomes free, and otherwise stays.
+RockGrid Smoothed(const RockGrid& map);
 // Frees a share of the rocks that border on open floor, which roughens the walls and opens passages.
 void DisconnectClusters(RockGrid& map);
 

@@ -128,8 +128,12 @@ void RockViewController::SetVisual() {
 }
 
 void RockViewController::ShowStage(int stage) {
+  // Every rock of a new mine comes through here at once, so the name is put together by hand.
   const auto spriteOf = [stage](std::string_view image) {
-    return SpriteLoader::GetSprite(fmt::format("{}_{}", image, stage));
+    std::string path(image);
+    path += '_';
+    path += std::to_string(stage);
+    return SpriteLoader::GetSprite(path);
   };
   backgroundVisual->sprite = spriteOf(Constants::Dungeon::ROCK_BACKGROUND);
   if (!rockImage.empty()) rockVisual->sprite = spriteOf(rockImage);

@@ -44,5 +44,6 @@ ViewSystem::ViewSystem(Contexts& contexts)
 bool ViewSystem::Filter(GameEntity& entity) { return entity.hasPrefab() && !entity.hasView(); }
 
 void ViewSystem::Execute(const GameEntities& entities) {
-  for (GameEntity& entity : entities) GameServices::View().AddView(entity, gameContext);
+  IViewService& views = GameServices::View();
+  for (GameEntity& entity : entities) views.AddView(entity, gameContext);
 }

@@ -8,7 +8,6 @@
 #include "base/process_state.h"
 #include "host/draw/draw_list.h"
 #include "host/log.h"
-#include "host/scene/component_cast.h"
 
 namespace {
 

@@ -149,15 +149,20 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
   if (newParent == parent) return;
   if (newParent && newParent->IsBelowOrSame(*this)) throw std::logic_error(Path() + " cannot be its own ancestor");
 
-  const Vector3 position = Position();
-  const Vector3 angles = Angles();
-  const Vector3 scale = WorldScale();
+  const bool keepsWorld = keep == Keep::WorldPlacement;
+  const Vector3 position = keepsWorld ? Position() : Vector3{};
+  const Vector3 angles = keepsWorld ? Angles() : Vector3{};
+  const Vector3 scale = keepsWorld ? WorldScale() : Vector3{};
   Unsettle();
-  std::erase(Siblings(), this);
+  // Objects are mostly taken from the end of a long list of siblings, as instances made ahead are.
+  std::vector<SceneObject*>& siblings = Siblings();
+  if (const auto at = std::ranges::find(siblings.rbegin(), siblings.rend(), this); at != siblings.rend()) {
+    siblings.erase(std::next(at).base());
+  }
   parent = newParent;
   Siblings().push_back(this);
 
-  if (keep == Keep::WorldPlacement) {
+  if (keepsWorld) {
     const Vector3 parentScale = parent ? parent->WorldScale() : Vector3{1, 1, 1};
     for (int axis = 0; axis < 3; ++axis) localScale[axis] = DivideScale(scale[axis], parentScale[axis]);
     SetAngles(angles);
@@ -165,9 +170,16 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
   }
   SkipInterpolation();
   RefreshActivity();
+  // Only a component whose hooks have begun hears of the move; none of a fresh instance's have.
+  if (!HasCreatedComponents()) return;
   for (SceneComponent* component : GetComponentsInChildren<SceneComponent>(Inactive::Include)) {
     if (component->wasCreated) Log::Guard([component] { component->OnParentChanged(); });
   }
+}
+
+bool SceneObject::HasCreatedComponents() const {
+  return std::ranges::any_of(components, [](const auto& component) { return component->wasCreated; }) ||
+         std::ranges::any_of(children, &SceneObject::HasCreatedComponents);
 }
 
 int SceneObject::SiblingIndex() const {

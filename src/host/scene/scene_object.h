@@ -3,10 +3,13 @@
 // pointer is good within a call; whatever is kept is a Ref.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "base/affine.h"
@@ -93,6 +96,25 @@ class SceneComponent : public Tracked {
   uint8_t unusedHooks = 0;
   uint8_t listedHooks = 0;
 };
+
+// `dynamic_cast` from a component to a component class or interface, remembered for each class of
+// component. Drawing, layout and the making of views ask the same questions of many objects, and a
+// cast that fails compares the names of the classes on its way.
+template <class T>
+T* ComponentAs(SceneComponent* component) {
+  static constexpr ptrdiff_t kNone = PTRDIFF_MIN;
+  if (!component) return nullptr;
+  // Where T lies within an object depends on its class alone.
+  static thread_local std::unordered_map<const std::type_info*, ptrdiff_t> offsets;
+  const auto [known, isNew] = offsets.try_emplace(&typeid(*component), kNone);
+  if (isNew) {
+    T* match = dynamic_cast<T*>(component);
+    if (match) known->second = reinterpret_cast<char*>(match) - reinterpret_cast<char*>(component);
+    return match;
+  }
+  if (known->second == kNone) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + known->second);
+}
 
 // A component that decides its object's local position, as an anchored rectangle does.
 class IPlacement {
@@ -199,7 +221,7 @@ class SceneObject final : public Tracked {
   template <class T>
   T* FindComponent() const {
     for (const auto& component : components) {
-      if (T* match = dynamic_cast<T*>(component.get())) return match;
+      if (T* match = ComponentAs<T>(component.get())) return match;
     }
     return nullptr;
   }
@@ -245,7 +267,7 @@ class SceneObject final : public Tracked {
   template <class T>
   void CollectComponents(std::vector<T*>& found) const {
     for (const auto& component : components) {
-      if (T* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      if (T* match = ComponentAs<T>(component.get())) found.push_back(match);
     }
   }
   std::vector<SceneObject*>& Siblings() const;
@@ -258,6 +280,7 @@ class SceneObject final : public Tracked {
   bool Settle() const;
   // Forgets what was kept here and below: the object is about to move.
   void Unsettle();
+  bool HasCreatedComponents() const;
 
   std::string name;
   std::string tag;

@@ -10,7 +10,6 @@
 #include "host/host.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
-#include "host/scene/component_cast.h"
 #include "host/widgets/pointer.h"
 #include "host/widgets/ui_rect.h"
 
@@ -48,7 +47,7 @@ void Collect(ShownObject shown, std::vector<ShownObject>& list) {
     ShownObject below = shown;
     below.object = child;
     below.toCanvas = shown.toCanvas * child->DrawnLocalMatrix();
-    if (const UIRect* rect = FindComponentAs<UIRect>(*child)) below.area = rect->Area();
+    if (const UIRect* rect = child->FindComponent<UIRect>()) below.area = rect->Area();
     Collect(below, list);
   }
 }
@@ -156,7 +155,7 @@ void Canvas::Describe(Description<Canvas>& d) {
 
 Canvas* Canvas::RootOf(const SceneObject& object) {
   Canvas* outer = object.Parent() ? RootOf(*object.Parent()) : nullptr;
-  return outer ? outer : FindComponentAs<Canvas>(object);
+  return outer ? outer : object.FindComponent<Canvas>();
 }
 
 Affine Canvas::ToScreen(const SceneObject& object) {

@@ -6,7 +6,6 @@
 #include "base/process_state.h"
 #include "host/host.h"
 #include "host/log.h"
-#include "host/scene/component_cast.h"
 
 namespace {
 
@@ -74,8 +73,8 @@ std::vector<UIRect*> LayoutGroup::Items() const {
   std::vector<UIRect*> items;
   for (const SceneObject* child : Object().Children()) {
     if (!child->IsActiveSelf() || child->IsDoomed()) continue;
-    const LayoutItem* options = FindComponentAs<LayoutItem>(*child);
-    UIRect* rect = FindComponentAs<UIRect>(*child);
+    const LayoutItem* options = child->FindComponent<LayoutItem>();
+    UIRect* rect = child->FindComponent<UIRect>();
     if (rect && !(options && options->ignore)) items.push_back(rect);
   }
   if (reverse) std::ranges::reverse(items);
@@ -103,7 +102,7 @@ Vector2 LineLayout::ContentSize(float) const {
 }
 
 float LineLayout::FlexOf(const UIRect& item) const {
-  const LayoutItem* options = FindComponentAs<LayoutItem>(item.Object());
+  const LayoutItem* options = item.Object().FindComponent<LayoutItem>();
   if (options && options->flex > 0) return options->flex;
   return expand ? 1 : 0;
 }
@@ -195,8 +194,8 @@ void FitToContent::Describe(Description<FitToContent>& d) {
 
 void FitToContent::Apply() {
   // A group says more than the picture behind it.
-  const IContentSize* source = FindComponentAs<LayoutGroup>(Object());
-  if (!source) source = FindComponentAs<IContentSize>(Object());
+  const IContentSize* source = Object().FindComponent<LayoutGroup>();
+  if (!source) source = Object().FindComponent<IContentSize>();
   if (!source) return;
 
   UIRect& rect = UIRect::Of(Object());

@@ -4,7 +4,6 @@
 
 #include "base/math.h"
 #include "host/draw/draw_list.h"
-#include "host/scene/component_cast.h"
 #include "host/time.h"
 #include "host/widgets/canvas.h"
 #include "host/widgets/layout.h"
@@ -35,7 +34,7 @@ constexpr float kRowTolerance = 0.5f;
 
 template <class Layout>
 bool IsLaidOutBy(const SceneObject& object) {
-  const Layout* layout = FindComponentAs<Layout>(object);
+  const Layout* layout = object.FindComponent<Layout>();
   return layout && layout->IsEnabled();
 }
 
@@ -56,8 +55,8 @@ void CollectRows(const SceneObject& group, const Affine& toView, int axis, bool 
   const size_t first = rows.size();
   bool startsWithHeading = false;
   for (const SceneObject* child : group.Children()) {
-    const LayoutItem* options = FindComponentAs<LayoutItem>(*child);
-    if (!child->IsActiveSelf() || !FindComponentAs<UIRect>(*child) || (options && options->ignore)) continue;
+    const LayoutItem* options = child->FindComponent<LayoutItem>();
+    if (!child->IsActiveSelf() || !child->FindComponent<UIRect>() || (options && options->ignore)) continue;
 
     const Affine childToView = toView * child->DrawnLocalMatrix();
     if (StacksAlong(*child, axis)) {
@@ -108,7 +107,7 @@ void ScrollView::Describe(Description<ScrollView>& d) {
 
 UIRect& ScrollView::Content() const {
   for (const SceneObject* child : Object().Children()) {
-    if (!content) content = FindComponentAs<UIRect>(*child);
+    if (!content) content = child->FindComponent<UIRect>();
   }
   if (!content) throw std::runtime_error("The scroll view " + Object().Path() + " has no content");
   return *content;

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
-#include "host/scene/component_cast.h"
 #include "host/widgets/canvas.h"
 
 namespace {
@@ -103,7 +102,7 @@ void UIRect::ReadJson(const Json& json, JsonContext& context) {
 }
 
 UIRect& UIRect::Of(SceneObject& object) {
-  if (UIRect* own = FindComponentAs<UIRect>(object)) return *own;
+  if (UIRect* own = object.FindComponent<UIRect>()) return *own;
   return object.AddComponent<UIRect>([](UIRect& added) {
     added.SetAnchors({0, 0}, {1, 1});
     added.sizeDelta = {};
@@ -112,7 +111,7 @@ UIRect& UIRect::Of(SceneObject& object) {
 }
 
 Rect UIRect::AreaOf(const SceneObject& object) {
-  if (const UIRect* own = FindComponentAs<UIRect>(object)) return own->Area();
+  if (const UIRect* own = object.FindComponent<UIRect>()) return own->Area();
   return object.Parent() ? AreaOf(*object.Parent()) : Rect{};
 }
 
