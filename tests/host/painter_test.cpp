@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -336,6 +337,7 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
     fill(list);
     Texture expected(list.Size());
     before::PaintInto(expected, list);
+    std::optional<Texture> widest;
     for (const std::string_view path : PainterPaths()) {
       UsePainterPath(path);
       Texture painted(list.Size());
@@ -343,6 +345,12 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
       const Difference difference = Compare(painted, expected);
       EXPECT_LT(difference.mean, 1) << name << ", " << path;
       EXPECT_LE(difference.most, 16) << name << ", " << path;
+      // The paths differ in speed alone.
+      if (widest) {
+        EXPECT_EQ(Compare(painted, *widest).most, 0) << name << ", " << path;
+      } else {
+        widest.emplace(std::move(painted));
+      }
     }
   }
 }

@@ -50,12 +50,16 @@ struct SpanJob {
 };
 
 using SpanKernel = void (*)(const SpanJob&);
+// Paints the job's pixels from two rows of texels already filtered across, one texel a pixel.
+using RowsKernel = void (*)(const SpanJob&, const Pixel* above, const Pixel* below);
 
 // The same loops, compiled for one set of instructions. The second of a pair tints.
 struct Kernels {
   SpanKernel upright[2];
   SpanKernel turned[2];
   SpanKernel fill;
+  SpanKernel filterAcross;
+  RowsKernel mixDown[2];
 };
 
 // The compiler's portable vectors, which use SSE2 on any x86-64 processor.
@@ -304,6 +308,9 @@ struct Band {
   std::vector<ptrdiff_t> startsAt;
   // The latest such quad anywhere in the band, or -1: later ones paint all their pixels.
   ptrdiff_t latestStart = -1;
+  // Two rows of the piece being painted, filtered across, and which rows of its texture they are (-1 for none).
+  std::array<std::vector<Pixel>, 2> filtered;
+  std::array<int, 2> filteredRows{-1, -1};
 
   std::span<ptrdiff_t> Cells(int y) {
     return std::span(startsAt).subspan(static_cast<size_t>(y - area.min.y) * cellsAcross, cellsAcross);
@@ -356,6 +363,25 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
+  // An upright piece that stretches its texture downwards reads each two rows of texels for several
+  // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
+  const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1;
+  band.filteredRows = {-1, -1};
+  const auto filteredRow = [&](int row, int other, int from, int to, Vector2Int at) -> const Pixel* {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (band.filteredRows[slot] == row) return band.filtered[slot].data();
+    }
+    const int slot = band.filteredRows[0] == other ? 1 : 0;
+    std::vector<Pixel>& pixels = band.filtered[slot];
+    pixels.resize(to - from);
+    SpanJob across = job;
+    across.pixels = pixels.data();
+    across.count = to - from;
+    across.at = {at.x, row << 16};
+    kernels.filterAcross(across);
+    band.filteredRows[slot] = row;
+    return pixels.data();
+  };
   for (int y = firstRow; y < endRow; ++y) {
     int first = box.min.x, end = box.max.x;
     if (!piece.isUpright) {
@@ -371,6 +397,22 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     const Vector2Int start = texelAt(first, y);
     if (!piece.isUpright || y == firstRow) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
+    if (keepsRows) {
+      const int upper = start.y >> 16, lower = job.down == 0 ? upper : upper + 1;
+      const Pixel *above = nullptr, *below = nullptr;
+      ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+        if (above == nullptr) {
+          const Vector2Int at = start + job.step * (from - first);
+          above = filteredRow(upper, lower, from, to, at);
+          below = filteredRow(lower, upper, from, to, at);
+        }
+        job.pixels = target.Row(y) + runFirst;
+        job.count = runEnd - runFirst;
+        job.at = start;
+        kernels.mixDown[isTinted](job, above + (runFirst - from), below + (runFirst - from));
+      });
+      continue;
+    }
     ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
       job.pixels = target.Row(y) + runFirst;
       job.count = runEnd - runFirst;

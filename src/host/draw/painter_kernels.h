@@ -138,6 +138,59 @@ void PaintUprightSpan(const SpanJob& job) {
   });
 }
 
+// One row of the texture filtered across, for each pixel of an upright row, into `job.pixels`: the
+// first half of what PaintUprightSpan does. `job.at.y` settles the row.
+void FilterAcross(const SpanJob& job) {
+  const Pixel* const row = job.texels + (job.at.y >> 16) * job.width;
+  const ptrdiff_t right = job.right;
+  if (FitsWindows(job, row)) {
+    const auto step = static_cast<int32_t>(right);
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels) {
+      const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const Lanes column = (place.x >> 16) - first;
+      const Window window = LoadWindow(row + first);
+      if (IsClear(window)) return Pixels{};
+      return Join(Mix(Split(Pick(window, column)), Split(Pick(window, column + step)), FractionOf(place.x)));
+    });
+    return;
+  }
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels) {
+    const auto [a, b] = GatherBeside(row, place.x >> 16, right);
+    return Join(Mix(Split(a), Split(b), FractionOf(place.x)));
+  });
+}
+
+// The second half: blends two rows filtered across by the fraction of `job.at.y`, and paints them
+// over the pixels. A clear source leaves a pixel as it is, so skipping one changes nothing.
+template <bool kTinted>
+void MixDownSpan(const SpanJob& job, const Pixel* above, const Pixel* below) {
+  const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
+  const Channels tints = Split(Pixels{} + job.tint);
+  const auto shade = [=](Pixels upper, Pixels lower, Pixels beneath) {
+    if (IsZero(upper | lower)) return beneath;
+    Channels source = Mix(Split(upper), Split(lower), downward);
+    if constexpr (kTinted) source = Tinted(source, tints);
+    return Over(source, beneath);
+  };
+  int done = 0;
+  for (; done + kLanes <= job.count; done += kLanes) {
+    Pixels upper, lower, beneath;
+    std::memcpy(&upper, above + done, sizeof upper);
+    std::memcpy(&lower, below + done, sizeof lower);
+    std::memcpy(&beneath, job.pixels + done, sizeof beneath);
+    const Pixels painted = shade(upper, lower, beneath);
+    std::memcpy(job.pixels + done, &painted, sizeof painted);
+  }
+  const int left = job.count - done;
+  if (left == 0) return;
+  Pixels upper{}, lower{}, beneath{};
+  std::memcpy(&upper, above + done, left * sizeof(Pixel));
+  std::memcpy(&lower, below + done, left * sizeof(Pixel));
+  std::memcpy(&beneath, job.pixels + done, left * sizeof(Pixel));
+  const Pixels painted = shade(upper, lower, beneath);
+  std::memcpy(job.pixels + done, &painted, left * sizeof(Pixel));
+}
+
 // Whether each vector of a turned row lies within one window across and two rows down, so that the
 // rows it reads are among three, and these windows stay within the texture.
 inline bool FitsTurnedWindows(const SpanJob& job) {
@@ -206,4 +259,6 @@ constexpr Kernels kKernels{
     .upright = {PaintUprightSpan<false>, PaintUprightSpan<true>},
     .turned = {PaintTurnedSpan<false>, PaintTurnedSpan<true>},
     .fill = FillSpan,
+    .filterAcross = FilterAcross,
+    .mixDown = {MixDownSpan<false>, MixDownSpan<true>},
 };
