@@ -191,17 +191,52 @@ void MixDownSpan(const SpanJob& job, const Pixel* above, const Pixel* below) {
   std::memcpy(job.pixels + done, &painted, left * sizeof(Pixel));
 }
 
-// Whether each vector of a turned row lies within one window across and two rows down, so that the
-// rows it reads are among three, and these windows stay within the texture.
-inline bool FitsTurnedWindows(const SpanJob& job) {
+// Whether each vector of a turned row lies within one window across and `kRows - 2` rows down, so
+// that the rows it reads are among `kRows`, and these windows stay within the texture.
+template <int kRows>
+bool FitsTurnedWindows(const SpanJob& job) {
   if constexpr (kWindow == 0) return false;
   if (job.down == 0) return false;
   const int64_t spreadX = std::abs(static_cast<int64_t>(job.step.x)) * (kLanes - 1);
   const int64_t spreadY = std::abs(static_cast<int64_t>(job.step.y)) * (kLanes - 1);
-  if (spreadX >= static_cast<int64_t>(kWindow - 2) << 16 || spreadY >= int64_t{1} << 16) return false;
+  if (spreadX >= static_cast<int64_t>(kWindow - 2) << 16 || spreadY >= int64_t{kRows - 2} << 16) return false;
   const Vector2Int last = job.at + job.step * (job.count - 1);
   const Vector2Int furthest = glm::max(job.at, last) >> 16;
-  return job.texels + (furthest.y + 2) * job.width + furthest.x + kWindow <= job.texelsEnd;
+  return job.texels + (furthest.y + kRows - 1) * job.width + furthest.x + kWindow <= job.texelsEnd;
+}
+
+// Paints a turned row from windows of `kRows` rows. `shade(a, b, c, d, place, beneath)` gets the
+// texel at each lane's place, the one to its right, and the two below them.
+template <int kRows, class Shade>
+[[gnu::flatten]] void ShadeTurnedFromWindows(const SpanJob& job, Shade shade) {
+  const Pixel* const texels = job.texels;
+  const ptrdiff_t width = job.width;
+  const auto step = static_cast<int32_t>(job.right);
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+    const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+    const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
+    const Lanes column = (place.x >> 16) - firstColumn;
+    // How many rows below the first each lane's upper row lies.
+    const Lanes below = (place.y >> 16) - firstRow;
+    const Pixel* const corner = texels + firstRow * width + firstColumn;
+    Window windows[kRows];
+    bool isClear = true;
+#pragma GCC unroll 4
+    for (int row = 0; row < kRows; ++row) {
+      windows[row] = LoadWindow(corner + row * width);
+      isClear = isClear && IsClear(windows[row]);
+    }
+    if (isClear) return beneath;
+    const auto pick = [&](int row, Lanes at) {
+      Pixels picked = Pick(windows[row], at);
+#pragma GCC unroll 4
+      for (int further = 1; further < kRows - 1; ++further) {
+        picked = below == further ? Pick(windows[row + further], at) : picked;
+      }
+      return picked;
+    };
+    return shade(pick(0, column), pick(0, column + step), pick(1, column), pick(1, column + step), place, beneath);
+  });
 }
 
 // Any other row moves through the texture along both axes.
@@ -217,23 +252,14 @@ void PaintTurnedSpan(const SpanJob& job) {
     return Over(source, beneath);
   };
 
-  if (FitsTurnedWindows(job)) {
-    const auto step = static_cast<int32_t>(right);
-    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-      const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
-      const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
-      const Lanes column = (place.x >> 16) - firstColumn;
-      // The lanes whose upper row is the second of the three.
-      const Lanes isLower = (place.y >> 16) != firstRow;
-      const Pixel* const corner = texels + firstRow * width + firstColumn;
-      const Window windows[] = {LoadWindow(corner), LoadWindow(corner + width), LoadWindow(corner + 2 * width)};
-      if (IsClear(windows[0]) && IsClear(windows[1]) && IsClear(windows[2])) return beneath;
-      const auto pick = [&](int row, Lanes at) {
-        const Pixels upper = Pick(windows[row], at), lower = Pick(windows[row + 1], at);
-        return isLower ? lower : upper;
-      };
-      return shade(pick(0, column), pick(0, column + step), pick(1, column), pick(1, column + step), place, beneath);
-    });
+  // Rows that fall steeply through the texture read more rows a vector; loading four of them whole
+  // still costs less than gathering.
+  if (FitsTurnedWindows<3>(job)) {
+    ShadeTurnedFromWindows<3>(job, shade);
+    return;
+  }
+  if (FitsTurnedWindows<4>(job)) {
+    ShadeTurnedFromWindows<4>(job, shade);
     return;
   }
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
