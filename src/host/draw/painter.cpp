@@ -277,8 +277,8 @@ bool IsParallelogram(const Corners& corners) {
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
 }
 
-std::vector<Piece> PiecesOf(const DrawList& list) {
-  std::vector<Piece> pieces;
+void PiecesOf(const DrawList& list, std::vector<Piece>& pieces) {
+  pieces.clear();
   pieces.reserve(list.Quads().size());
   for (const DrawList::Batch& batch : list.Batches()) {
     for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
@@ -294,7 +294,6 @@ std::vector<Piece> PiecesOf(const DrawList& list) {
       }
     }
   }
-  return pieces;
 }
 
 // A part of the picture that one thread paints at a time: at most a band's rows of one area. Each row
@@ -455,15 +454,22 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
 }
 
 // The pieces that reach into each band of rows, in painting order.
-std::vector<std::vector<const Piece*>> BandsOf(const std::vector<Piece>& pieces, int height) {
-  std::vector<std::vector<const Piece*>> bands((height + kBandHeight - 1) / kBandHeight);
+void BandsOf(const std::vector<Piece>& pieces, int height, std::vector<std::vector<const Piece*>>& bands) {
+  bands.resize((height + kBandHeight - 1) / kBandHeight);
+  for (std::vector<const Piece*>& band : bands) band.clear();
   for (const Piece& piece : pieces) {
     for (int band = piece.box.min.y / kBandHeight; band * kBandHeight < piece.box.max.y; ++band) {
       bands[band].push_back(&piece);
     }
   }
-  return bands;
 }
+
+// What a thread's paintings lay out before painting, kept from one painting to the next: memory
+// that is new to the process costs more to fill the first time than all the rest of the layout.
+struct Layout {
+  std::vector<Piece> pieces;
+  std::vector<std::vector<const Piece*>> bands;
+};
 
 }  // namespace
 
@@ -510,8 +516,10 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   }
   if (parts.empty()) return;
 
-  const std::vector<Piece> pieces = PiecesOf(list);
-  const std::vector<std::vector<const Piece*>> bands = BandsOf(pieces, target.Height());
+  thread_local Layout layout;
+  PiecesOf(list, layout.pieces);
+  BandsOf(layout.pieces, target.Height(), layout.bands);
+  const std::vector<std::vector<const Piece*>>& bands = layout.bands;
   std::atomic<size_t> next = 0;
   const auto paintParts = [&] {
     Band band;
