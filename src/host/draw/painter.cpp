@@ -78,6 +78,7 @@ inline bool IsZero(auto pixels) {
   const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
   return (halves[0] | halves[1]) == 0;
 }
+inline auto Least(auto a, auto b) { return a < b ? a : b; }
 // Texels that one row of a vector can read without gathering them one by one; none here.
 constexpr int kWindow = 0;
 struct Window {};
@@ -135,6 +136,10 @@ inline bool IsZero(auto pixels) {
   const __m256i vector = __builtin_bit_cast(__m256i, pixels);
   return _mm256_testz_si256(vector, vector);
 }
+inline auto Least(auto a, auto b) {
+  const __m256i least = _mm256_min_epu16(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b));
+  return __builtin_bit_cast(decltype(a), least);
+}
 #include "host/draw/painter_kernels.h"
 }  // namespace avx2
 #pragma GCC pop_options
@@ -177,6 +182,10 @@ inline auto GatherPairs(const Pixel* base, auto index) {
 inline bool IsZero(auto pixels) {
   const __m512i vector = __builtin_bit_cast(__m512i, pixels);
   return _mm512_test_epi32_mask(vector, vector) == 0;
+}
+inline auto Least(auto a, auto b) {
+  const __m512i least = _mm512_min_epu16(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
+  return __builtin_bit_cast(decltype(a), least);
 }
 #include "host/draw/painter_kernels.h"
 }  // namespace avx512

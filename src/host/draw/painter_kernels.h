@@ -1,8 +1,8 @@
 // The painter's inner loops, written once for any width of vector. painter.cpp includes this file
 // once for each set of instructions it can use, each time inside a namespace of its own that defines
 // `kLanes` (pixels a vector), `Gather` (one texel a lane, at the lane's index), `GatherPairs` (that
-// texel and the next), `IsZero` and the windows below, and compiles it for those instructions. Hence
-// no include guard.
+// texel and the next), `IsZero`, `Least` (of each pair of sixteen-bit lanes) and the windows below, and compiles it for
+// those instructions. Hence no include guard.
 //
 // Every channel is widened to sixteen bits, two to a pixel's lane, which leaves room to multiply.
 // Nothing in a loop tests a pixel: a vector whose texels are all clear leaves its pixels as they
@@ -43,7 +43,7 @@ inline Pixels Over(Channels source, Pixels target) {
   const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
   const auto add = [showing](Words upper, Words lower) {
     const Words sum = upper + (lower * showing >> 8);
-    return sum < 0xff ? sum : 0xff;
+    return Least(sum, Words{} + 0xff);
   };
   const Channels beneath = Split(target);
   return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
