@@ -529,6 +529,9 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   PiecesOf(list, layout.pieces);
   BandsOf(layout.pieces, target.Height(), layout.bands);
   const std::vector<std::vector<const Piece*>>& bands = layout.bands;
+  // The busiest parts go first, so that the threads, taking one part after another, finish together.
+  const auto pieceCount = [&](const Clip& part) { return bands[part.min.y / kBandHeight].size(); };
+  std::ranges::stable_sort(parts, std::ranges::greater{}, pieceCount);
   std::atomic<size_t> next = 0;
   const auto paintParts = [&] {
     Band band;
