@@ -313,17 +313,35 @@ struct Band {
   int firstCell = 0;
   int cellsAcross = 0;
   // For each cell, row by row, the order of the quad it starts at, or -1.
-  std::vector<ptrdiff_t> startsAt;
+  std::vector<int32_t> startsAt;
   // The latest such quad anywhere in the band, or -1: later ones paint all their pixels.
   ptrdiff_t latestStart = -1;
   // Two rows of the piece being painted, filtered across, and which rows of its texture they are (-1 for none).
   std::array<std::vector<Pixel>, 2> filtered;
   std::array<int, 2> filteredRows{-1, -1};
 
-  std::span<ptrdiff_t> Cells(int y) {
+  std::span<int32_t> Cells(int y) {
     return std::span(startsAt).subspan(static_cast<size_t>(y - area.min.y) * cellsAcross, cellsAcross);
   }
 };
+
+// The first of the cells from `cell` on, and before `end`, that shows the quad of that order
+// (`kShowing`) or hides it; `end` when there is none.
+template <bool kShowing>
+int NextCell(const int32_t* starts, int cell, int end, int32_t order) {
+#if defined(__x86_64__)
+  // Four cells at a time, with the instructions of any x86-64 processor.
+  const __m128i orders = _mm_set1_epi32(order);
+  for (; cell + 4 <= end; cell += 4) {
+    const __m128i hiding = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(starts + cell)), orders);
+    const int hidden = _mm_movemask_ps(_mm_castsi128_ps(hiding));
+    const int found = kShowing ? ~hidden & 0xf : hidden;
+    if (found != 0) return cell + std::countr_zero(static_cast<unsigned>(found));
+  }
+#endif
+  while (cell < end && (starts[cell] <= order) != kShowing) ++cell;
+  return cell;
+}
 
 // Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
 // front of the quad of that order covers.
@@ -333,15 +351,16 @@ void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, P
     paint(first, end);
     return;
   }
-  const std::span<const ptrdiff_t> cells = band.Cells(y);
-  for (int cell = first / kCellWidth; cell * kCellWidth < end;) {
-    if (cells[cell - band.firstCell] > order) {
-      ++cell;
-      continue;
-    }
-    const int runStart = std::max(cell * kCellWidth, first);
-    while (cell * kCellWidth < end && cells[cell - band.firstCell] <= order) ++cell;
-    paint(runStart, std::min(cell * kCellWidth, end));
+  // Cells count from the band's first.
+  const int32_t* const starts = band.Cells(y).data();
+  const int endCell = (end + kCellWidth - 1) / kCellWidth - band.firstCell;
+  const auto before = static_cast<int32_t>(order);
+  for (int cell = first / kCellWidth - band.firstCell; cell < endCell;) {
+    cell = NextCell<true>(starts, cell, endCell, before);
+    if (cell == endCell) return;
+    const int runEnd = NextCell<false>(starts, cell, endCell, before);
+    paint(std::max((band.firstCell + cell) * kCellWidth, first), std::min((band.firstCell + runEnd) * kCellWidth, end));
+    cell = runEnd;
   }
 }
 
@@ -444,9 +463,9 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
     const int firstCell = opaque.min.x == area.min.x ? band.firstCell : (opaque.min.x + kCellWidth - 1) / kCellWidth;
     const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
     if (firstCell >= endCell) continue;
-    const auto order = static_cast<ptrdiff_t>(piece->order);
+    const auto order = static_cast<int32_t>(piece->order);
     for (int y = opaque.min.y; y < opaque.max.y; ++y) {
-      const std::span<ptrdiff_t> cells = band.Cells(y);
+      const std::span<int32_t> cells = band.Cells(y);
       std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
     }
     band.latestStart = order;
