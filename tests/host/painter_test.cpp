@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -284,6 +285,13 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          list.AddSprite(Find("Stripes"), Affine::Placing({300, 120}, {-1.2f, 1}, 1.5f), {{}, {70, 70}});
          list.AddSector(Find("Disc"), {}, {{20, 120}, {80, 80}}, 30, 250);
        }},
+      {"turned by a little more, each vector reading four rows of texels",
+       [](DrawList& list) {
+         Add(list, "Stripes", {20, 20}, {100, 100}, 12);
+         Add(list, "Disc", {150, 10}, {90, 120}, -10, Color::FromRgb(0xffd0a0));
+         Add(list, "Stripes", {330, 60}, {110, 110}, 169);
+         Add(list, "Stripes", {400, 30}, {64, 64}, 20);
+       }},
       {"tinted, translucent, added and filled",
        [](DrawList& list) {
          list.AddRect({}, {{0, 0}, {480, 100}}, Color::FromRgb(0x336699));
@@ -336,6 +344,7 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
     fill(list);
     Texture expected(list.Size());
     before::PaintInto(expected, list);
+    std::optional<Texture> widest;
     for (const std::string_view path : PainterPaths()) {
       UsePainterPath(path);
       Texture painted(list.Size());
@@ -343,6 +352,12 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
       const Difference difference = Compare(painted, expected);
       EXPECT_LT(difference.mean, 1) << name << ", " << path;
       EXPECT_LE(difference.most, 16) << name << ", " << path;
+      // The paths differ in speed alone.
+      if (widest) {
+        EXPECT_EQ(Compare(painted, *widest).most, 0) << name << ", " << path;
+      } else {
+        widest.emplace(std::move(painted));
+      }
     }
   }
 }

@@ -51,12 +51,16 @@ struct SpanJob {
 };
 
 using SpanKernel = void (*)(const SpanJob&);
+// Paints the job's pixels from two rows of texels already filtered across, one texel a pixel.
+using RowsKernel = void (*)(const SpanJob&, const Pixel* above, const Pixel* below);
 
 // The same loops, compiled for one set of instructions. The second of a pair tints.
 struct Kernels {
   SpanKernel upright[2];
   SpanKernel turned[2];
   SpanKernel fill;
+  SpanKernel filterAcross;
+  RowsKernel mixDown[2];
 };
 
 // The compiler's portable vectors, which use SSE2 on any x86-64 processor.
@@ -75,6 +79,7 @@ inline bool IsZero(auto pixels) {
   const auto halves = std::bit_cast<std::array<uint64_t, 2>>(pixels);
   return (halves[0] | halves[1]) == 0;
 }
+inline auto Least(auto a, auto b) { return a < b ? a : b; }
 // Texels that one row of a vector can read without gathering them one by one; none here.
 constexpr int kWindow = 0;
 struct Window {};
@@ -132,6 +137,10 @@ inline bool IsZero(auto pixels) {
   const __m256i vector = __builtin_bit_cast(__m256i, pixels);
   return _mm256_testz_si256(vector, vector);
 }
+inline auto Least(auto a, auto b) {
+  const __m256i least = _mm256_min_epu16(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b));
+  return __builtin_bit_cast(decltype(a), least);
+}
 #include "host/draw/painter_kernels.h"
 }  // namespace avx2
 #pragma GCC pop_options
@@ -174,6 +183,10 @@ inline auto GatherPairs(const Pixel* base, auto index) {
 inline bool IsZero(auto pixels) {
   const __m512i vector = __builtin_bit_cast(__m512i, pixels);
   return _mm512_test_epi32_mask(vector, vector) == 0;
+}
+inline auto Least(auto a, auto b) {
+  const __m512i least = _mm512_min_epu16(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
+  return __builtin_bit_cast(decltype(a), least);
 }
 #include "host/draw/painter_kernels.h"
 }  // namespace avx512
@@ -274,8 +287,8 @@ bool IsParallelogram(const Corners& corners) {
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
 }
 
-std::vector<Piece> PiecesOf(const DrawList& list) {
-  std::vector<Piece> pieces;
+void PiecesOf(const DrawList& list, std::vector<Piece>& pieces) {
+  pieces.clear();
   pieces.reserve(list.Quads().size());
   for (const DrawList::Batch& batch : list.Batches()) {
     for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
@@ -291,7 +304,6 @@ std::vector<Piece> PiecesOf(const DrawList& list) {
       }
     }
   }
-  return pieces;
 }
 
 // A part of the picture that one thread paints at a time: at most a band's rows of one area. Each row
@@ -302,14 +314,35 @@ struct Band {
   int firstCell = 0;
   int cellsAcross = 0;
   // For each cell, row by row, the order of the quad it starts at, or -1.
-  std::vector<ptrdiff_t> startsAt;
+  std::vector<int32_t> startsAt;
   // The latest such quad anywhere in the band, or -1: later ones paint all their pixels.
   ptrdiff_t latestStart = -1;
+  // Two rows of the piece being painted, filtered across, and which rows of its texture they are (-1 for none).
+  std::array<std::vector<Pixel>, 2> filtered;
+  std::array<int, 2> filteredRows{-1, -1};
 
-  std::span<ptrdiff_t> Cells(int y) {
+  std::span<int32_t> Cells(int y) {
     return std::span(startsAt).subspan(static_cast<size_t>(y - area.min.y) * cellsAcross, cellsAcross);
   }
 };
+
+// The first of the cells from `cell` on, and before `end`, that shows the quad of that order
+// (`kShowing`) or hides it; `end` when there is none.
+template <bool kShowing>
+int NextCell(const int32_t* starts, int cell, int end, int32_t order) {
+#if defined(__x86_64__)
+  // Four cells at a time, with the instructions of any x86-64 processor.
+  const __m128i orders = _mm_set1_epi32(order);
+  for (; cell + 4 <= end; cell += 4) {
+    const __m128i hiding = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(starts + cell)), orders);
+    const int hidden = _mm_movemask_ps(_mm_castsi128_ps(hiding));
+    const int found = kShowing ? ~hidden & 0xf : hidden;
+    if (found != 0) return cell + std::countr_zero(static_cast<unsigned>(found));
+  }
+#endif
+  while (cell < end && (starts[cell] <= order) != kShowing) ++cell;
+  return cell;
+}
 
 // Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
 // front of the quad of that order covers.
@@ -319,15 +352,16 @@ void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, P
     paint(first, end);
     return;
   }
-  const std::span<const ptrdiff_t> cells = band.Cells(y);
-  for (int cell = first / kCellWidth; cell * kCellWidth < end;) {
-    if (cells[cell - band.firstCell] > order) {
-      ++cell;
-      continue;
-    }
-    const int runStart = std::max(cell * kCellWidth, first);
-    while (cell * kCellWidth < end && cells[cell - band.firstCell] <= order) ++cell;
-    paint(runStart, std::min(cell * kCellWidth, end));
+  // Cells count from the band's first.
+  const int32_t* const starts = band.Cells(y).data();
+  const int endCell = (end + kCellWidth - 1) / kCellWidth - band.firstCell;
+  const auto before = static_cast<int32_t>(order);
+  for (int cell = first / kCellWidth - band.firstCell; cell < endCell;) {
+    cell = NextCell<true>(starts, cell, endCell, before);
+    if (cell == endCell) return;
+    const int runEnd = NextCell<false>(starts, cell, endCell, before);
+    paint(std::max((band.firstCell + cell) * kCellWidth, first), std::min((band.firstCell + runEnd) * kCellWidth, end));
+    cell = runEnd;
   }
 }
 
@@ -357,6 +391,25 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
+  // An upright piece that stretches its texture downwards reads each two rows of texels for several
+  // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
+  const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1;
+  band.filteredRows = {-1, -1};
+  const auto filteredRow = [&](int row, int other, int from, int to, Vector2Int at) -> const Pixel* {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (band.filteredRows[slot] == row) return band.filtered[slot].data();
+    }
+    const int slot = band.filteredRows[0] == other ? 1 : 0;
+    std::vector<Pixel>& pixels = band.filtered[slot];
+    pixels.resize(to - from);
+    SpanJob across = job;
+    across.pixels = pixels.data();
+    across.count = to - from;
+    across.at = {at.x, row << 16};
+    kernels.filterAcross(across);
+    band.filteredRows[slot] = row;
+    return pixels.data();
+  };
   for (int y = firstRow; y < endRow; ++y) {
     int first = box.min.x, end = box.max.x;
     if (!piece.isUpright) {
@@ -372,6 +425,22 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     const Vector2Int start = texelAt(first, y);
     if (!piece.isUpright || y == firstRow) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
+    if (keepsRows) {
+      const int upper = start.y >> 16, lower = job.down == 0 ? upper : upper + 1;
+      const Pixel *above = nullptr, *below = nullptr;
+      ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+        if (above == nullptr) {
+          const Vector2Int at = start + job.step * (from - first);
+          above = filteredRow(upper, lower, from, to, at);
+          below = filteredRow(lower, upper, from, to, at);
+        }
+        job.pixels = target.Row(y) + runFirst;
+        job.count = runEnd - runFirst;
+        job.at = start;
+        kernels.mixDown[isTinted](job, above + (runFirst - from), below + (runFirst - from));
+      });
+      continue;
+    }
     ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
       job.pixels = target.Row(y) + runFirst;
       job.count = runEnd - runFirst;
@@ -395,9 +464,9 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
     const int firstCell = opaque.min.x == area.min.x ? band.firstCell : (opaque.min.x + kCellWidth - 1) / kCellWidth;
     const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
     if (firstCell >= endCell) continue;
-    const auto order = static_cast<ptrdiff_t>(piece->order);
+    const auto order = static_cast<int32_t>(piece->order);
     for (int y = opaque.min.y; y < opaque.max.y; ++y) {
-      const std::span<ptrdiff_t> cells = band.Cells(y);
+      const std::span<int32_t> cells = band.Cells(y);
       std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
     }
     band.latestStart = order;
@@ -414,15 +483,22 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
 }
 
 // The pieces that reach into each band of rows, in painting order.
-std::vector<std::vector<const Piece*>> BandsOf(const std::vector<Piece>& pieces, int height) {
-  std::vector<std::vector<const Piece*>> bands((height + kBandHeight - 1) / kBandHeight);
+void BandsOf(const std::vector<Piece>& pieces, int height, std::vector<std::vector<const Piece*>>& bands) {
+  bands.resize((height + kBandHeight - 1) / kBandHeight);
+  for (std::vector<const Piece*>& band : bands) band.clear();
   for (const Piece& piece : pieces) {
     for (int band = piece.box.min.y / kBandHeight; band * kBandHeight < piece.box.max.y; ++band) {
       bands[band].push_back(&piece);
     }
   }
-  return bands;
 }
+
+// What a thread's paintings lay out before painting, kept from one painting to the next: memory
+// that is new to the process costs more to fill the first time than all the rest of the layout.
+struct Layout {
+  std::vector<Piece> pieces;
+  std::vector<std::vector<const Piece*>> bands;
+};
 
 }  // namespace
 
@@ -469,8 +545,13 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   }
   if (parts.empty()) return;
 
-  const std::vector<Piece> pieces = PiecesOf(list);
-  const std::vector<std::vector<const Piece*>> bands = BandsOf(pieces, target.Height());
+  thread_local Layout layout;
+  PiecesOf(list, layout.pieces);
+  BandsOf(layout.pieces, target.Height(), layout.bands);
+  const std::vector<std::vector<const Piece*>>& bands = layout.bands;
+  // The busiest parts go first, so that the threads, taking one part after another, finish together.
+  const auto pieceCount = [&](const Clip& part) { return bands[part.min.y / kBandHeight].size(); };
+  std::ranges::stable_sort(parts, std::ranges::greater{}, pieceCount);
   std::atomic<size_t> next = 0;
   const auto paintParts = [&] {
     Band band;

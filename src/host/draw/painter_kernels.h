@@ -1,8 +1,8 @@
 // The painter's inner loops, written once for any width of vector. painter.cpp includes this file
 // once for each set of instructions it can use, each time inside a namespace of its own that defines
 // `kLanes` (pixels a vector), `Gather` (one texel a lane, at the lane's index), `GatherPairs` (that
-// texel and the next), `IsZero` and the windows below, and compiles it for those instructions. Hence
-// no include guard.
+// texel and the next), `IsZero`, `Least` (of each pair of sixteen-bit lanes) and the windows below, and compiles it for
+// those instructions. Hence no include guard.
 //
 // Every channel is widened to sixteen bits, two to a pixel's lane, which leaves room to multiply.
 // Nothing in a loop tests a pixel: a vector whose texels are all clear leaves its pixels as they
@@ -43,7 +43,7 @@ inline Pixels Over(Channels source, Pixels target) {
   const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
   const auto add = [showing](Words upper, Words lower) {
     const Words sum = upper + (lower * showing >> 8);
-    return sum < 0xff ? sum : 0xff;
+    return Least(sum, Words{} + 0xff);
   };
   const Channels beneath = Split(target);
   return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
@@ -138,17 +138,105 @@ void PaintUprightSpan(const SpanJob& job) {
   });
 }
 
-// Whether each vector of a turned row lies within one window across and two rows down, so that the
-// rows it reads are among three, and these windows stay within the texture.
-inline bool FitsTurnedWindows(const SpanJob& job) {
+// One row of the texture filtered across, for each pixel of an upright row, into `job.pixels`: the
+// first half of what PaintUprightSpan does. `job.at.y` settles the row.
+void FilterAcross(const SpanJob& job) {
+  const Pixel* const row = job.texels + (job.at.y >> 16) * job.width;
+  const ptrdiff_t right = job.right;
+  if (FitsWindows(job, row)) {
+    const auto step = static_cast<int32_t>(right);
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels) {
+      const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const Lanes column = (place.x >> 16) - first;
+      const Window window = LoadWindow(row + first);
+      if (IsClear(window)) return Pixels{};
+      return Join(Mix(Split(Pick(window, column)), Split(Pick(window, column + step)), FractionOf(place.x)));
+    });
+    return;
+  }
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels) {
+    const auto [a, b] = GatherBeside(row, place.x >> 16, right);
+    return Join(Mix(Split(a), Split(b), FractionOf(place.x)));
+  });
+}
+
+// The second half: blends two rows filtered across by the fraction of `job.at.y`, and paints them
+// over the pixels. A clear source leaves a pixel as it is, so skipping one changes nothing.
+template <bool kTinted>
+void MixDownSpan(const SpanJob& job, const Pixel* above, const Pixel* below) {
+  const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
+  const Channels tints = Split(Pixels{} + job.tint);
+  const auto shade = [=](Pixels upper, Pixels lower, Pixels beneath) {
+    if (IsZero(upper | lower)) return beneath;
+    Channels source = Mix(Split(upper), Split(lower), downward);
+    if constexpr (kTinted) source = Tinted(source, tints);
+    return Over(source, beneath);
+  };
+  int done = 0;
+  for (; done + kLanes <= job.count; done += kLanes) {
+    Pixels upper, lower, beneath;
+    std::memcpy(&upper, above + done, sizeof upper);
+    std::memcpy(&lower, below + done, sizeof lower);
+    std::memcpy(&beneath, job.pixels + done, sizeof beneath);
+    const Pixels painted = shade(upper, lower, beneath);
+    std::memcpy(job.pixels + done, &painted, sizeof painted);
+  }
+  const int left = job.count - done;
+  if (left == 0) return;
+  Pixels upper{}, lower{}, beneath{};
+  std::memcpy(&upper, above + done, left * sizeof(Pixel));
+  std::memcpy(&lower, below + done, left * sizeof(Pixel));
+  std::memcpy(&beneath, job.pixels + done, left * sizeof(Pixel));
+  const Pixels painted = shade(upper, lower, beneath);
+  std::memcpy(job.pixels + done, &painted, left * sizeof(Pixel));
+}
+
+// Whether each vector of a turned row lies within one window across and `kRows - 2` rows down, so
+// that the rows it reads are among `kRows`, and these windows stay within the texture.
+template <int kRows>
+bool FitsTurnedWindows(const SpanJob& job) {
   if constexpr (kWindow == 0) return false;
   if (job.down == 0) return false;
   const int64_t spreadX = std::abs(static_cast<int64_t>(job.step.x)) * (kLanes - 1);
   const int64_t spreadY = std::abs(static_cast<int64_t>(job.step.y)) * (kLanes - 1);
-  if (spreadX >= static_cast<int64_t>(kWindow - 2) << 16 || spreadY >= int64_t{1} << 16) return false;
+  if (spreadX >= static_cast<int64_t>(kWindow - 2) << 16 || spreadY >= int64_t{kRows - 2} << 16) return false;
   const Vector2Int last = job.at + job.step * (job.count - 1);
   const Vector2Int furthest = glm::max(job.at, last) >> 16;
-  return job.texels + (furthest.y + 2) * job.width + furthest.x + kWindow <= job.texelsEnd;
+  return job.texels + (furthest.y + kRows - 1) * job.width + furthest.x + kWindow <= job.texelsEnd;
+}
+
+// Paints a turned row from windows of `kRows` rows. `shade(a, b, c, d, place, beneath)` gets the
+// texel at each lane's place, the one to its right, and the two below them.
+template <int kRows, class Shade>
+[[gnu::flatten]] void ShadeTurnedFromWindows(const SpanJob& job, Shade shade) {
+  const Pixel* const texels = job.texels;
+  const ptrdiff_t width = job.width;
+  const auto step = static_cast<int32_t>(job.right);
+  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+    const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+    const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
+    const Lanes column = (place.x >> 16) - firstColumn;
+    // How many rows below the first each lane's upper row lies.
+    const Lanes below = (place.y >> 16) - firstRow;
+    const Pixel* const corner = texels + firstRow * width + firstColumn;
+    Window windows[kRows];
+    bool isClear = true;
+#pragma GCC unroll 4
+    for (int row = 0; row < kRows; ++row) {
+      windows[row] = LoadWindow(corner + row * width);
+      isClear = isClear && IsClear(windows[row]);
+    }
+    if (isClear) return beneath;
+    const auto pick = [&](int row, Lanes at) {
+      Pixels picked = Pick(windows[row], at);
+#pragma GCC unroll 4
+      for (int further = 1; further < kRows - 1; ++further) {
+        picked = below == further ? Pick(windows[row + further], at) : picked;
+      }
+      return picked;
+    };
+    return shade(pick(0, column), pick(0, column + step), pick(1, column), pick(1, column + step), place, beneath);
+  });
 }
 
 // Any other row moves through the texture along both axes.
@@ -164,23 +252,14 @@ void PaintTurnedSpan(const SpanJob& job) {
     return Over(source, beneath);
   };
 
-  if (FitsTurnedWindows(job)) {
-    const auto step = static_cast<int32_t>(right);
-    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-      const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
-      const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
-      const Lanes column = (place.x >> 16) - firstColumn;
-      // The lanes whose upper row is the second of the three.
-      const Lanes isLower = (place.y >> 16) != firstRow;
-      const Pixel* const corner = texels + firstRow * width + firstColumn;
-      const Window windows[] = {LoadWindow(corner), LoadWindow(corner + width), LoadWindow(corner + 2 * width)};
-      if (IsClear(windows[0]) && IsClear(windows[1]) && IsClear(windows[2])) return beneath;
-      const auto pick = [&](int row, Lanes at) {
-        const Pixels upper = Pick(windows[row], at), lower = Pick(windows[row + 1], at);
-        return isLower ? lower : upper;
-      };
-      return shade(pick(0, column), pick(0, column + step), pick(1, column), pick(1, column + step), place, beneath);
-    });
+  // Rows that fall steeply through the texture read more rows a vector; loading four of them whole
+  // still costs less than gathering.
+  if (FitsTurnedWindows<3>(job)) {
+    ShadeTurnedFromWindows<3>(job, shade);
+    return;
+  }
+  if (FitsTurnedWindows<4>(job)) {
+    ShadeTurnedFromWindows<4>(job, shade);
     return;
   }
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
@@ -206,4 +285,6 @@ constexpr Kernels kKernels{
     .upright = {PaintUprightSpan<false>, PaintUprightSpan<true>},
     .turned = {PaintTurnedSpan<false>, PaintTurnedSpan<true>},
     .fill = FillSpan,
+    .filterAcross = FilterAcross,
+    .mixDown = {MixDownSpan<false>, MixDownSpan<true>},
 };
