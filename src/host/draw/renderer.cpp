@@ -91,7 +91,7 @@ void Renderer::DrawWorld(DrawList& list) {
   std::vector<Entry> entries;
   std::unordered_set<const SortingGroup*> listedGroups;
   for (Renderer* renderer : ProcessState<EnabledRenderers>().all) {
-    if (!list.IsVisible({}, renderer->Bounds())) continue;
+    if (!list.IsVisible(renderer->Bounds())) continue;
     const SortingGroup* group = OutermostGroup(renderer->Object());
     if (group && !listedGroups.insert(group).second) continue;
     if (OutermostCanvas(group ? group->Object() : renderer->Object())) continue;
