@@ -255,6 +255,60 @@ TEST_F(DrawTest, ALargeSpriteShowsAtOnceAndThenSharpens) {
   EXPECT_GE(texelsAcross(), 480);
 }
 
+// The atlas remembers where each sprite was last found; what it remembers must not outlive the size
+// the sprite is shown at, nor the atlas's own pictures, which a window of another size begins anew.
+TEST_F(DrawTest, ASpriteIsFoundAgainWhenShownLargerOrInAnAtlasBegunAnew) {
+  const std::pair<const char*, std::function<void(SceneObject&)>> kCases[] = {
+      {"larger",
+       [](SceneObject& shown) {
+         shown.SetLocalScale({2, 2, 1});
+       }},
+      {"new atlas",
+       [](SceneObject&) {
+         Screen::SetWindowSize({480, 960});
+       }},
+  };
+  for (const auto& [name, change] : kCases) {
+    SCOPED_TRACE(name);
+    Screen::SetWindowSize({540, 960});
+    Camera& camera = AddCamera();
+    SceneObject& shown = Spawn(R"({"SpriteRenderer": {"sprite": "Test#Disc"}})");
+    DrawList list;
+    const auto drawn = [&] {
+      Stage::Compose(list);
+      const DrawList::Quad& quad = list.Quads().at(0);
+      return std::pair(list.Batches().at(0).texture, quad.texels[1].x - quad.texels[0].x);
+    };
+    const auto [texture, texelsAcross] = drawn();
+    EXPECT_EQ(drawn(), std::pair(texture, texelsAcross));
+
+    change(shown);
+    const auto [newTexture, newTexelsAcross] = drawn();
+    EXPECT_TRUE(newTexture != texture || newTexelsAcross > texelsAcross);
+    shown.SetActive(false);
+    camera.Object().SetActive(false);
+  }
+}
+
+TEST_F(DrawTest, ASpriteMadeAheadIsMadeAgainForAnAtlasBegunAnew) {
+  // Too large for one frame, so that it is made on another thread and is not in at the first asking.
+  constexpr float kPixelsPerUnit = 4;
+  const Sprite& disc = *Sprite::Find("Test#Disc");
+  const auto isInAfterWaiting = [&] {
+    for (int tries = 0; tries < 2000 && !Atlas::Prepare(disc, kPixelsPerUnit); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Atlas::Prepare(disc, kPixelsPerUnit);
+  };
+  EXPECT_FALSE(Atlas::Prepare(disc, kPixelsPerUnit));
+  EXPECT_TRUE(isInAfterWaiting());
+
+  Screen::SetWindowSize({480, 960});
+  Atlas::BeginPicture(false);
+  EXPECT_FALSE(Atlas::Prepare(disc, kPixelsPerUnit));
+  EXPECT_TRUE(isInAfterWaiting());
+}
+
 // Each is too large to be rasterised in a live frame, which would show it coarse at first.
 TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
   const std::pair<const char*, const char*> kCases[] = {

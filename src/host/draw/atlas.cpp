@@ -1,5 +1,6 @@
 #include "host/draw/atlas.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -125,7 +126,12 @@ struct Sizes {
   int comingLevel = 0;
 };
 
+// Never starts again, not even with the application, so that a sprite cannot mistake a new filling
+// of the atlas for the one it remembers.
+uint64_t lastFilling = 0;
+
 struct Cache {
+  uint64_t filling = ++lastFilling;
   Vector2Int screenSize = Screen::Size();
   Packer packer;
   AtlasRegion white;
@@ -168,6 +174,24 @@ AtlasRegion Store(Cache& cache, MakePicture makePicture) {
   return region;
 }
 
+// What a sprite remembers of the atlas, by the question that was asked.
+enum Place { kWhole, kWhite, kPrepared };
+Place PlaceOf(bool silhouette) { return silhouette ? kWhite : kWhole; }
+
+// The region, when the sprite already has its own size at that many pixels a unit. Only a region
+// found while nothing was on the way is remembered, since a search takes that in first.
+const AtlasRegion* Remembered(const Cache& cache, const Sprite& sprite, Place place, float pixelsPerUnit) {
+  const Sprite::AtlasPlace& remembered = sprite.atlasPlaces[place];
+  if (remembered.atlas != cache.filling || remembered.pixelsPerUnit != pixelsPerUnit) return nullptr;
+  return static_cast<const AtlasRegion*>(remembered.region);
+}
+
+const AtlasRegion& Remember(const Cache& cache, const Sprite& sprite, Place place, float pixelsPerUnit,
+                            const Sizes& sizes, const AtlasRegion& region) {
+  if (!sizes.coming.valid()) sprite.atlasPlaces[place] = {cache.filling, pixelsPerUnit, &region};
+  return region;
+}
+
 }  // namespace
 
 void BeginPicture(bool live) {
@@ -193,17 +217,24 @@ const AtlasRegion& White() {
 
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
   Cache& cache = ProcessState<Cache>();
+  if (const AtlasRegion* remembered = Remembered(cache, sprite, PlaceOf(silhouette), pixelsPerUnit)) {
+    return *remembered;
+  }
   const int level = LevelFor(pixelsPerUnit * kCanvasWidth / cache.screenSize.x);
-  auto& [levels, coming, comingLevel] = (silhouette ? cache.silhouettes : cache.sprites)[&sprite];
+  Sizes& sizes = (silhouette ? cache.silhouettes : cache.sprites)[&sprite];
+  auto& [levels, coming, comingLevel] = sizes;
   if (coming.valid() && coming.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     levels.try_emplace(comingLevel, Store(cache, [&coming = coming] { return coming.get(); }));
   }
   const auto sharper = levels.lower_bound(level);
-  if (sharper != levels.end() && sharper->first == level) return sharper->second;
+  if (sharper != levels.end() && sharper->first == level) {
+    return Remember(cache, sprite, PlaceOf(silhouette), pixelsPerUnit, sizes, sharper->second);
+  }
 
   const Vector2Int pixels = PixelsAt(cache, sprite, level);
   const bool isPutOff = cache.isLive && pixels.x * pixels.y > kMostTexelsAtOnce;
   if (isPutOff && !coming.valid()) {
+    std::ranges::fill(sprite.atlasPlaces, Sprite::AtlasPlace{});
     coming = std::async(std::launch::async, Rasterize, sprite, pixels, silhouette);
     comingLevel = level;
   }
@@ -218,6 +249,7 @@ const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouet
 
 bool Prepare(const Sprite& sprite, float pixelsPerUnit) {
   Cache& cache = ProcessState<Cache>();
+  if (Remembered(cache, sprite, kPrepared, pixelsPerUnit)) return true;
   // As in a live picture with all its time still to spend, so that a large sprite holds nothing up.
   const bool wasLive = std::exchange(cache.isLive, true);
   const auto spent = std::exchange(cache.rasterTime, {});
@@ -225,7 +257,11 @@ bool Prepare(const Sprite& sprite, float pixelsPerUnit) {
   cache.isLive = wasLive;
   cache.rasterTime = spent;
   const int level = LevelFor(pixelsPerUnit * kCanvasWidth / cache.screenSize.x);
-  return cache.sprites[&sprite].levels.contains(level);
+  const Sizes& sizes = cache.sprites[&sprite];
+  const auto found = sizes.levels.find(level);
+  if (found == sizes.levels.end()) return false;
+  Remember(cache, sprite, kPrepared, pixelsPerUnit, sizes, found->second);
+  return true;
 }
 
 const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette) {

@@ -120,6 +120,8 @@ bool DrawList::IsVisible(const Affine& toWorld, const Rect& area) const {
   return Touches((view * toWorld).Bounds(area));
 }
 
+bool DrawList::IsVisible(const Rect& worldArea) const { return Touches(view.Bounds(worldArea)); }
+
 void DrawList::PushClip(const Affine& toWorld, const Rect& area) {
   const Rect box = (view * toWorld).Bounds(area);
   const Clip outer = clips.back();

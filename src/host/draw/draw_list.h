@@ -65,6 +65,8 @@ class DrawList {
   // Maps the world to the picture's pixels, counted from the bottom left. A camera sets it.
   void SetView(const Affine& worldToScreen);
   bool IsVisible(const Affine& toWorld, const Rect& area) const;
+  // The same for a box that is already in the world, as every renderer's bounds are.
+  bool IsVisible(const Rect& worldArea) const;
 
   // Multiplies the alpha of everything added from now on.
   float Opacity() const { return opacity; }

@@ -89,8 +89,14 @@ void Renderer::Describe(Description<Renderer>& d) {
 void Renderer::DrawWorld(DrawList& list) {
   std::vector<Entry> entries;
   std::unordered_set<const SortingGroup*> listedGroups;
-  for (Renderer* renderer : ProcessState<EnabledRenderers>().all) {
-    if (!list.IsVisible({}, renderer->Bounds())) continue;
+  const std::vector<Renderer*>& all = ProcessState<EnabledRenderers>().all;
+  for (size_t index = 0; index < all.size(); ++index) {
+    // Renderers lie all over the heap and most are out of view, so the walk waits on memory more
+    // than it works: ask for those a little ahead while this one is looked at.
+    constexpr size_t kAhead = 8;
+    if (index + kAhead < all.size()) __builtin_prefetch(all[index + kAhead]);
+    Renderer* renderer = all[index];
+    if (!list.IsVisible(renderer->Bounds())) continue;
     const SortingGroup* group = OutermostGroup(renderer->Object());
     if (group && !listedGroups.insert(group).second) continue;
     if (OutermostCanvas(group ? group->Object() : renderer->Object())) continue;

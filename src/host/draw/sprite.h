@@ -2,6 +2,7 @@
 // Finding one reads only its size; it is rasterised when it is first drawn, as sharp as it is shown.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,6 +49,16 @@ class Sprite {
 
   // A label for people. Starts as the part of the path after the "#".
   std::string name;
+
+  // Where the atlas last found the sprite at one size: whole, in white, and made ahead. Most sprites
+  // are drawn at the same size frame after frame, and the atlas need not search for them each time.
+  // Only the atlas reads and writes these; `atlas` tells which filling of the atlas they belong to.
+  struct AtlasPlace {
+    uint64_t atlas = 0;
+    float pixelsPerUnit = 0;
+    const void* region = nullptr;
+  };
+  mutable AtlasPlace atlasPlaces[3];
 
  private:
   std::string path;
