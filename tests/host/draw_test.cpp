@@ -304,6 +304,30 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
   }
 }
 
+TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
+  // The cover reaches the picture's right and bottom edges, where the tiles are cut short.
+  const DrawList::Clip cover{{50, 41}, {100, 90}};
+  const struct {
+    Vector2 spot;
+    bool isShown;
+  } frames[] = {
+      {{70, 60}, true}, {{73.5f, 62}, false}, {{90, 81.3f}, false}, {{51, 60}, true},
+      {{47, 60}, true}, {{70, 42}, true},     {{70, 60}, true},     {{72, 63}, false},
+  };
+  Texture kept({100, 90});
+  Repainter repainter;
+  for (const auto& [spot, isShown] : frames) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {spot, {6, 6}}, Color::FromRgb(0xffc928));
+    list.AddRect({}, {cover.min, cover.max - cover.min}, Color::FromRgb(0x40a040));
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << spot.x << ", " << spot.y;
+    EXPECT_EQ(changes.empty(), !isShown) << spot.x << ", " << spot.y;
+  }
+}
+
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   const auto quadsWith = [](const char* sprite, float width, float alpha) {
     DrawList list;

@@ -98,6 +98,7 @@ void ChangedTiles::Digest(const DrawList& list) {
   touches.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
   starts.assign(tileCount + 1, 0);
+  hiders.assign(tileCount, 0);
   for (const DrawList::Batch& batch : list.Batches()) {
     const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
     if (clip.min.x >= clip.max.x || clip.min.y >= clip.max.y) continue;
@@ -107,15 +108,29 @@ void ChangedTiles::Digest(const DrawList& list) {
       const Clip reach = Reach(quad, clip);
       if (reach.min.x >= reach.max.x || reach.min.y >= reach.max.y) continue;
       const uint64_t place = PlaceDigest(batchDigest, quad);
+      const Clip opaque{glm::max(quad.opaque.min, clip.min), glm::min(quad.opaque.max, clip.max)};
+      // A tile at the picture's right or bottom edge ends there.
+      const Vector2Int hiddenEnd = glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size));
+      const auto index = static_cast<uint32_t>(touches.size());
       const Touch& touch = touches.emplace_back(Touch{.first = reach.min / kSide,
                                                       .last = (reach.max - 1) / kSide,
+                                                      .hidden = {(opaque.min + kSide - 1) / kSide, hiddenEnd},
                                                       .coverage = CoverageOf(batch, quad, reach, place),
                                                       .layer = {Mix(place, quad.tint), order}});
+      const auto hides = [&](int x, int y) {
+        return x >= touch.hidden.min.x && x < touch.hidden.max.x && y >= touch.hidden.min.y && y < touch.hidden.max.y;
+      };
       size_t covered = 0;
       for (int y = touch.first.y; y <= touch.last.y; ++y) {
-        uint32_t* row = starts.data() + 1 + static_cast<size_t>(y) * tiles.x;
+        const size_t rowStart = static_cast<size_t>(y) * tiles.x;
         for (int x = touch.first.x; x <= touch.last.x; ++x) {
-          if (!touch.coverage || (*touch.coverage)[covered++]) ++row[x];
+          if (touch.coverage && !(*touch.coverage)[covered++]) continue;
+          if (hides(x, y)) {
+            starts[rowStart + x + 1] = 1;
+            hiders[rowStart + x] = index;
+          } else {
+            ++starts[rowStart + x + 1];
+          }
         }
       }
     }
@@ -124,12 +139,14 @@ void ChangedTiles::Digest(const DrawList& list) {
   for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
   layers.resize(starts.back());
   std::vector<uint32_t> filled(starts.begin(), starts.end() - 1);
-  for (const Touch& touch : touches) {
+  for (uint32_t index = 0; index < touches.size(); ++index) {
+    const Touch& touch = touches[index];
     size_t covered = 0;
     for (int y = touch.first.y; y <= touch.last.y; ++y) {
-      uint32_t* row = filled.data() + static_cast<size_t>(y) * tiles.x;
+      const size_t rowStart = static_cast<size_t>(y) * tiles.x;
       for (int x = touch.first.x; x <= touch.last.x; ++x) {
-        if (!touch.coverage || (*touch.coverage)[covered++]) layers[row[x]++] = touch.layer;
+        if (touch.coverage && !(*touch.coverage)[covered++]) continue;
+        if (index >= hiders[rowStart + x]) layers[filled[rowStart + x]++] = touch.layer;
       }
     }
   }

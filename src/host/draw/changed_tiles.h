@@ -5,7 +5,8 @@
 //
 // A large quad leaves out the tiles where its texels are all clear, for there it paints nothing,
 // whatever its colour: a sky of stars that twinkles then repaints only around its stars. Which
-// tiles those are is kept from one frame to the next while the quad stays where it is.
+// tiles those are is kept from one frame to the next while the quad stays where it is. A tile that a
+// quad covers whole with opaque pixels shows nothing of the quads before it, and leaves them out.
 //
 // `Repainter` keeps, beside the picture, the tiles painted with only their lowest layers, and paints a
 // tile that changes again from there.
@@ -66,10 +67,11 @@ class ChangedTiles {
     uint64_t frame = 0;
   };
 
-  // The tiles of a quad that it may paint in.
+  // The tiles of a quad that it may paint in, and those of them that it hides whole, `hidden.max` excluded.
   struct Touch {
     Vector2Int first;
     Vector2Int last;
+    DrawList::Clip hidden;
     const std::vector<bool>* coverage;
     Layer layer;
   };
@@ -90,6 +92,8 @@ class ChangedTiles {
   std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
   std::vector<Touch> touches;
+  // For each tile, the last of the touches that hides it, or 0.
+  std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
   std::unordered_map<uint64_t, Counts> counts;
