@@ -11,6 +11,8 @@ namespace {
 using Clip = DrawList::Clip;
 
 constexpr uint64_t kSeed = 0x9e3779b97f4a7c15;
+// A sprite that moves every other frame, or back and forth, needs the same counts again soon.
+constexpr uint64_t kFramesCountsKept = 8;
 
 // Each step can be undone for a known value, so that two different runs of values seldom meet.
 uint64_t Mix(uint64_t digest, uint64_t value) {
@@ -151,7 +153,7 @@ void ChangedTiles::Digest(const DrawList& list) {
     }
   }
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
-  std::erase_if(counts, [this](const auto& entry) { return entry.second.frame != frame; });
+  std::erase_if(counts, [this](const auto& entry) { return frame - entry.second.frame > kFramesCountsKept; });
   ++frame;
 }
 
