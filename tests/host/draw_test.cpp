@@ -227,6 +227,107 @@ TEST_F(DrawTest, AMovingQuadWhoseTexelsChangeIsRepaintedWhereItNowShowsSomething
   }
 }
 
+TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePainting) {
+  auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
+  for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));
+  const auto stars = std::make_shared<Texture>(Vector2Int{160, 80});
+  for (const Vector2Int star : {Vector2Int{10, 12}, {70, 35}, {75, 50}, {140, 20}}) {
+    stars->Row(star.y)[star.x] = kWhitePixel;
+  }
+  const auto board = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0x40a040));
+
+  // What each frame changes from the one before: low things, high things, their order, and what is known of them.
+  struct Frame {
+    const char* change;
+    Vector2Int size{160, 112};
+    uint32_t background = 0x102030;
+    float starsAlpha = 1;
+    float planetX = 50;
+    bool isBoardMarked = false;
+    bool isBlockShown = false;
+    float heroX = 60;
+    bool isHeroBelow = false;
+  };
+  const Frame frames[] = {
+      {.change = "first"},
+      {.change = "the hero moves", .heroX = 62.3f},
+      {.change = "again", .heroX = 64.1f},
+      {.change = "the planet beneath it moves", .planetX = 51.7f, .heroX = 64.1f},
+      {.change = "a block shows between them", .planetX = 51.7f, .isBlockShown = true, .heroX = 65.2f},
+      {.change = "the stars fade", .starsAlpha = 0.6f, .planetX = 51.7f, .isBlockShown = true, .heroX = 66.6f},
+      {.change = "the board's texels change",
+       .starsAlpha = 0.6f,
+       .planetX = 51.7f,
+       .isBoardMarked = true,
+       .isBlockShown = true,
+       .heroX = 66.6f},
+      {.change = "the block goes", .starsAlpha = 0.6f, .planetX = 51.7f, .heroX = 68.9f},
+      {.change = "the hero goes beneath the planet",
+       .starsAlpha = 0.6f,
+       .planetX = 51.7f,
+       .heroX = 68.9f,
+       .isHeroBelow = true},
+      {.change = "nothing", .starsAlpha = 0.6f, .planetX = 51.7f, .heroX = 68.9f, .isHeroBelow = true},
+      {.change = "the hero comes above again", .starsAlpha = 0.6f, .planetX = 51.7f, .heroX = 70.2f},
+      {.change = "the background", .background = 0x301020, .starsAlpha = 0.6f, .planetX = 51.7f, .heroX = 71.5f},
+      {.change = "the hero moves", .background = 0x301020, .starsAlpha = 0.6f, .planetX = 51.7f, .heroX = 73.0f},
+      {.change = "the window", .size = {120, 150}, .background = 0x301020, .planetX = 51.7f, .heroX = 74.4f},
+      {.change = "the hero moves", .size = {120, 150}, .background = 0x301020, .planetX = 51.7f, .heroX = 76.1f},
+      {.change = "the planet moves", .size = {120, 150}, .background = 0x301020, .planetX = 53.3f, .heroX = 76.1f},
+  };
+
+  Texture kept({1, 1});
+  Repainter repainter;
+  for (const Frame& frame : frames) {
+    if (frame.isBoardMarked) {
+      board->Row(3)[3] = kWhitePixel;
+      board->MarkChanged({3, 4});
+    }
+    DrawList list;
+    list.Begin(frame.size, Color::FromRgb(frame.background));
+    list.AddTexture(sky, {}, {{0, 0}, {160, 80}});
+    list.AddTexture(stars, {}, {{0, 0}, {160, 80}}, Color::White().WithAlpha(frame.starsAlpha));
+    const auto addHero = [&] {
+      list.AddSprite(Sprite::Find("Test#Frame"), Affine::Placing({frame.heroX, 30}, {1, 1}, 5), {{0, 0}, {40, 44}});
+    };
+    if (frame.isHeroBelow) addHero();
+    list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({frame.planetX, 20}, {1, 1}, (frame.planetX - 50) * 3),
+                   {{0, 0}, {45, 45}}, Color::FromRgb(0xffc928).WithAlpha(0.8f));
+    list.AddTexture(board, {}, {{20, 60}, {60, 40}});
+    if (frame.isBlockShown) list.AddSprite(Sprite::Find("Test#Block"), {}, {{70, 25}, {20, 60}});
+    if (!frame.isHeroBelow) addHero();
+
+    if (kept.Size() != frame.size) kept = Texture(frame.size);
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "after " << frame.change;
+  }
+}
+
+TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
+  // The cover reaches the picture's right and bottom edges, where the tiles are cut short.
+  const DrawList::Clip cover{{50, 41}, {100, 90}};
+  const struct {
+    Vector2 spot;
+    bool isShown;
+  } frames[] = {
+      {{70, 60}, true}, {{73.5f, 62}, false}, {{90, 81.3f}, false}, {{51, 60}, true},
+      {{47, 60}, true}, {{70, 42}, true},     {{70, 60}, true},     {{72, 63}, false},
+  };
+  Texture kept({100, 90});
+  Repainter repainter;
+  for (const auto& [spot, isShown] : frames) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {spot, {6, 6}}, Color::FromRgb(0xffc928));
+    list.AddRect({}, {cover.min, cover.max - cover.min}, Color::FromRgb(0x40a040));
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << spot.x << ", " << spot.y;
+    EXPECT_EQ(changes.empty(), !isShown) << spot.x << ", " << spot.y;
+  }
+}
+
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   const auto quadsWith = [](const char* sprite, float width, float alpha) {
     DrawList list;

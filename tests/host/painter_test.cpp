@@ -362,6 +362,90 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
   }
 }
 
+TEST_F(PainterTest, PaintingUpToAQuadAndThenOnFromItGivesThePixelsOfOnePainting) {
+  // Each adds a few quads; opaque ones cover parts of the cells of others, whole or in part.
+  using Layer = std::function<void(DrawList&)>;
+  const std::vector<Layer> layers{
+      [](DrawList& list) {
+        list.AddTiled(Find("Stripes"), {}, {{0, 0}, {240, 120}}, {61.3f, 61.3f});
+      },
+      [](DrawList& list) {
+        PainterTest::Add(list, "Glass", {20.5f, 10}, {90, 70});
+      },
+      [](DrawList& list) {
+        PainterTest::Add(list, "Stripes", {60.3f, 30.7f}, {100.2f, 70.6f});
+      },
+      [](DrawList& list) {
+        PainterTest::Add(list, "Disc", {5, 40}, {80, 80}, 0, Color::White().WithAlpha(0.6f));
+      },
+      [](DrawList& list) {
+        list.AddRect({}, {{130.5f, 20.5f}, {90, 60}}, Color::FromRgb(0x404040));
+      },
+      [](DrawList& list) {
+        PainterTest::Add(list, "Stripes", {150, 5}, {70, 80}, 30);
+      },
+      [](DrawList& list) {
+        list.PushClip({}, {{40, 0}, {120, 100}});
+        PainterTest::Add(list, "Disc", {30, 20}, {90, 90}, 0, {Color::FromRgb(0x80ff80), Blend::Additive});
+        list.PopClip();
+      },
+      [](DrawList& list) {
+        PainterTest::Add(list, "Stripes", {2, 1}, {236, 118}, 0, Color::FromRgb(0xff8040));
+      },
+      [](DrawList& list) {
+        PainterTest::Add(list, "Disc", {100, 30}, {60, 60}, -12);
+      },
+  };
+  const auto listOf = [&](size_t count) {
+    DrawList list;
+    list.Begin({240, 120}, Color::FromRgb(0x2c2144));
+    for (size_t layer = 0; layer < count; ++layer) layers[layer](list);
+    return list;
+  };
+  const auto painted = [](const DrawList& list) {
+    Texture picture(list.Size());
+    PaintInto(picture, list);
+    return picture;
+  };
+  // The whole picture, and boxes that start and end between the cells of a row.
+  const std::vector<DrawList::Clip> clips{{{0, 0}, {240, 120}}, {{3, 5}, {77, 50}}, {{131, 40}, {181, 111}}};
+  const DrawList list = listOf(layers.size());
+  const auto differing = [](const Texture& painted, const Texture& expected, const DrawList::Clip& clip,
+                            Pixel outside) {
+    int count = 0;
+    for (int y = 0; y < painted.Height(); ++y) {
+      for (int x = 0; x < painted.Width(); ++x) {
+        const bool isInside = x >= clip.min.x && x < clip.max.x && y >= clip.min.y && y < clip.max.y;
+        count += painted.Row(y)[x] != (isInside ? expected.Row(y)[x] : outside);
+      }
+    }
+    return count;
+  };
+
+  constexpr Pixel kUntouched = 0xff123456;
+  for (const std::string_view path : PainterPaths()) {
+    UsePainterPath(path);
+    const Texture whole = painted(list);
+    for (size_t count = 0; count <= layers.size(); ++count) {
+      // Quads beyond the first go, opaque ones too, leave what it paints as if they were not there.
+      const DrawList lower = listOf(count);
+      const size_t split = lower.Quads().size();
+      const Texture beneath = painted(lower);
+      for (const DrawList::Clip& clip : clips) {
+        Texture picture(list.Size(), Color::FromRgb(0x123456));
+        const PaintArea below{clip, 0, split};
+        PaintInto(picture, list, std::span(&below, 1));
+        EXPECT_EQ(differing(picture, beneath, clip, kUntouched), 0) << path << ", below " << split;
+        // The rest in two goes, parted in the middle of what is left.
+        const size_t middle = split + (list.Quads().size() - split) / 2;
+        const PaintArea above[] = {{clip, split, middle}, {clip, middle}};
+        for (const PaintArea& area : above) PaintInto(picture, list, std::span(&area, 1));
+        EXPECT_EQ(differing(picture, whole, clip, kUntouched), 0) << path << ", from " << split;
+      }
+    }
+  }
+}
+
 TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {
   const std::vector<std::string_view> paths = PainterPaths();
   ASSERT_FALSE(paths.empty());

@@ -11,6 +11,8 @@ namespace {
 using Clip = DrawList::Clip;
 
 constexpr uint64_t kSeed = 0x9e3779b97f4a7c15;
+// A sprite that moves every other frame, or back and forth, needs the same counts again soon.
+constexpr uint64_t kFramesCountsKept = 8;
 
 // Each step can be undone for a known value, so that two different runs of values seldom meet.
 uint64_t Mix(uint64_t digest, uint64_t value) {
@@ -60,46 +62,98 @@ Clip Reach(const DrawList::Quad& quad, const Clip& clip) {
 }  // namespace
 
 const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
+  const bool isLastKnown = list.Size() == size && background == ToPixel(list.Background());
   if (list.Size() != size) {
     size = list.Size();
     tiles = (size + kSide - 1) / kSide;
-    last.clear();
   }
+  background = ToPixel(list.Background());
+  std::swap(starts, lastStarts);
+  std::swap(layers, lastLayers);
+  if (!isLastKnown) lastStarts.clear();
   Digest(list);
-  std::vector<bool> changed(next.size(), true);
-  if (last.size() == next.size()) {
-    for (size_t tile = 0; tile < next.size(); ++tile) changed[tile] = next[tile] != last[tile];
+
+  const size_t tileCount = starts.size() - 1;
+  same.assign(tileCount, 0);
+  std::vector<bool> changed(tileCount, true);
+  if (lastStarts.size() == starts.size()) {
+    for (size_t tile = 0; tile < tileCount; ++tile) {
+      const std::span<const Layer> now = Layers(tile);
+      const std::span<const Layer> before =
+          std::span(lastLayers).subspan(lastStarts[tile], lastStarts[tile + 1] - lastStarts[tile]);
+      const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
+      changed[tile] = firstOther != now.end() || now.size() != before.size();
+      same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
+    }
   }
-  std::swap(last, next);
   Join(changed);
   return boxes;
 }
 
-void ChangedTiles::Forget() { last.clear(); }
+void ChangedTiles::Forget() {
+  lastStarts.clear();
+  starts.clear();
+  background.reset();
+}
 
 void ChangedTiles::Digest(const DrawList& list) {
-  next.assign(static_cast<size_t>(tiles.x) * tiles.y, Mix(kSeed, ToPixel(list.Background())));
+  touches.clear();
+  const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
+  starts.assign(tileCount + 1, 0);
+  hiders.assign(tileCount, 0);
   for (const DrawList::Batch& batch : list.Batches()) {
     const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
     if (clip.min.x >= clip.max.x || clip.min.y >= clip.max.y) continue;
     const uint64_t batchDigest = BatchDigest(batch);
-    for (const DrawList::Quad& quad : std::span(list.Quads()).subspan(batch.firstQuad, batch.quadCount)) {
+    for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
+      const DrawList::Quad& quad = list.Quads()[order];
       const Clip reach = Reach(quad, clip);
       if (reach.min.x >= reach.max.x || reach.min.y >= reach.max.y) continue;
-      const uint64_t place = PlaceDigest(batchDigest, quad), digest = Mix(place, quad.tint);
-      const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
-      const std::vector<bool>* coverage = CoverageOf(batch, quad, reach, place);
+      const uint64_t place = PlaceDigest(batchDigest, quad);
+      const Clip opaque{glm::max(quad.opaque.min, clip.min), glm::min(quad.opaque.max, clip.max)};
+      // A tile at the picture's right or bottom edge ends there.
+      const Vector2Int hiddenEnd = glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size));
+      const auto index = static_cast<uint32_t>(touches.size());
+      const Touch& touch = touches.emplace_back(Touch{.first = reach.min / kSide,
+                                                      .last = (reach.max - 1) / kSide,
+                                                      .hidden = {(opaque.min + kSide - 1) / kSide, hiddenEnd},
+                                                      .coverage = CoverageOf(batch, quad, reach, place),
+                                                      .layer = {Mix(place, quad.tint), order}});
+      const auto hides = [&](int x, int y) {
+        return x >= touch.hidden.min.x && x < touch.hidden.max.x && y >= touch.hidden.min.y && y < touch.hidden.max.y;
+      };
       size_t covered = 0;
-      for (int y = first.y; y <= last.y; ++y) {
-        uint64_t* row = next.data() + static_cast<size_t>(y) * tiles.x;
-        for (int x = first.x; x <= last.x; ++x) {
-          if (!coverage || (*coverage)[covered++]) row[x] = Mix(row[x], digest);
+      for (int y = touch.first.y; y <= touch.last.y; ++y) {
+        const size_t rowStart = static_cast<size_t>(y) * tiles.x;
+        for (int x = touch.first.x; x <= touch.last.x; ++x) {
+          if (touch.coverage && !(*touch.coverage)[covered++]) continue;
+          if (hides(x, y)) {
+            starts[rowStart + x + 1] = 1;
+            hiders[rowStart + x] = index;
+          } else {
+            ++starts[rowStart + x + 1];
+          }
         }
       }
     }
   }
+  // Counts become where each tile's layers start, and the layers are laid down in order.
+  for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
+  layers.resize(starts.back());
+  std::vector<uint32_t> filled(starts.begin(), starts.end() - 1);
+  for (uint32_t index = 0; index < touches.size(); ++index) {
+    const Touch& touch = touches[index];
+    size_t covered = 0;
+    for (int y = touch.first.y; y <= touch.last.y; ++y) {
+      const size_t rowStart = static_cast<size_t>(y) * tiles.x;
+      for (int x = touch.first.x; x <= touch.last.x; ++x) {
+        if (touch.coverage && !(*touch.coverage)[covered++]) continue;
+        if (index >= hiders[rowStart + x]) layers[filled[rowStart + x]++] = touch.layer;
+      }
+    }
+  }
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
-  std::erase_if(counts, [this](const auto& entry) { return entry.second.frame != frame; });
+  std::erase_if(counts, [this](const auto& entry) { return frame - entry.second.frame > kFramesCountsKept; });
   ++frame;
 }
 
@@ -227,4 +281,64 @@ void ChangedTiles::Join(const std::vector<bool>& changed) {
     }
     std::swap(open, stillOpen);
   }
+}
+
+const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& list) {
+  const std::vector<Clip>& changes = tiles.Compare(list);
+  const Vector2Int count = tiles.Tiles();
+  if (underlay.Size() != picture.Size()) {
+    underlay = Texture(picture.Size());
+    // Every tile then changes from its lowest layer, and the underlay is filled anew.
+    underlaid.assign(static_cast<size_t>(count.x) * count.y, 0);
+  }
+  beneath.clear();
+  above.clear();
+  copies.clear();
+  const size_t quads = list.Quads().size();
+  for (int y = 0; y < count.y; ++y) {
+    for (int x = 0; x < count.x; ++x) {
+      const size_t tile = static_cast<size_t>(y) * count.x + x;
+      const uint32_t same = tiles.SameLayers(tile);
+      if (same == ChangedTiles::kUnchanged) continue;
+      const Clip clip{Vector2Int{x, y} * ChangedTiles::kSide,
+                      glm::min(Vector2Int{x + 1, y + 1} * ChangedTiles::kSide, picture.Size())};
+      const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);
+      const auto orderOf = [&](uint32_t layer) { return layer < layers.size() ? layers[layer].order : quads; };
+      uint32_t& kept = underlaid[tile];
+      if (same == 0) {
+        kept = 0;
+        Add(above, clip, 0, quads);
+        continue;
+      }
+      // Layers that stayed below the lowest change since the underlay was painted are there still, and
+      // the underlay rises to the lowest change; a change beneath it starts it again.
+      const uint32_t from = kept <= same ? kept : 0;
+      if (from < same) Add(beneath, clip, from == 0 ? 0 : orderOf(from), orderOf(same));
+      kept = same;
+      Add(copies, clip, 0, 0);
+      if (same < layers.size()) Add(above, clip, orderOf(same), quads);
+    }
+  }
+  PaintInto(underlay, list, beneath);
+  for (const PaintArea& copy : copies) {
+    const auto& [min, max] = copy.clip;
+    for (int row = min.y; row < max.y; ++row) {
+      std::copy(underlay.Row(row) + min.x, underlay.Row(row) + max.x, picture.Row(row) + min.x);
+    }
+    picture.MarkChanged({min.y, max.y});
+  }
+  PaintInto(picture, list, above);
+  return changes;
+}
+
+// Tiles side by side in a row that paint the same quads become one area.
+void Repainter::Add(std::vector<PaintArea>& areas, const Clip& clip, size_t first, size_t end) {
+  if (!areas.empty()) {
+    PaintArea& last = areas.back();
+    if (last.first == first && last.end == end && last.clip.max.x == clip.min.x && last.clip.min.y == clip.min.y) {
+      last.clip.max.x = clip.max.x;
+      return;
+    }
+  }
+  areas.push_back({clip, first, end});
 }

@@ -5,14 +5,22 @@
 //
 // A large quad leaves out the tiles where its texels are all clear, for there it paints nothing,
 // whatever its colour: a sky of stars that twinkles then repaints only around its stars. Which
-// tiles those are is kept from one frame to the next while the quad stays where it is.
+// tiles those are is kept from one frame to the next while the quad stays where it is. A tile that a
+// quad covers whole with opaque pixels shows nothing of the quads before it, and leaves them out.
+//
+// `Repainter` keeps, beside the picture, the tiles painted with only their lowest layers, and paints a
+// tile that changes again from there.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "host/draw/draw_list.h"
+#include "host/draw/painter.h"
 
 class ChangedTiles {
  public:
@@ -23,6 +31,23 @@ class ChangedTiles {
   // are joined into boxes.
   const std::vector<DrawList::Clip>& Compare(const DrawList& list);
   void Forget();
+
+  // A quad that may paint in a tile: its order in the list, and a digest of what it paints there.
+  struct Layer {
+    uint64_t digest;
+    size_t order;
+  };
+  static constexpr uint32_t kUnchanged = std::numeric_limits<uint32_t>::max();
+
+  // Tiles across and down, counted row by row from the top left.
+  Vector2Int Tiles() const { return tiles; }
+  // The layers of the tile in the list last compared, from the lowest.
+  std::span<const Layer> Layers(size_t tile) const {
+    return std::span(layers).subspan(starts[tile], starts[tile + 1] - starts[tile]);
+  }
+  // How many of the tile's lowest layers the list last compared paints as the one before it did, or
+  // `kUnchanged` when the tile is the same. None when the background or the size changed.
+  uint32_t SameLayers(size_t tile) const { return same[tile]; }
 
  private:
   // Which tiles of a quad's reach it paints something in, row by row.
@@ -42,6 +67,15 @@ class ChangedTiles {
     uint64_t frame = 0;
   };
 
+  // The tiles of a quad that it may paint in, and those of them that it hides whole, `hidden.max` excluded.
+  struct Touch {
+    Vector2Int first;
+    Vector2Int last;
+    DrawList::Clip hidden;
+    const std::vector<bool>* coverage;
+    Layer layer;
+  };
+
   void Digest(const DrawList& list);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max);
   const std::vector<bool>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
@@ -50,10 +84,44 @@ class ChangedTiles {
 
   Vector2Int size{};
   Vector2Int tiles{};
-  std::vector<uint64_t> last;
-  std::vector<uint64_t> next;
+  std::optional<Pixel> background;
+  // For each tile, where its layers start; one more at the end.
+  std::vector<uint32_t> starts;
+  std::vector<Layer> layers;
+  std::vector<uint32_t> lastStarts;
+  std::vector<Layer> lastLayers;
+  std::vector<uint32_t> same;
+  std::vector<Touch> touches;
+  // For each tile, the last of the touches that hides it, or 0.
+  std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
   std::unordered_map<uint64_t, Counts> counts;
   uint64_t frame = 0;
+};
+
+// The picture of the last list given, painted again only in the tiles where the next list paints
+// otherwise. Beside it lies an underlay, which holds each tile painted with only its layers beneath
+// the lowest that changed there when it last changed. Where small things move over a still scene, a
+// tile that changes is copied from the underlay, and only the layers from the lowest change up are
+// painted over it: the sky, the stars and the ground beneath a walking hero are painted once.
+class Repainter {
+ public:
+  // Paints the list into the picture, which is the one given last, as it was left, unless it has
+  // another size; returns the boxes of pixels painted again, as `ChangedTiles::Compare` gives them.
+  const std::vector<DrawList::Clip>& Repaint(Texture& picture, const DrawList& list);
+  // The next picture is painted whole.
+  void Forget() { tiles.Forget(); }
+
+ private:
+  void Add(std::vector<PaintArea>& areas, const DrawList::Clip& clip, size_t first, size_t end);
+
+  ChangedTiles tiles;
+  Texture underlay{{0, 0}};
+  // For each tile, how many of its layers the underlay holds.
+  std::vector<uint32_t> underlaid;
+  std::vector<PaintArea> beneath;
+  std::vector<PaintArea> above;
+  // Copied from the underlay; as areas, to be joined as they are.
+  std::vector<PaintArea> copies;
 };

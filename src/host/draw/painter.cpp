@@ -450,8 +450,13 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   }
 }
 
-void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> pieces, Band& band,
-               const Kernels& kernels) {
+// Paints the quads of the part's orders. Only those of them that are opaque hide what is beneath, for
+// what lies beneath the first is already in the target, and what lies beyond the last is left out.
+void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> bandPieces, Band& band,
+               const PaintArea& part, const Kernels& kernels) {
+  const auto orderOf = [](const Piece* piece) { return piece->order; };
+  const auto firstPiece = std::ranges::lower_bound(bandPieces, part.first, {}, orderOf);
+  const std::span pieces(firstPiece, std::ranges::lower_bound(firstPiece, bandPieces.end(), part.end, {}, orderOf));
   const Clip& area = band.area;
   band.firstCell = area.min.x / kCellWidth;
   band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
@@ -472,10 +477,12 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
     band.latestStart = order;
   }
 
-  const Pixel background = ToPixel(list.Background());
-  for (int y = area.min.y; y < area.max.y; ++y) {
-    ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
-                      [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
+  if (part.first == 0) {
+    const Pixel background = ToPixel(list.Background());
+    for (int y = area.min.y; y < area.max.y; ++y) {
+      ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
+                        [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
+    }
   }
   for (const Piece* piece : pieces) {
     if (!Intersection(piece->box, area).IsEmpty()) PaintPiece(target, *piece, band, kernels);
@@ -524,6 +531,12 @@ void PaintInto(Texture& target, const DrawList& list) {
 }
 
 void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
+  std::vector<PaintArea> whole(areas.size());
+  std::ranges::transform(areas, whole.begin(), [](const Clip& clip) { return PaintArea{clip}; });
+  PaintInto(target, list, whole);
+}
+
+void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas) {
   // Waking a helper thread costs more than a few bands of pixels take to paint.
   constexpr int64_t kPixelsForAHelper = 96 * 540;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
@@ -531,14 +544,16 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
 
   // Areas are cut along the bands' edges, so that each part lies in one band.
   const Clip whole{{0, 0}, target.Size()};
-  std::vector<Clip> parts;
+  std::vector<PaintArea> parts;
   int64_t pixels = 0;
   Texture::Rows rows{target.Height(), 0};
-  for (const Clip& area : areas) {
-    const Clip cut = Intersection(area, whole);
-    if (cut.IsEmpty()) continue;
+  for (const PaintArea& area : areas) {
+    const Clip cut = Intersection(area.clip, whole);
+    // Painting from the first quad paints the background, even with no quad.
+    if (cut.IsEmpty() || (area.first > 0 && area.first >= area.end)) continue;
     for (int top = cut.min.y; top < cut.max.y; top = (top / kBandHeight + 1) * kBandHeight) {
-      parts.push_back({{cut.min.x, top}, {cut.max.x, std::min((top / kBandHeight + 1) * kBandHeight, cut.max.y)}});
+      const Clip part{{cut.min.x, top}, {cut.max.x, std::min((top / kBandHeight + 1) * kBandHeight, cut.max.y)}};
+      parts.push_back({part, area.first, area.end});
     }
     pixels += int64_t{cut.max.x - cut.min.x} * (cut.max.y - cut.min.y);
     rows = {std::min(rows.first, cut.min.y), std::max(rows.end, cut.max.y)};
@@ -550,14 +565,14 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
   BandsOf(layout.pieces, target.Height(), layout.bands);
   const std::vector<std::vector<const Piece*>>& bands = layout.bands;
   // The busiest parts go first, so that the threads, taking one part after another, finish together.
-  const auto pieceCount = [&](const Clip& part) { return bands[part.min.y / kBandHeight].size(); };
+  const auto pieceCount = [&](const PaintArea& part) { return bands[part.clip.min.y / kBandHeight].size(); };
   std::ranges::stable_sort(parts, std::ranges::greater{}, pieceCount);
   std::atomic<size_t> next = 0;
   const auto paintParts = [&] {
     Band band;
     for (size_t index; (index = next.fetch_add(1)) < parts.size();) {
-      band.area = parts[index];
-      PaintBand(target, list, bands[band.area.min.y / kBandHeight], band, kernels);
+      band.area = parts[index].clip;
+      PaintBand(target, list, bands[band.area.min.y / kBandHeight], band, parts[index], kernels);
     }
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());

@@ -3,6 +3,8 @@
 // renderer neither filters nor places between pixels, which makes turning limbs ragged and scrolling uneven.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,17 @@ void PaintInto(Texture& target, const DrawList& list);
 // Paints only the areas, in pixels from the top left, and leaves the rest of the target as it was.
 // Every pixel painted is the one that painting the whole picture would give.
 void PaintInto(Texture& target, const DrawList& list, std::span<const DrawList::Clip> areas);
+
+// A box of pixels, from the top left, in which only the list's quads from `first` to before `end` are
+// painted, in order. From the list's first quad they go over its background; from a later one, over the
+// pixels already there, which are then to be what the quads before `first` paint. Painting a box in
+// two goes, one up to a quad and one from it, gives the pixels that painting it at once does.
+struct PaintArea {
+  DrawList::Clip clip;
+  size_t first = 0;
+  size_t end = std::numeric_limits<size_t>::max();
+};
+void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas);
 
 // The sets of instructions the painter can use on this processor, widest first; it uses the first
 // unless told otherwise. Any of them paints the same picture.

@@ -93,8 +93,9 @@ class CardPresenter : public Presenter {
   std::vector<SDL_Vertex> vertices;
 };
 
-// Keeps the picture of the last frame and paints again only the tiles that changed, which on a screen
-// left alone is little or nothing; only those parts go to the window.
+// Keeps the picture of the last frame and paints again only the tiles that changed, each from beneath
+// the lowest quad that changed there, which on a screen left alone is little; only those parts go to
+// the window.
 class PainterPresenter : public Presenter {
  public:
   explicit PainterPresenter(SDL_Window& window) : window(window) {
@@ -108,10 +109,9 @@ class PainterPresenter : public Presenter {
       picture = Texture(list.Size());
       source = Owned(SDL_CreateRGBSurfaceWithFormatFrom(picture.Row(0), picture.Width(), picture.Height(), 32,
                                                         picture.Width() * sizeof(Pixel), SDL_PIXELFORMAT_RGB888));
-      tiles.Forget();
+      repainter.Forget();
     }
-    const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
-    PaintInto(picture, list, changes);
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(picture, list);
 
     SDL_Surface& surface = Surface();
     const Shown now{&surface, surface.w, surface.h, leftMargin};
@@ -155,7 +155,7 @@ class PainterPresenter : public Presenter {
   SDL_Window& window;
   Texture picture{{0, 0}};
   SdlPointer<SDL_Surface> source;
-  ChangedTiles tiles;
+  Repainter repainter;
   Shown shown;
   std::vector<SDL_Rect> rects;
 };
