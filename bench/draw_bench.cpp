@@ -49,6 +49,11 @@ class Cave {
       host.Frame(1.0 / 60);
       Stage::Compose(list);
     }
+    // A live frame shows a large sprite coarse until another thread has rasterised it sharp, and how
+    // many frames that takes varies from run to run. A screenshot rasterises everything at once, so
+    // that the list holds the scene as the game shows it once settled, the same in every run.
+    Stage::Screenshot();
+    Stage::Compose(list);
   }
 
   TemporaryFolder data;

@@ -80,6 +80,10 @@ template <class Shade>
   std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
 }
 
+// The least of the lanes' places, which lie in order: the first lane's, unless the steps go
+// backwards. Reading one end alone spares taking the vector apart.
+inline int32_t LeastOf(Lanes places, int32_t step) { return step >= 0 ? places[0] : places[kLanes - 1]; }
+
 inline Words FractionOf(Lanes fixed) { return Factors(Pixels(fixed >> 8 & 0xff)); }
 
 // Whether every vector of the row finds its texels in one window of each of the two rows it reads,
@@ -118,8 +122,9 @@ void PaintUprightSpan(const SpanJob& job) {
   // A short run of texels loaded whole and picked from costs less than gathering them.
   if (FitsWindows(job, lower)) {
     const auto step = static_cast<int32_t>(right);
+    const int32_t stepX = job.step.x;
     ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-      const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const int32_t first = LeastOf(place.x, stepX) >> 16;
       const Lanes column = (place.x >> 16) - first;
       const Window above = LoadWindow(upper + first), below = LoadWindow(lower + first);
       // Clear texels leave the pixels as they are.
@@ -145,8 +150,9 @@ void FilterAcross(const SpanJob& job) {
   const ptrdiff_t right = job.right;
   if (FitsWindows(job, row)) {
     const auto step = static_cast<int32_t>(right);
+    const int32_t stepX = job.step.x;
     ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels) {
-      const int32_t first = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
+      const int32_t first = LeastOf(place.x, stepX) >> 16;
       const Lanes column = (place.x >> 16) - first;
       const Window window = LoadWindow(row + first);
       if (IsClear(window)) return Pixels{};
@@ -212,9 +218,10 @@ template <int kRows, class Shade>
   const Pixel* const texels = job.texels;
   const ptrdiff_t width = job.width;
   const auto step = static_cast<int32_t>(job.right);
+  const Vector2Int steps = job.step;
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-    const int32_t firstColumn = std::min(place.x[0], place.x[kLanes - 1]) >> 16;
-    const int32_t firstRow = std::min(place.y[0], place.y[kLanes - 1]) >> 16;
+    const int32_t firstColumn = LeastOf(place.x, steps.x) >> 16;
+    const int32_t firstRow = LeastOf(place.y, steps.y) >> 16;
     const Lanes column = (place.x >> 16) - firstColumn;
     // How many rows below the first each lane's upper row lies.
     const Lanes below = (place.y >> 16) - firstRow;
