@@ -1,6 +1,7 @@
 #include "dungeon/map/map_generator.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "base/math.h"
@@ -65,28 +66,70 @@ bool CanSeedOre(const RockGrid& map, Vector2Int cell) {
   return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0;
 }
 
-void AddOreCluster(RockGrid& map, int type, std::vector<Vector2Int>& seeds) {
+// The cells that can still seed ore, in column order. A cluster takes a few of them out at a time,
+// so they stay where they are and a tree of counts finds the n-th of those left.
+class OreSeeds {
+ public:
+  explicit OreSeeds(std::vector<Vector2Int> cells)
+      : cells(std::move(cells)),
+        left(this->cells.size(), true),
+        counts(this->cells.size() + 1),
+        size(this->cells.size()) {
+    for (size_t at = 1; at <= size; ++at) {
+      ++counts[at];
+      if (const size_t parent = at + (at & -at); parent <= size) counts[parent] += counts[at];
+    }
+  }
+
+  size_t Size() const { return size; }
+
+  Vector2Int Nth(size_t n) const {
+    size_t at = 0;
+    for (size_t step = std::bit_floor(cells.size()); step; step >>= 1) {
+      if (at + step <= cells.size() && counts[at + step] <= n) {
+        at += step;
+        n -= counts[at];
+      }
+    }
+    return cells[at];
+  }
+
+  // Takes out those within `reach` of the cell, either way on both axes, that fail the test.
+  void RemoveNear(Vector2Int center, int reach, auto fails) {
+    const auto columnOrder = [](Vector2Int a, Vector2Int b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    for (int x = center.x - reach; x <= center.x + reach; ++x) {
+      const auto first = std::ranges::lower_bound(cells, Vector2Int{x, center.y - reach}, columnOrder);
+      const auto last = std::upper_bound(first, cells.end(), Vector2Int{x, center.y + reach}, columnOrder);
+      for (auto cell = first; cell != last; ++cell) {
+        const size_t index = static_cast<size_t>(cell - cells.begin());
+        if (!left[index] || !fails(*cell)) continue;
+        left[index] = false;
+        --size;
+        for (size_t at = index + 1; at <= cells.size(); at += at & -at) --counts[at];
+      }
+    }
+  }
+
+ private:
+  std::vector<Vector2Int> cells;
+  std::vector<bool> left;
+  std::vector<size_t> counts;
+  size_t size;
+};
+
+void AddOreCluster(RockGrid& map, int type, OreSeeds& seeds) {
   constexpr int kMinTries = 3;
   constexpr int kMaxTries = 6;
   constexpr int kReach = 1;
 
-  const Vector2Int seed = *PickPosition(seeds, Next);
+  const Vector2Int seed = seeds.Nth(static_cast<size_t>(Next(0, static_cast<int>(seeds.Size()))));
   for (int tries = Next(kMinTries, kMaxTries + 1); tries > 0; --tries) {
     const Vector2Int cell = glm::clamp(seed + RandomOffset(kReach), Vector2Int{}, map.Size() - 1);
     if (map[cell] == kRock) map[cell] = type;
   }
 
-  // Only the cluster's cells and their neighbours can have stopped being seeds. The seeds are in
-  // column order, so those lie between the first of the leftmost column and the last of the rightmost.
-  constexpr int kAffected = kReach + 1;
-  const auto columnOrder = [](Vector2Int a, Vector2Int b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-  const auto first = std::ranges::lower_bound(seeds, Vector2Int{seed.x - kAffected, seed.y - kAffected}, columnOrder);
-  const auto last =
-      std::upper_bound(first, seeds.end(), Vector2Int{seed.x + kAffected, seed.y + kAffected}, columnOrder);
-  seeds.erase(
-      std::remove_if(first, last,
-                     [&](Vector2Int cell) { return std::abs(cell.y - seed.y) <= kAffected && !CanSeedOre(map, cell); }),
-      last);
+  // Only the cluster's cells and their neighbours can have stopped being seeds.
+  seeds.RemoveNear(seed, kReach + 1, [&](Vector2Int cell) { return !CanSeedOre(map, cell); });
 }
 
 int DominantNeighbour(const RockGrid& map, Vector2Int cell, const OrderedMap<int, float>& rockTypeWeights) {
@@ -138,7 +181,7 @@ RockGrid Smoothed(const RockGrid& map) {
     for (cell.y = 0; cell.y < size.y; ++cell.y) {
       const int rocks = columnCount(cell.x - 1, cell.y) + columnCount(cell.x, cell.y) +
                         columnCount(cell.x + 1, cell.y) - isRock(cell.x, cell.y);
-      if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
+      if (rocks != kBalance) smoothed.Set(cell, rocks > kBalance ? kRock : kFree);
     }
   }
   return smoothed;
@@ -168,9 +211,9 @@ void DisconnectClusters(RockGrid& map) {
 }
 
 void AddOreRocks(RockGrid& map, const OrderedMap<int, int>& specialStones) {
-  std::vector<Vector2Int> seeds = map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); });
+  OreSeeds seeds(map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); }));
   for (const auto& [type, clusters] : specialStones) {
-    for (int cluster = 0; cluster < clusters && !seeds.empty(); ++cluster) AddOreCluster(map, type, seeds);
+    for (int cluster = 0; cluster < clusters && seeds.Size() > 0; ++cluster) AddOreCluster(map, type, seeds);
   }
 }
 

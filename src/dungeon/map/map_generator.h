@@ -23,6 +23,7 @@ class RockGrid {
   int operator[](Vector2Int cell) const { return types[IndexOf(cell)]; }
   // For a cell known to be inside.
   int At(Vector2Int cell) const { return types[static_cast<size_t>(cell.x) * size.y + cell.y]; }
+  void Set(Vector2Int cell, int type) { types[static_cast<size_t>(cell.x) * size.y + cell.y] = type; }
 
   // How many of the eight cells around hold that type.
   int CountNeighbours(Vector2Int cell, int type) const;
