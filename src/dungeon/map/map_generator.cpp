@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <stdexcept>
 
 #include "base/math.h"
@@ -163,25 +164,25 @@ namespace MapGenerator {
 RockGrid Smoothed(const RockGrid& map) {
   constexpr int kBalance = 4;
   const Vector2Int size = map.Size();
-  const auto isRock = [&](int x, int y) { return y >= 0 && y < size.y && map.At({x, y}) == kRock; };
+  const size_t stride = static_cast<size_t>(size.y) + 2;
+  // Whether each cell is rock, column by column, with a free border all round.
+  std::vector<uint8_t> rock(stride * (static_cast<size_t>(size.x) + 2));
+  for (int x = 0; x < size.x; ++x) {
+    uint8_t* const column = &rock[(static_cast<size_t>(x) + 1) * stride + 1];
+    for (int y = 0; y < size.y; ++y) column[y] = map.At({x, y}) == kRock;
+  }
   // Of each cell and the two beside it in its column, how many are rock: the eight around a cell are
   // then three such counts side by side, less the cell itself.
-  std::vector<int> columnRocks(static_cast<size_t>(size.x) * size.y);
-  for (int x = 0; x < size.x; ++x) {
-    for (int y = 0; y < size.y; ++y) {
-      columnRocks[static_cast<size_t>(x) * size.y + y] = isRock(x, y - 1) + isRock(x, y) + isRock(x, y + 1);
-    }
-  }
-  const auto columnCount = [&](int x, int y) {
-    return x >= 0 && x < size.x ? columnRocks[static_cast<size_t>(x) * size.y + y] : 0;
-  };
+  std::vector<uint8_t> columnRocks(rock.size());
+  for (size_t at = 1; at + 1 < rock.size(); ++at) columnRocks[at] = rock[at - 1] + rock[at] + rock[at + 1];
 
   RockGrid smoothed = map;
-  for (Vector2Int cell{}; cell.x < size.x; ++cell.x) {
-    for (cell.y = 0; cell.y < size.y; ++cell.y) {
-      const int rocks = columnCount(cell.x - 1, cell.y) + columnCount(cell.x, cell.y) +
-                        columnCount(cell.x + 1, cell.y) - isRock(cell.x, cell.y);
-      if (rocks != kBalance) smoothed.Set(cell, rocks > kBalance ? kRock : kFree);
+  for (int x = 0; x < size.x; ++x) {
+    const size_t column = (static_cast<size_t>(x) + 1) * stride + 1;
+    for (int y = 0; y < size.y; ++y) {
+      const size_t at = column + y;
+      const int rocks = columnRocks[at - stride] + columnRocks[at] + columnRocks[at + stride] - rock[at];
+      if (rocks != kBalance) smoothed.Set({x, y}, rocks > kBalance ? kRock : kFree);
     }
   }
   return smoothed;
