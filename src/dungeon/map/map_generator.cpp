@@ -14,10 +14,7 @@
 RockGrid::RockGrid(int width, int height)
     : size(std::max(width, 0), std::max(height, 0)), types(static_cast<size_t>(size.x) * size.y, kFree) {}
 
-size_t RockGrid::IndexOf(Vector2Int cell) const {
-  if (!Contains(cell)) throw std::out_of_range("The cell is outside the rock grid");
-  return static_cast<size_t>(cell.x) * size.y + cell.y;
-}
+void RockGrid::ThrowOutside() { throw std::out_of_range("The cell is outside the rock grid"); }
 
 int RockGrid::CountNeighbours(Vector2Int cell, int type) const {
   int count = 0;
@@ -169,20 +166,25 @@ RockGrid Smoothed(const RockGrid& map) {
   std::vector<uint8_t> rock(stride * (static_cast<size_t>(size.x) + 2));
   for (int x = 0; x < size.x; ++x) {
     uint8_t* const column = &rock[(static_cast<size_t>(x) + 1) * stride + 1];
-    for (int y = 0; y < size.y; ++y) column[y] = map.At({x, y}) == kRock;
+    const int* const types = map.Column(x).data();
+    for (int y = 0; y < size.y; ++y) column[y] = types[y] == kRock;
   }
   // Of each cell and the two beside it in its column, how many are rock: the eight around a cell are
   // then three such counts side by side, less the cell itself.
   std::vector<uint8_t> columnRocks(rock.size());
   for (size_t at = 1; at + 1 < rock.size(); ++at) columnRocks[at] = rock[at - 1] + rock[at] + rock[at + 1];
 
-  RockGrid smoothed = map;
+  RockGrid smoothed(size.x, size.y);
   for (int x = 0; x < size.x; ++x) {
-    const size_t column = (static_cast<size_t>(x) + 1) * stride + 1;
+    const uint8_t* const left = &columnRocks[static_cast<size_t>(x) * stride + 1];
+    const uint8_t* const middle = left + stride;
+    const uint8_t* const right = middle + stride;
+    const uint8_t* const self = &rock[(static_cast<size_t>(x) + 1) * stride + 1];
+    const int* const before = map.Column(x).data();
+    int* const after = smoothed.Column(x).data();
     for (int y = 0; y < size.y; ++y) {
-      const size_t at = column + y;
-      const int rocks = columnRocks[at - stride] + columnRocks[at] + columnRocks[at + stride] - rock[at];
-      if (rocks != kBalance) smoothed.Set({x, y}, rocks > kBalance ? kRock : kFree);
+      const int rocks = left[y] + middle[y] + right[y] - self[y];
+      after[y] = rocks > kBalance ? kRock : rocks < kBalance ? kFree : before[y];
     }
   }
   return smoothed;
