@@ -20,6 +20,7 @@
 #include "host/platform/presenter.h"
 #include "host/platform/screen.h"
 #include "host/scene/object_template.h"
+#include "host/spare_time.h"
 #include "support/game/autopilot.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
@@ -109,6 +110,7 @@ class LastMine : public GameTest, public Tracked {
     // As the window does with what is left of the frame.
     ObjectTemplate::PrepareReady(start + kFramePeriod - kSpareMargin);
     ReadySprites::Prepare(start + kFramePeriod - kSpareMargin);
+    SpareTime::Use(start + kFramePeriod - kSpareMargin);
     const GameEntityPtr hero = gameContext().heroEntity();
     if (!startFrames && hero && hero->isUnitMoving()) startFrames = frameMilliseconds.size();
   }

@@ -6,10 +6,13 @@
 #include "core/config/config_manager.h"
 #include "dungeon/rocks/rock_view_controller.h"
 #include "ecs/config.h"
+#include "ecs/contexts.h"
+#include "ecs/game.h"
 #include "ecs/meta.h"
 #include "host/draw/ready_sprites.h"
 #include "host/scene/object_template.h"
 #include "host/scene/scene.h"
+#include "host/spare_time.h"
 
 namespace {
 
@@ -18,6 +21,29 @@ constexpr char kFirstScene[] = "Init";
 // Templates that a run makes hundreds of in one frame, with about as many as the largest mine needs.
 constexpr char kRock[] = "Prefabs/Game/Rock";
 constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
+// What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
+constexpr int kRocksAtOnce = 800;
+constexpr int kRockComponents[] = {
+    GameComponentsLookup::UniqueId,
+    GameComponentsLookup::ConfigId,
+    GameComponentsLookup::Prefab,
+    GameComponentsLookup::Position,
+    GameComponentsLookup::Rotation,
+    GameComponentsLookup::Scale,
+    GameComponentsLookup::Health,
+    GameComponentsLookup::RemainingOre,
+    GameComponentsLookup::GridElementPosition,
+    GameComponentsLookup::GridElementSize,
+    GameComponentsLookup::GridElementDefinition,
+    GameComponentsLookup::View,
+    GameComponentsLookup::PositionListener,
+    GameComponentsLookup::RotationListener,
+    GameComponentsLookup::ScaleListener,
+    GameComponentsLookup::HealthListener,
+    GameComponentsLookup::MinedListener,
+    GameComponentsLookup::GameDestroyedListener,
+    GameComponentsLookup::DestroyViewListener,
+};
 // What a run's first frames show, whose sprites are rasterised on the home screen.
 constexpr const char* kShownAtStart[] = {kRock, "Prefabs/Game/Hero", "Prefabs/Game/Drone", "Prefabs/Game/Pods/Pod"};
 
@@ -58,6 +84,8 @@ void StartGame(const StartOptions& options) {
   for (const auto& [path, count] : kMadeInBursts) {
     if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(count);
   }
+  for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
+  SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
   for (const char* path : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path));
   ReadySprites::KeepFrom(&CurrentMine);
   // A rock takes the looks of the mine it is in.

@@ -1,5 +1,6 @@
 #include "dungeon/map/map_generator.h"
 
+#include "host/random.h"
 #include "support/host/host_test.h"
 
 namespace {
@@ -75,6 +76,20 @@ TEST_F(MapGeneratorTest, OreReplacesRockAndSpecialOreTakesFreeCellsAwayFromTheMi
     EXPECT_EQ(before[cell], map[cell] == 2 ? RockGrid::kStandardRock : RockGrid::kFree);
     EXPECT_TRUE(map[cell] == 2 || std::abs(cell.x - 20) > 6 || std::abs(cell.y - 20) > 6);
   }
+}
+
+// Faster ways of making a map must make the same one: a saved run and a replayed seed depend on it.
+TEST_F(MapGeneratorTest, AFixedEntropyMakesTheSameMapsAsEver) {
+  Entropy::Fix(20260);
+  uint64_t digest = 14695981039346656037u;
+  for (const auto& [width, height, fill, passes] :
+       {std::tuple{41, 61, 0.3f, 1}, {71, 101, 0.6f, 5}, {90, 80, 0.9f, 3}}) {
+    RockGrid map = MapGenerator::GenerateMap(width, height, fill, passes);
+    MapGenerator::AddOreRocks(map, {{2, 12}, {3, 7}, {4, 60}});
+    MapGenerator::AddSpecialOreRocks(map, {{5, 9}}, 6);
+    for (Vector2Int cell : map.Cells()) digest = (digest ^ static_cast<uint64_t>(map[cell] + 7)) * 1099511628211u;
+  }
+  EXPECT_EQ(digest, 2820358861610125073u);
 }
 
 TEST_F(MapGeneratorTest, AskingForMoreThanFitsPlacesWhatFits) {

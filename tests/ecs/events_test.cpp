@@ -120,6 +120,35 @@ TEST_F(Events, RegistrationsKeepDuplicatesAndEndWithTheLast) {
   EXPECT_THROW(first.RemoveHealthListener(&a), EntityError);
 }
 
+TEST_F(Events, ComponentsAndListsMadeAheadServeAsNewOnes) {
+  GameContext& game = contexts.game;
+  game.KeepSpare(GameComponentsLookup::Health, 3);
+  game.KeepSpare(GameComponentsLookup::HealthListener, 2);
+  game.KeepSpare(GameComponentsLookup::Destroyed, 4);
+  EXPECT_FALSE(game.PrepareSpare(std::chrono::steady_clock::now() - std::chrono::seconds(1)));
+  EXPECT_EQ(game.spareCount(GameComponentsLookup::Health), 0);
+  const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  EXPECT_TRUE(game.PrepareSpare(later));
+  EXPECT_EQ(game.spareCount(GameComponentsLookup::Health), 3);
+  EXPECT_EQ(game.spareCount(GameComponentsLookup::HealthListener), 2);
+  // A flag's entities share one instance, so none is kept spare.
+  EXPECT_EQ(game.spareCount(GameComponentsLookup::Destroyed), 0);
+
+  first.AddHealth(2, 3);
+  EXPECT_EQ(game.spareCount(GameComponentsLookup::Health), 2);
+  EXPECT_TRUE(game.PrepareSpare(later));
+  EXPECT_EQ(game.spareCount(GameComponentsLookup::Health), 3);
+
+  // Each entity's first listener starts a list of its own, spare or not.
+  for (GameEntity* entity : {&first, &second, &third}) entity->AddHealthListener(&a);
+  second.AddHealthListener(&b);
+  EXPECT_NE(first.healthListener().value, second.healthListener().value);
+  EXPECT_NE(second.healthListener().value, third.healthListener().value);
+  EXPECT_NE(first.healthListener().value, third.healthListener().value);
+  for (GameEntity* entity : {&first, &second, &third}) entity->ReplaceHealth(1, 3);
+  EXPECT_THAT(Step(), ElementsAre("a health=1 0", "a health=1 1", "b health=1 1", "a health=1 2"));
+}
+
 TEST_F(Events, APassKeepsItsListenersAndValuesWhateverACallbackChanges) {
   first.AddHealthListener(&a);
   first.AddHealthListener(&b);

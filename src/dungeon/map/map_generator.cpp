@@ -1,6 +1,8 @@
 #include "dungeon/map/map_generator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 
 #include "base/math.h"
@@ -12,10 +14,7 @@
 RockGrid::RockGrid(int width, int height)
     : size(std::max(width, 0), std::max(height, 0)), types(static_cast<size_t>(size.x) * size.y, kFree) {}
 
-size_t RockGrid::IndexOf(Vector2Int cell) const {
-  if (!Contains(cell)) throw std::out_of_range("The cell is outside the rock grid");
-  return static_cast<size_t>(cell.x) * size.y + cell.y;
-}
+void RockGrid::ThrowOutside() { throw std::out_of_range("The cell is outside the rock grid"); }
 
 int RockGrid::CountNeighbours(Vector2Int cell, int type) const {
   int count = 0;
@@ -65,28 +64,70 @@ bool CanSeedOre(const RockGrid& map, Vector2Int cell) {
   return map[cell] == kRock && map.CountNeighbours(cell, kRock) > 0;
 }
 
-void AddOreCluster(RockGrid& map, int type, std::vector<Vector2Int>& seeds) {
+// The cells that can still seed ore, in column order. A cluster takes a few of them out at a time,
+// so they stay where they are and a tree of counts finds the n-th of those left.
+class OreSeeds {
+ public:
+  explicit OreSeeds(std::vector<Vector2Int> cells)
+      : cells(std::move(cells)),
+        left(this->cells.size(), true),
+        counts(this->cells.size() + 1),
+        size(this->cells.size()) {
+    for (size_t at = 1; at <= size; ++at) {
+      ++counts[at];
+      if (const size_t parent = at + (at & -at); parent <= size) counts[parent] += counts[at];
+    }
+  }
+
+  size_t Size() const { return size; }
+
+  Vector2Int Nth(size_t n) const {
+    size_t at = 0;
+    for (size_t step = std::bit_floor(cells.size()); step; step >>= 1) {
+      if (at + step <= cells.size() && counts[at + step] <= n) {
+        at += step;
+        n -= counts[at];
+      }
+    }
+    return cells[at];
+  }
+
+  // Takes out those within `reach` of the cell, either way on both axes, that fail the test.
+  void RemoveNear(Vector2Int center, int reach, auto fails) {
+    const auto columnOrder = [](Vector2Int a, Vector2Int b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    for (int x = center.x - reach; x <= center.x + reach; ++x) {
+      const auto first = std::ranges::lower_bound(cells, Vector2Int{x, center.y - reach}, columnOrder);
+      const auto last = std::upper_bound(first, cells.end(), Vector2Int{x, center.y + reach}, columnOrder);
+      for (auto cell = first; cell != last; ++cell) {
+        const size_t index = static_cast<size_t>(cell - cells.begin());
+        if (!left[index] || !fails(*cell)) continue;
+        left[index] = false;
+        --size;
+        for (size_t at = index + 1; at <= cells.size(); at += at & -at) --counts[at];
+      }
+    }
+  }
+
+ private:
+  std::vector<Vector2Int> cells;
+  std::vector<bool> left;
+  std::vector<size_t> counts;
+  size_t size;
+};
+
+void AddOreCluster(RockGrid& map, int type, OreSeeds& seeds) {
   constexpr int kMinTries = 3;
   constexpr int kMaxTries = 6;
   constexpr int kReach = 1;
 
-  const Vector2Int seed = *PickPosition(seeds, Next);
+  const Vector2Int seed = seeds.Nth(static_cast<size_t>(Next(0, static_cast<int>(seeds.Size()))));
   for (int tries = Next(kMinTries, kMaxTries + 1); tries > 0; --tries) {
     const Vector2Int cell = glm::clamp(seed + RandomOffset(kReach), Vector2Int{}, map.Size() - 1);
     if (map[cell] == kRock) map[cell] = type;
   }
 
-  // Only the cluster's cells and their neighbours can have stopped being seeds. The seeds are in
-  // column order, so those lie between the first of the leftmost column and the last of the rightmost.
-  constexpr int kAffected = kReach + 1;
-  const auto columnOrder = [](Vector2Int a, Vector2Int b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-  const auto first = std::ranges::lower_bound(seeds, Vector2Int{seed.x - kAffected, seed.y - kAffected}, columnOrder);
-  const auto last =
-      std::upper_bound(first, seeds.end(), Vector2Int{seed.x + kAffected, seed.y + kAffected}, columnOrder);
-  seeds.erase(
-      std::remove_if(first, last,
-                     [&](Vector2Int cell) { return std::abs(cell.y - seed.y) <= kAffected && !CanSeedOre(map, cell); }),
-      last);
+  // Only the cluster's cells and their neighbours can have stopped being seeds.
+  seeds.RemoveNear(seed, kReach + 1, [&](Vector2Int cell) { return !CanSeedOre(map, cell); });
 }
 
 int DominantNeighbour(const RockGrid& map, Vector2Int cell, const OrderedMap<int, float>& rockTypeWeights) {
@@ -120,25 +161,30 @@ namespace MapGenerator {
 RockGrid Smoothed(const RockGrid& map) {
   constexpr int kBalance = 4;
   const Vector2Int size = map.Size();
-  const auto isRock = [&](int x, int y) { return y >= 0 && y < size.y && map.At({x, y}) == kRock; };
+  const size_t stride = static_cast<size_t>(size.y) + 2;
+  // Whether each cell is rock, column by column, with a free border all round.
+  std::vector<uint8_t> rock(stride * (static_cast<size_t>(size.x) + 2));
+  for (int x = 0; x < size.x; ++x) {
+    uint8_t* const column = &rock[(static_cast<size_t>(x) + 1) * stride + 1];
+    const int* const types = map.Column(x).data();
+    for (int y = 0; y < size.y; ++y) column[y] = types[y] == kRock;
+  }
   // Of each cell and the two beside it in its column, how many are rock: the eight around a cell are
   // then three such counts side by side, less the cell itself.
-  std::vector<int> columnRocks(static_cast<size_t>(size.x) * size.y);
-  for (int x = 0; x < size.x; ++x) {
-    for (int y = 0; y < size.y; ++y) {
-      columnRocks[static_cast<size_t>(x) * size.y + y] = isRock(x, y - 1) + isRock(x, y) + isRock(x, y + 1);
-    }
-  }
-  const auto columnCount = [&](int x, int y) {
-    return x >= 0 && x < size.x ? columnRocks[static_cast<size_t>(x) * size.y + y] : 0;
-  };
+  std::vector<uint8_t> columnRocks(rock.size());
+  for (size_t at = 1; at + 1 < rock.size(); ++at) columnRocks[at] = rock[at - 1] + rock[at] + rock[at + 1];
 
-  RockGrid smoothed = map;
-  for (Vector2Int cell{}; cell.x < size.x; ++cell.x) {
-    for (cell.y = 0; cell.y < size.y; ++cell.y) {
-      const int rocks = columnCount(cell.x - 1, cell.y) + columnCount(cell.x, cell.y) +
-                        columnCount(cell.x + 1, cell.y) - isRock(cell.x, cell.y);
-      if (rocks != kBalance) smoothed[cell] = rocks > kBalance ? kRock : kFree;
+  RockGrid smoothed(size.x, size.y);
+  for (int x = 0; x < size.x; ++x) {
+    const uint8_t* const left = &columnRocks[static_cast<size_t>(x) * stride + 1];
+    const uint8_t* const middle = left + stride;
+    const uint8_t* const right = middle + stride;
+    const uint8_t* const self = &rock[(static_cast<size_t>(x) + 1) * stride + 1];
+    const int* const before = map.Column(x).data();
+    int* const after = smoothed.Column(x).data();
+    for (int y = 0; y < size.y; ++y) {
+      const int rocks = left[y] + middle[y] + right[y] - self[y];
+      after[y] = rocks > kBalance ? kRock : rocks < kBalance ? kFree : before[y];
     }
   }
   return smoothed;
@@ -168,9 +214,9 @@ void DisconnectClusters(RockGrid& map) {
 }
 
 void AddOreRocks(RockGrid& map, const OrderedMap<int, int>& specialStones) {
-  std::vector<Vector2Int> seeds = map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); });
+  OreSeeds seeds(map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); }));
   for (const auto& [type, clusters] : specialStones) {
-    for (int cluster = 0; cluster < clusters && !seeds.empty(); ++cluster) AddOreCluster(map, type, seeds);
+    for (int cluster = 0; cluster < clusters && seeds.Size() > 0; ++cluster) AddOreCluster(map, type, seeds);
   }
 }
 

@@ -2,6 +2,7 @@
 // lone special ores on the open floor. Every map is new; none is reproduced from a seed.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "base/collections.h"
@@ -23,6 +24,12 @@ class RockGrid {
   int operator[](Vector2Int cell) const { return types[IndexOf(cell)]; }
   // For a cell known to be inside.
   int At(Vector2Int cell) const { return types[static_cast<size_t>(cell.x) * size.y + cell.y]; }
+  void Set(Vector2Int cell, int type) { types[static_cast<size_t>(cell.x) * size.y + cell.y] = type; }
+  // The cells of a column known to be inside, from the top.
+  std::span<int> Column(int x) { return {types.data() + static_cast<size_t>(x) * size.y, static_cast<size_t>(size.y)}; }
+  std::span<const int> Column(int x) const {
+    return {types.data() + static_cast<size_t>(x) * size.y, static_cast<size_t>(size.y)};
+  }
 
   // How many of the eight cells around hold that type.
   int CountNeighbours(Vector2Int cell, int type) const;
@@ -39,7 +46,11 @@ class RockGrid {
   std::vector<Vector2Int> Cells() const;
 
  private:
-  size_t IndexOf(Vector2Int cell) const;
+  size_t IndexOf(Vector2Int cell) const {
+    if (!Contains(cell)) ThrowOutside();
+    return static_cast<size_t>(cell.x) * size.y + cell.y;
+  }
+  [[noreturn]] static void ThrowOutside();
 
   Vector2Int size;
   std::vector<int> types;

@@ -128,9 +128,11 @@ void RockViewController::SetVisual() {
 }
 
 void RockViewController::ShowStage(int stage) {
-  // Every rock of a new mine comes through here at once, so the name is put together by hand.
+  // Every rock of a new mine comes through here at once, so the name is put together by hand, in a
+  // buffer that keeps its room from one rock to the next.
+  static std::string path;
   const auto spriteOf = [stage](std::string_view image) {
-    std::string path(image);
+    path.assign(image);
     path += '_';
     path += std::to_string(stage);
     return SpriteLoader::GetSprite(path);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "ecs/runtime/entity_index.h"
 
 ContextCore::ContextCore(const ContextInfo& info, Entity* (*makeEntity)())
@@ -79,6 +81,35 @@ void ContextCore::DestroyAllEntities() {
 void ContextCore::Reset() {
   DestroyAllEntities();
   nextCreationIndex = 0;
+}
+
+void ContextCore::KeepSpare(int index, int count) {
+  PerComponent& component = components.at(static_cast<size_t>(index));
+  if (component.sharedFlag) return;
+  const size_t kept = static_cast<size_t>(std::max(count, 0));
+  if (info.componentTypes[index].kind == ComponentKind::Listener) keptSpareLists += kept - component.keptSpare;
+  component.keptSpare = kept;
+}
+
+bool ContextCore::PrepareSpare(std::chrono::steady_clock::time_point deadline) {
+  // A clock read costs more than a component, so look at it every so many.
+  constexpr int kMadeBetweenLooks = 32;
+  int made = 0;
+  const auto inTime = [&] { return made++ % kMadeBetweenLooks != 0 || std::chrono::steady_clock::now() < deadline; };
+  for (size_t index = 0; index < components.size(); ++index) {
+    PerComponent& component = components[index];
+    while (component.pool.size() < component.keptSpare) {
+      if (!inTime()) return false;
+      component.pool.push_back(info.componentTypes[index].create());
+    }
+  }
+  while (spareLists.size() < keptSpareLists) {
+    if (!inTime()) return false;
+    ListenerList list = MakeList<ListenerEntry>();
+    list->reserve(1);
+    spareLists.push_back(std::move(list));
+  }
+  return true;
 }
 
 void ContextCore::AddEntityIndex(std::unique_ptr<EntityIndexCore> added) {

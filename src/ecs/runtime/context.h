@@ -2,12 +2,14 @@
 // indices up to date. GameContext and its siblings add the accessors of the unique components.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "ecs/runtime/group.h"
+#include "ecs/runtime/listener.h"
 
 class EntityIndexCore;
 
@@ -29,6 +31,15 @@ class ContextCore {
   // Destroys every entity and counts creations from 0 again.
   void Reset();
 
+  // Keeps at least so many instances of the component spare, made by PrepareSpare in time that frames
+  // leave over, so that a burst of new entities finds them made. For a listener component, as many
+  // empty lists of listeners too. A flag needs none: its entities share one instance.
+  void KeepSpare(int index, int count);
+  // Makes what KeepSpare asks for until the deadline. Returns whether all of it is there.
+  bool PrepareSpare(std::chrono::steady_clock::time_point deadline);
+  // How many instances of the component wait in its pool.
+  int spareCount(int index) const { return static_cast<int>(components[index].pool.size()); }
+
   // Files the entities that match already. Throws for a name that is taken, or unknown.
   void AddEntityIndex(std::unique_ptr<EntityIndexCore> index);
   EntityIndexCore& GetEntityIndex(std::string_view name) const;
@@ -49,6 +60,7 @@ class ContextCore {
     void* sharedFlag = nullptr;
     std::vector<GroupCore*> groups;
     std::vector<EntityIndexCore*> indices;
+    size_t keptSpare = 0;
   };
 
   void* Take(int index) {
@@ -62,6 +74,13 @@ class ContextCore {
   void GiveBack(int index, void* instance) {
     if (instance && !components[index].sharedFlag) components[index].pool.push_back(instance);
   }
+  // An empty list that nothing else holds.
+  ListenerList TakeList() {
+    if (spareLists.empty()) return MakeList<ListenerEntry>();
+    ListenerList list = std::move(spareLists.back());
+    spareLists.pop_back();
+    return list;
+  }
   void CheckIndices(Entity& entity, int index);
   void Announce(Entity& entity, int index, bool isReplace);
   void Forget(Entity& entity) { alive.Erase(entity); }
@@ -73,6 +92,8 @@ class ContextCore {
   std::vector<Entity*> spareEntities;
   EntitySet alive;
   std::vector<PerComponent> components;
+  std::vector<ListenerList> spareLists;
+  size_t keptSpareLists = 0;
   std::vector<std::unique_ptr<GroupCore>> groups;
   std::vector<std::unique_ptr<EntityIndexCore>> indices;
 };

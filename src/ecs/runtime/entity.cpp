@@ -124,7 +124,13 @@ void Entity::PutListeners(int index, ListenerList listeners) {
 }
 
 void Entity::Register(int index, const ListenerEntry& entry) {
-  ListenerList listeners = HasComponent(index) ? ListenersOf(slots[index]) : MakeList<ListenerEntry>();
+  if (!HasComponent(index)) {
+    RequireEnabled(index);
+    ListenerList listeners = context->TakeList();
+    listeners->push_back(entry);
+    return PutListeners(index, std::move(listeners));
+  }
+  ListenerList listeners = ListenersOf(slots[index]);
   // A new listener may live at the address of one that is gone, and must not be mistaken for it.
   std::erase_if(Require(listeners), [](const ListenerEntry& other) { return !other.owner; });
   listeners->push_back(entry);

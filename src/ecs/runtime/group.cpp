@@ -36,6 +36,11 @@ EntityBuffer::~EntityBuffer() {
 }
 
 bool EntitySet::Insert(Entity& entity) {
+  // Entities mostly join in the order they were made.
+  if (entities.empty() || entities.back()->creationIndex() < entity.creationIndex()) {
+    entities.push_back(&entity);
+    return true;
+  }
   const auto place = std::ranges::lower_bound(entities, entity.creationIndex(), {}, &Entity::creationIndex);
   if (place != entities.end() && *place == &entity) return false;
   entities.insert(place, &entity);
@@ -43,6 +48,10 @@ bool EntitySet::Insert(Entity& entity) {
 }
 
 bool EntitySet::Erase(Entity& entity) {
+  if (!entities.empty() && entities.back() == &entity) {
+    entities.pop_back();
+    return true;
+  }
   const auto place = std::ranges::lower_bound(entities, entity.creationIndex(), {}, &Entity::creationIndex);
   if (place == entities.end() || *place != &entity) return false;
   entities.erase(place);

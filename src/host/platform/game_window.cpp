@@ -18,6 +18,7 @@
 #include "host/platform/screen.h"
 #include "host/platform/window_input.h"
 #include "host/scene/object_template.h"
+#include "host/spare_time.h"
 #include "host/time.h"
 
 namespace {
@@ -132,6 +133,7 @@ void GameWindow::Run() {
     Log::Guard([&] {
       ObjectTemplate::PrepareReady(nextFrame - kSpareMargin);
       ReadySprites::Prepare(nextFrame - kSpareMargin);
+      SpareTime::Use(nextFrame - kSpareMargin);
     });
     std::this_thread::sleep_until(nextFrame);
   }

@@ -14,6 +14,20 @@ namespace {
 // A zero divisor leaves the value alone: a collapsed parent says nothing about its child's size.
 float DivideScale(float value, float divisor) { return divisor == 0 ? value : value / divisor; }
 
+// Never freed, so that an object that changes during static destruction still finds it.
+std::vector<std::vector<SceneComponent*>>& SpareLists() {
+  static auto* const spare = new std::vector<std::vector<SceneComponent*>>;
+  return *spare;
+}
+
+std::vector<SceneComponent*> TakeSpareList() {
+  std::vector<std::vector<SceneComponent*>>& spare = SpareLists();
+  if (spare.empty()) return {};
+  std::vector<SceneComponent*> list = std::move(spare.back());
+  spare.pop_back();
+  return list;
+}
+
 }  // namespace
 
 void SceneComponent::Describe(Description<SceneComponent>& d) {
@@ -123,7 +137,9 @@ void SceneObject::RefreshActivity() {
   const bool active = isActiveSelf && (!parent || parent->isActive);
   if (active == isActive) return;
 
-  std::vector<SceneComponent*> affected;
+  // The list keeps its room for the next change; a hook that changes another object's activity
+  // meanwhile takes a list of its own.
+  std::vector<SceneComponent*> affected = TakeSpareList();
   SpreadActivity(active, affected);
   if (active) {
     for (SceneComponent* component : affected) component->CreateIfDue();
@@ -132,6 +148,8 @@ void SceneObject::RefreshActivity() {
     for (SceneComponent* component : affected) component->StopAllRoutines();
     for (SceneComponent* component : affected) component->DisableIfDue();
   }
+  affected.clear();
+  SpareLists().push_back(std::move(affected));
 }
 
 void SceneObject::SpreadActivity(bool active, std::vector<SceneComponent*>& affected) {
