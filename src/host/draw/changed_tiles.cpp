@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,7 @@ void ChangedTiles::Forget() {
 
 void ChangedTiles::Digest(const DrawList& list) {
   touches.clear();
+  landed.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
   starts.assign(tileCount + 1, 0);
   hiders.assign(tileCount, 0);
@@ -111,30 +113,33 @@ void ChangedTiles::Digest(const DrawList& list) {
       if (reach.min.x >= reach.max.x || reach.min.y >= reach.max.y) continue;
       const uint64_t place = PlaceDigest(batchDigest, quad);
       const Clip opaque{glm::max(quad.opaque.min, clip.min), glm::min(quad.opaque.max, clip.max)};
-      // A tile at the picture's right or bottom edge ends there.
-      const Vector2Int hiddenEnd = glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size));
+      // The tiles that the quad hides whole, `hidden.max` excluded; one at the picture's right or
+      // bottom edge ends there.
+      const Clip hidden{(opaque.min + kSide - 1) / kSide,
+                        glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
+      const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
       const auto index = static_cast<uint32_t>(touches.size());
-      const Touch& touch = touches.emplace_back(Touch{.first = reach.min / kSide,
-                                                      .last = (reach.max - 1) / kSide,
-                                                      .hidden = {(opaque.min + kSide - 1) / kSide, hiddenEnd},
-                                                      .coverage = CoverageOf(batch, quad, reach, place),
-                                                      .layer = {Mix(place, quad.tint), order}});
-      const auto hides = [&](int x, int y) {
-        return x >= touch.hidden.min.x && x < touch.hidden.max.x && y >= touch.hidden.min.y && y < touch.hidden.max.y;
+      const auto begin = static_cast<uint32_t>(landed.size());
+      const auto land = [&](int x, int y) {
+        const size_t tile = static_cast<size_t>(y) * tiles.x + x;
+        if (x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
+          starts[tile + 1] = 1;
+          hiders[tile] = index;
+        } else {
+          ++starts[tile + 1];
+        }
+        landed.push_back(static_cast<uint32_t>(tile));
       };
-      size_t covered = 0;
-      for (int y = touch.first.y; y <= touch.last.y; ++y) {
-        const size_t rowStart = static_cast<size_t>(y) * tiles.x;
-        for (int x = touch.first.x; x <= touch.last.x; ++x) {
-          if (touch.coverage && !(*touch.coverage)[covered++]) continue;
-          if (hides(x, y)) {
-            starts[rowStart + x + 1] = 1;
-            hiders[rowStart + x] = index;
-          } else {
-            ++starts[rowStart + x + 1];
-          }
+      if (const std::vector<uint32_t>* coverage = CoverageOf(batch, quad, reach, place)) {
+        for (const uint32_t at : *coverage) {
+          land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
+        }
+      } else {
+        for (int y = first.y; y <= last.y; ++y) {
+          for (int x = first.x; x <= last.x; ++x) land(x, y);
         }
       }
+      touches.push_back({begin, static_cast<uint32_t>(landed.size()), {Mix(place, quad.tint), order}});
     }
   }
   // Counts become where each tile's layers start, and the layers are laid down in order.
@@ -143,13 +148,9 @@ void ChangedTiles::Digest(const DrawList& list) {
   std::vector<uint32_t> filled(starts.begin(), starts.end() - 1);
   for (uint32_t index = 0; index < touches.size(); ++index) {
     const Touch& touch = touches[index];
-    size_t covered = 0;
-    for (int y = touch.first.y; y <= touch.last.y; ++y) {
-      const size_t rowStart = static_cast<size_t>(y) * tiles.x;
-      for (int x = touch.first.x; x <= touch.last.x; ++x) {
-        if (touch.coverage && !(*touch.coverage)[covered++]) continue;
-        if (index >= hiders[rowStart + x]) layers[filled[rowStart + x]++] = touch.layer;
-      }
+    for (uint32_t at = touch.begin; at < touch.end; ++at) {
+      const uint32_t tile = landed[at];
+      if (index >= hiders[tile]) layers[filled[tile]++] = touch.layer;
     }
   }
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
@@ -158,8 +159,8 @@ void ChangedTiles::Digest(const DrawList& list) {
 }
 
 // Null when the quad is too small to be worth it, or when its texels do not lie on it in one piece.
-const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
-                                                  const Clip& reach, uint64_t key) {
+const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
+                                                      const Clip& reach, uint64_t key) {
   constexpr int kFewestTiles = 24;
   // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
   constexpr int kTexelMargin = 2;
@@ -168,9 +169,8 @@ const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, 
   if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
 
   Coverage& coverage = coverages[key];
-  const bool isKnown = !coverage.tiles.empty();
   coverage.frame = frame;
-  if (isKnown) return &coverage.tiles;
+  if (std::exchange(coverage.isKnown, true)) return &coverage.tiles;
 
   const Corners& pixels = quad.pixels;
   const Corners& texels = quad.texels;
@@ -204,8 +204,13 @@ const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, 
       highest = glm::max(highest, Vector2Int(high));
     }
   }
+  const int across = last.x - first.x + 1;
+  // Each tile of the reach in turn, row by row.
+  const auto place = [across](size_t box) {
+    return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
+  };
   if (highest.x < 0) {
-    coverage.tiles.assign(boxes.size(), true);
+    for (size_t box = 0; box < boxes.size(); ++box) coverage.tiles.push_back(place(box));
     return &coverage.tiles;
   }
 
@@ -214,18 +219,16 @@ const std::vector<bool>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, 
   const Vector2Int regionMin = lowest / kBlock * kBlock;
   const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
   const Counts& region = CountsOf(texture, regionMin, regionMax);
-  const int across = region.max.x - region.min.x + 2;
+  const int sumsAcross = region.max.x - region.min.x + 2;
   const auto sum = [&](Vector2Int end) {
-    return region.sums[static_cast<size_t>(end.y - region.min.y) * across + (end.x - region.min.x)];
+    return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
   };
-  for (const auto& box : boxes) {
-    if (!box) {
-      coverage.tiles.push_back(true);
-      continue;
+  for (size_t box = 0; box < boxes.size(); ++box) {
+    if (boxes[box]) {
+      const auto& [low, high] = *boxes[box];
+      if (sum(high + 1) - sum({low.x, high.y + 1}) - sum({high.x + 1, low.y}) + sum(low) == 0) continue;
     }
-    const auto& [low, high] = *box;
-    const uint32_t shown = sum(high + 1) - sum({low.x, high.y + 1}) - sum({high.x + 1, low.y}) + sum(low);
-    coverage.tiles.push_back(shown != 0);
+    coverage.tiles.push_back(place(box));
   }
   return &coverage.tiles;
 }

@@ -50,11 +50,14 @@ class ChangedTiles {
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
 
  private:
-  // Which tiles of a quad's reach it paints something in, row by row.
+  // The tiles of a quad's reach that it paints something in, row by row, each as its row below the
+  // reach's first, shifted up by `kRowShift`, and its column right of it.
   struct Coverage {
-    std::vector<bool> tiles;
+    std::vector<uint32_t> tiles;
+    bool isKnown = false;
     uint64_t frame = 0;
   };
+  static constexpr int kRowShift = 16;
 
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
@@ -67,19 +70,17 @@ class ChangedTiles {
     uint64_t frame = 0;
   };
 
-  // The tiles of a quad that it may paint in, and those of them that it hides whole, `hidden.max` excluded.
+  // The tiles a quad paints in, from `landed`, the first at `begin`.
   struct Touch {
-    Vector2Int first;
-    Vector2Int last;
-    DrawList::Clip hidden;
-    const std::vector<bool>* coverage;
+    uint32_t begin;
+    uint32_t end;
     Layer layer;
   };
 
   void Digest(const DrawList& list);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max);
-  const std::vector<bool>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
-                                      const DrawList::Clip& reach, uint64_t key);
+  const std::vector<uint32_t>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
+                                          const DrawList::Clip& reach, uint64_t key);
   void Join(const std::vector<bool>& changed);
 
   Vector2Int size{};
@@ -92,6 +93,8 @@ class ChangedTiles {
   std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
   std::vector<Touch> touches;
+  // The tiles that each touch lands on, one touch after another.
+  std::vector<uint32_t> landed;
   // For each tile, the last of the touches that hides it, or 0.
   std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
