@@ -1,6 +1,8 @@
 #include "host/thread_crew.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 ThreadCrew::~ThreadCrew() {
   {
