@@ -4,6 +4,25 @@
 #include <iterator>
 #include <utility>
 
+namespace {
+
+// The crews whose runs the calling thread leads, innermost first. A run asked of one of them from
+// within its own work goes alone, since the thread already holds that crew's turn.
+struct Lead {
+  const ThreadCrew* crew;
+  const Lead* outer;
+};
+thread_local const Lead* innermostLead = nullptr;
+
+bool Leads(const ThreadCrew& crew) {
+  for (const Lead* lead = innermostLead; lead; lead = lead->outer) {
+    if (lead->crew == &crew) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 ThreadCrew::~ThreadCrew() {
   {
     const std::lock_guard lock(mutex);
@@ -14,9 +33,16 @@ ThreadCrew::~ThreadCrew() {
 }
 
 void ThreadCrew::Run(int helpers, const std::function<void()>& work) {
+  if (Leads(*this)) return work();
   const std::unique_lock ownTurn(turn, std::try_to_lock);
   helpers = ownTurn ? std::clamp(helpers, 0, size) : 0;
   if (helpers == 0) return work();
+  const Lead lead{this, innermostLead};
+  innermostLead = &lead;
+  const struct Restore {
+    const Lead* outer;
+    ~Restore() { innermostLead = outer; }
+  } restore{lead.outer};
 
   {
     const std::lock_guard lock(mutex);

@@ -98,4 +98,29 @@ TEST(ThreadCrewTest, WhileTheCrewWorksForOneThreadAnotherRunsAlone) {
   EXPECT_EQ(otherRuns, std::set{otherThread});
 }
 
+TEST(ThreadCrewTest, ARunAskedFromWithinTheCallersOwnRunGoesAlone) {
+  ThreadCrew crew(2);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::set<std::thread::id> innerRuns;
+  int outerRuns = 0;
+  crew.Run(2, [&] {
+    {
+      const std::lock_guard lock(mutex);
+      ++outerRuns;
+    }
+    if (std::this_thread::get_id() != caller) return;
+    crew.Run(2, [&] {
+      const std::lock_guard lock(mutex);
+      innerRuns.insert(std::this_thread::get_id());
+    });
+  });
+  EXPECT_EQ(innerRuns, std::set{caller});
+  EXPECT_GE(outerRuns, 1);
+  // Afterwards the crew helps again.
+  Meeting meeting(3);
+  crew.Run(2, [&] { meeting.Attend(); });
+  EXPECT_EQ(meeting.seen.size(), 3u);
+}
+
 }  // namespace

@@ -20,7 +20,8 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const DrawList::
 // A box of pixels, from the top left, in which only the list's quads from `first` to before `end` are
 // painted, in order. From the list's first quad they go over its background; from a later one, over the
 // pixels already there, which are then to be what the quads before `first` paint. Painting a box in
-// two goes, one up to a quad and one from it, gives the pixels that painting it at once does.
+// two goes, one up to a quad and one from it, gives the pixels that painting it at once does. The
+// boxes of one call do not overlap: they are painted side by side, at the same time.
 struct PaintArea {
   DrawList::Clip clip;
   size_t first = 0;
