@@ -170,7 +170,12 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
 
   Coverage& coverage = coverages[key];
   coverage.frame = frame;
-  if (std::exchange(coverage.isKnown, true)) return &coverage.tiles;
+  if (std::exchange(coverage.isKnown, true)) {
+    if (coverage.countsKey) {
+      if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
+    }
+    return &coverage.tiles;
+  }
 
   const Corners& pixels = quad.pixels;
   const Corners& texels = quad.texels;
@@ -218,7 +223,9 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
   constexpr int kBlock = 32;
   const Vector2Int regionMin = lowest / kBlock * kBlock;
   const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
-  const Counts& region = CountsOf(texture, regionMin, regionMax);
+  uint64_t countsKey = 0;
+  const Counts& region = CountsOf(texture, regionMin, regionMax, countsKey);
+  coverage.countsKey = countsKey;
   const int sumsAcross = region.max.x - region.min.x + 2;
   const auto sum = [&](Vector2Int end) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
@@ -233,8 +240,16 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
   return &coverage.tiles;
 }
 
-const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vector2Int min, Vector2Int max) {
-  uint64_t key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
+const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vector2Int min, Vector2Int max,
+                                                   uint64_t& key) {
+  // Most of a texture is counted whole, so that a large quad that slides over the picture's edge, and
+  // shows a little more or less of its texture in each frame, finds its counts made.
+  const Vector2Int wanted = max - min + 1;
+  if (int64_t{wanted.x} * wanted.y * 2 > int64_t{texture.Width()} * texture.Height()) {
+    min = {};
+    max = texture.Size() - 1;
+  }
+  key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
   for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
   Counts& found = counts[key];
   found.frame = frame;

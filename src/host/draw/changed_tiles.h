@@ -56,6 +56,9 @@ class ChangedTiles {
     std::vector<uint32_t> tiles;
     bool isKnown = false;
     uint64_t frame = 0;
+    // The counts it was worked out from, kept while the quad stands still: when it moves on, it will
+    // mostly ask for the same ones.
+    std::optional<uint64_t> countsKey;
   };
   static constexpr int kRowShift = 16;
 
@@ -78,7 +81,7 @@ class ChangedTiles {
   };
 
   void Digest(const DrawList& list);
-  const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max);
+  const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
   const std::vector<uint32_t>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
                                           const DrawList::Clip& reach, uint64_t key);
   void Join(const std::vector<bool>& changed);
