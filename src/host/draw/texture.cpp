@@ -3,10 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -51,46 +47,16 @@ Pixel ToPixel(Color color) {
   return byte(1) << 24 | byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
 }
 
-// Memory from calloc, or mapped, costs nothing until it is written, and most of a new atlas page is not.
+// Memory from calloc costs nothing until it is written, and most of a new atlas page is not.
 Texture::Texture(Vector2Int wanted, Color fill)
-    : size(glm::max(wanted, 1)), pixels(nullptr, Free{0}), version(NewVersion()) {
-  const size_t bytes = static_cast<size_t>(size.x) * size.y * sizeof(Pixel);
-#if defined(__linux__)
-  // A large picture (an atlas page, a whole screen) lies on pages of 2 MiB where the system has
-  // them. Painting reads a sprite row by row, each row a small page apart in its atlas page, and
-  // the processor keeps far fewer small pages at hand than a band of the screen reads.
-  constexpr size_t kLargePage = size_t{2} << 20;
-  if (bytes >= 2 * kLargePage) {
-    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* const mapping =
-        mmap(nullptr, rounded + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping != MAP_FAILED) {
-      auto* const start = static_cast<char*>(mapping);
-      auto* const aligned =
-          reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kLargePage - 1) / kLargePage * kLargePage);
-      if (aligned != start) munmap(start, aligned - start);
-      if (aligned + rounded != start + rounded + kLargePage) {
-        munmap(aligned + rounded, start + rounded + kLargePage - (aligned + rounded));
-      }
-      madvise(aligned, rounded, MADV_HUGEPAGE);
-      pixels = std::unique_ptr<Pixel[], Free>(reinterpret_cast<Pixel*>(aligned), Free{rounded});
-    }
-  }
-#endif
-  if (!pixels) pixels.reset(static_cast<Pixel*>(std::calloc(bytes, 1)));
+    : size(glm::max(wanted, 1)),
+      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel)))),
+      version(NewVersion()) {
   if (!pixels) throw std::bad_alloc();
   if (fill.a > 0) std::fill(Row(0), Row(size.y), ToPixel(fill));
 }
 
-void Texture::Free::operator()(Pixel* memory) const {
-#if defined(__linux__)
-  if (mapped > 0) {
-    munmap(memory, mapped);
-    return;
-  }
-#endif
-  std::free(memory);
-}
+void Texture::Free::operator()(Pixel* memory) const { std::free(memory); }
 
 Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {
   const auto converted = Owned(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));

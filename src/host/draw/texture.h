@@ -59,8 +59,6 @@ class Texture {
 
  private:
   struct Free {
-    // The bytes mapped for a large picture, or 0 for memory from calloc.
-    size_t mapped;
     void operator()(Pixel* memory) const;
   };
 
