@@ -21,6 +21,16 @@ bool Leads(const ThreadCrew& crew) {
   return false;
 }
 
+// Runs the work and returns what it threw, if anything.
+std::exception_ptr FailureOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ThreadCrew::~ThreadCrew() {
@@ -53,12 +63,7 @@ void ThreadCrew::Run(int helpers, const std::function<void()>& work) {
   }
   wake.notify_all();
 
-  std::exception_ptr own;
-  try {
-    work();
-  } catch (...) {
-    own = std::current_exception();
-  }
+  std::exception_ptr own = FailureOf(work);
   std::unique_lock lock(mutex);
   waiting = 0;
   finished.wait(lock, [this] { return running == 0; });
@@ -82,12 +87,7 @@ void ThreadCrew::Serve() {
     ++running;
     const std::function<void()>& task = *work;
     lock.unlock();
-    std::exception_ptr thrown;
-    try {
-      task();
-    } catch (...) {
-      thrown = std::current_exception();
-    }
+    const std::exception_ptr thrown = FailureOf(task);
     lock.lock();
     if (thrown && !failure) failure = thrown;
     if (--running == 0) finished.notify_all();
