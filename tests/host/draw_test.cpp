@@ -227,6 +227,59 @@ TEST_F(DrawTest, AMovingQuadWhoseTexelsChangeIsRepaintedWhereItNowShowsSomething
   }
 }
 
+TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) {
+  // Part of a large page, as a sprite is of an atlas page. Spots land beside the part, in its rows,
+  // within it, and within it before more writes elsewhere than the page remembers.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({4, 4}, Color::White());
+  page->Paste(spot, {20, 20});
+  const struct {
+    const char* write;
+    std::vector<Vector2Int> spots;
+  } frames[] = {
+      {"nothing", {}},
+      {"beside, in its rows", {{300, 20}}},
+      {"far away", {{400, 400}}},
+      {"within", {{120, 120}}},
+      {"within, then more elsewhere than remembered",
+       {{60, 140},
+        {400, 300},
+        {404, 300},
+        {408, 300},
+        {412, 300},
+        {416, 300},
+        {420, 300},
+        {424, 300},
+        {428, 300},
+        {432, 300},
+        {436, 300},
+        {440, 300},
+        {444, 300},
+        {448, 300},
+        {452, 300},
+        {456, 300},
+        {460, 300},
+        {464, 300},
+        {468, 300}}},
+      {"whole rows", {}},
+  };
+  Texture kept({200, 200});
+  ChangedTiles tiles;
+  for (const auto& [write, spots] : frames) {
+    for (const Vector2Int at : spots) page->Paste(spot, at);
+    if (write == std::string_view("whole rows")) {
+      page->Row(30)[100] = kWhitePixel;
+      page->MarkChanged({30, 31});
+    }
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddRegion({page, {{0, 0}, {160, 160}}}, {}, {{10, 10}, {160, 160}}, {});
+    PaintInto(kept, list, tiles.Compare(list));
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << write;
+  }
+}
+
 TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePainting) {
   auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
   for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));

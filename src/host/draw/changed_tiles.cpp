@@ -253,9 +253,11 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
   for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
   Counts& found = counts[key];
   found.frame = frame;
-  if (found.version == texture.Version() && found.min == min && found.max == max && !found.sums.empty()) return found;
-
+  const bool isKept =
+      found.min == min && found.max == max && !found.sums.empty() && texture.IsUnchangedSince(found.version, min, max);
   found.version = texture.Version();
+  if (isKept) return found;
+
   found.min = min;
   found.max = max;
   const int across = max.x - min.x + 2, down = max.y - min.y + 2;

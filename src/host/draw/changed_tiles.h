@@ -64,7 +64,8 @@ class ChangedTiles {
 
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
-  // A quad that moves over the picture keeps its texels, and so its counts.
+  // A quad that moves over the picture keeps its texels, and so its counts, which also outlast
+  // writes to other parts of its texture.
   struct Counts {
     uint64_t version = 0;
     Vector2Int min{};
