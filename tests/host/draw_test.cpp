@@ -280,6 +280,31 @@ TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) 
   }
 }
 
+TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaintsThem) {
+  // As a walking camera moves every sprite of the ground: many quads, each large enough to leave out
+  // its clear tiles, each with its own spots, showing a little more of their page as it fills.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 0; y < 512; y += 37) {
+    for (int x = (y * 7) % 41; x < 512; x += 53) page->Paste(spot, {x, y});
+  }
+  Texture kept({320, 256});
+  Repainter repainter;
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 3) page->Paste(spot, {200, 200});
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    for (int quad = 0; quad < 48; ++quad) {
+      const Vector2 at{(quad % 8) * 38 - 20 - frame * 2.3f, (quad / 8) * 40 - 10 + frame * 1.7f};
+      const Rect texels{{(quad % 4) * 96.0f, (quad / 12) * 96.0f}, {96, 96}};
+      list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(0.9f));
+    }
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePainting) {
   auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
   for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));

@@ -1,11 +1,14 @@
 #include "host/draw/changed_tiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
+
+#include "host/thread_crew.h"
 
 namespace {
 
@@ -98,7 +101,10 @@ void ChangedTiles::Forget() {
 }
 
 void ChangedTiles::Digest(const DrawList& list) {
+  // Coverages are few to a thread.
+  constexpr size_t kCoveragesForAHelper = 8;
   touches.clear();
+  uncovered.clear();
   landed.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
   starts.assign(tileCount + 1, 0);
@@ -117,31 +123,19 @@ void ChangedTiles::Digest(const DrawList& list) {
       // bottom edge ends there.
       const Clip hidden{(opaque.min + kSide - 1) / kSide,
                         glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
-      const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
-      const auto index = static_cast<uint32_t>(touches.size());
-      const auto begin = static_cast<uint32_t>(landed.size());
-      const auto land = [&](int x, int y) {
-        const size_t tile = static_cast<size_t>(y) * tiles.x + x;
-        if (x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
-          starts[tile + 1] = 1;
-          hiders[tile] = index;
-        } else {
-          ++starts[tile + 1];
-        }
-        landed.push_back(static_cast<uint32_t>(tile));
-      };
-      if (const std::vector<uint32_t>* coverage = CoverageOf(batch, quad, reach, place)) {
-        for (const uint32_t at : *coverage) {
-          land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
-        }
-      } else {
-        for (int y = first.y; y <= last.y; ++y) {
-          for (int x = first.x; x <= last.x; ++x) land(x, y);
-        }
-      }
-      touches.push_back({begin, static_cast<uint32_t>(landed.size()), {Mix(place, quad.tint), order}});
+      Coverage* coverage = CoverageOf(quad, reach, place);
+      if (coverage && !std::exchange(coverage->isKnown, true)) uncovered.push_back({coverage, &batch, &quad, reach});
+      touches.push_back({reach.min / kSide, (reach.max - 1) / kSide, hidden, coverage, {Mix(place, quad.tint), order}});
     }
   }
+  std::atomic<size_t> next = 0;
+  const auto cover = [&] {
+    for (size_t index; (index = next.fetch_add(1)) < uncovered.size();) Cover(uncovered[index]);
+  };
+  PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, uncovered.size() / kCoveragesForAHelper)),
+                    cover);
+  for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
+
   // Counts become where each tile's layers start, and the layers are laid down in order.
   for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
   layers.resize(starts.back());
@@ -158,30 +152,59 @@ void ChangedTiles::Digest(const DrawList& list) {
   ++frame;
 }
 
+// Counts the touch in each tile it lands on, unless a later one hides the tile.
+void ChangedTiles::Land(Touch& touch, uint32_t index) {
+  touch.begin = static_cast<uint32_t>(landed.size());
+  const auto land = [&](int x, int y) {
+    const size_t tile = static_cast<size_t>(y) * tiles.x + x;
+    const Clip& hidden = touch.hidden;
+    if (x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
+      starts[tile + 1] = 1;
+      hiders[tile] = index;
+    } else {
+      ++starts[tile + 1];
+    }
+    landed.push_back(static_cast<uint32_t>(tile));
+  };
+  const Vector2Int first = touch.first, last = touch.last;
+  if (touch.coverage) {
+    for (const uint32_t at : touch.coverage->tiles) {
+      land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
+    }
+  } else {
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) land(x, y);
+    }
+  }
+  touch.end = static_cast<uint32_t>(landed.size());
+}
+
 // Null when the quad is too small to be worth it, or when its texels do not lie on it in one piece.
-const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
-                                                      const Clip& reach, uint64_t key) {
+ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, const Clip& reach, uint64_t key) {
   constexpr int kFewestTiles = 24;
-  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
-  constexpr int kTexelMargin = 2;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
   if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
 
   Coverage& coverage = coverages[key];
   coverage.frame = frame;
-  if (std::exchange(coverage.isKnown, true)) {
-    if (coverage.countsKey) {
-      if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
-    }
-    return &coverage.tiles;
+  if (coverage.isKnown && coverage.countsKey) {
+    if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
   }
+  return &coverage;
+}
 
-  const Corners& pixels = quad.pixels;
-  const Corners& texels = quad.texels;
+// Works out which tiles of its reach the quad paints something in.
+void ChangedTiles::Cover(const Uncovered& uncovered) {
+  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
+  constexpr int kTexelMargin = 2;
+  const auto& [coverage, batch, quad, reach] = uncovered;
+  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  const Corners& pixels = quad->pixels;
+  const Corners& texels = quad->texels;
   const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
   const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
-  const Texture& texture = *batch.texture;
+  const Texture& texture = *batch->texture;
   const Vector2 lastTexel = texture.Size() - 1;
   const Vector2 margin(kTexelMargin);
   // The texels that each tile may show, both corners included, or none for a tile that must be painted.
@@ -215,8 +238,8 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
     return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
   };
   if (highest.x < 0) {
-    for (size_t box = 0; box < boxes.size(); ++box) coverage.tiles.push_back(place(box));
-    return &coverage.tiles;
+    for (size_t box = 0; box < boxes.size(); ++box) coverage->tiles.push_back(place(box));
+    return;
   }
 
   // Whole blocks of texels, so that a quad that moves by a little keeps the same region.
@@ -225,7 +248,7 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
   const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
   uint64_t countsKey = 0;
   const Counts& region = CountsOf(texture, regionMin, regionMax, countsKey);
-  coverage.countsKey = countsKey;
+  coverage->countsKey = countsKey;
   const int sumsAcross = region.max.x - region.min.x + 2;
   const auto sum = [&](Vector2Int end) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
@@ -235,9 +258,8 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
       const auto& [low, high] = *boxes[box];
       if (sum(high + 1) - sum({low.x, high.y + 1}) - sum({high.x + 1, low.y}) + sum(low) == 0) continue;
     }
-    coverage.tiles.push_back(place(box));
+    coverage->tiles.push_back(place(box));
   }
-  return &coverage.tiles;
 }
 
 const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vector2Int min, Vector2Int max,
@@ -251,6 +273,7 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
   }
   key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
   for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
+  const std::lock_guard lock(countsTurn);
   Counts& found = counts[key];
   found.frame = frame;
   const bool isKept =

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -74,17 +75,30 @@ class ChangedTiles {
     uint64_t frame = 0;
   };
 
-  // The tiles a quad paints in, from `landed`, the first at `begin`.
+  // The tiles a quad paints in: those of its reach from `first` to `last`, or of its coverage, which
+  // it hides whole within `hidden`. Once landed, they lie in `landed`, the first at `begin`.
   struct Touch {
-    uint32_t begin;
-    uint32_t end;
+    Vector2Int first;
+    Vector2Int last;
+    DrawList::Clip hidden;
+    const Coverage* coverage;
     Layer layer;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+  };
+  // A coverage to be worked out, for the quad of the batch that reaches so far.
+  struct Uncovered {
+    Coverage* coverage;
+    const DrawList::Batch* batch;
+    const DrawList::Quad* quad;
+    DrawList::Clip reach;
   };
 
   void Digest(const DrawList& list);
+  void Land(Touch& touch, uint32_t index);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
-  const std::vector<uint32_t>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
-                                          const DrawList::Clip& reach, uint64_t key);
+  Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
+  void Cover(const Uncovered& uncovered);
   void Join(const std::vector<bool>& changed);
 
   Vector2Int size{};
@@ -103,6 +117,9 @@ class ChangedTiles {
   std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
+  std::vector<Uncovered> uncovered;
+  // Coverages are worked out on several threads, which share the counts.
+  std::mutex countsTurn;
   std::unordered_map<uint64_t, Counts> counts;
   uint64_t frame = 0;
 };
