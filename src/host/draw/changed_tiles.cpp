@@ -363,15 +363,26 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
     }
   }
   PaintInto(underlay, list, beneath);
-  for (const PaintArea& copy : copies) {
-    const auto& [min, max] = copy.clip;
-    for (int row = min.y; row < max.y; ++row) {
-      std::copy(underlay.Row(row) + min.x, underlay.Row(row) + max.x, picture.Row(row) + min.x);
-    }
-    picture.MarkChanged({min.y, max.y});
-  }
+  CopyUnderlay(picture);
   PaintInto(picture, list, above);
   return changes;
+}
+
+// A whole picture of copies is several megabytes: the painter's threads share them.
+void Repainter::CopyUnderlay(Texture& picture) {
+  constexpr size_t kCopiesForAHelper = 16;
+  if (copies.empty()) return;
+  std::atomic<size_t> next = 0;
+  const auto copy = [&] {
+    for (size_t index; (index = next.fetch_add(1)) < copies.size();) {
+      const auto& [min, max] = copies[index].clip;
+      for (int row = min.y; row < max.y; ++row) {
+        std::copy(underlay.Row(row) + min.x, underlay.Row(row) + max.x, picture.Row(row) + min.x);
+      }
+    }
+  };
+  PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, copies.size() / kCopiesForAHelper)), copy);
+  picture.MarkChanged({copies.front().clip.min.y, copies.back().clip.max.y});
 }
 
 // Tiles side by side in a row that paint the same quads become one area.

@@ -139,6 +139,7 @@ class Repainter {
 
  private:
   void Add(std::vector<PaintArea>& areas, const DrawList::Clip& clip, size_t first, size_t end);
+  void CopyUnderlay(Texture& picture);
 
   ChangedTiles tiles;
   Texture underlay{{0, 0}};
