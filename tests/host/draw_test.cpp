@@ -291,16 +291,16 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaint
   // A still sky beneath them all, which is copied from the underlay.
   const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
   for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
-  Texture kept({320, 320});
+  Texture kept({640, 480});
   Repainter repainter;
   for (int frame = 0; frame < 6; ++frame) {
     if (frame == 3) page->Paste(spot, {200, 200});
     DrawList list;
     list.Begin(kept.Size(), Color::FromRgb(0x102030));
     list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
-    for (int quad = 0; quad < 48; ++quad) {
-      const Vector2 at{(quad % 8) * 38 - 20 - frame * 2.3f, (quad / 8) * 52 - 10 + frame * 1.7f};
-      const Rect texels{{(quad % 4) * 96.0f, (quad / 12) * 96.0f}, {96, 96}};
+    for (int quad = 0; quad < 120; ++quad) {
+      const Vector2 at{(quad % 12) * 54 - 20 - frame * 2.3f, (quad / 12) * 50 - 10 + frame * 1.7f};
+      const Rect texels{{(quad % 4) * 96.0f, (quad / 12 % 5) * 96.0f}, {96, 96}};
       list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(0.9f));
     }
     repainter.Repaint(kept, list);

@@ -370,8 +370,13 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
 
 // A whole picture of copies is several megabytes: the painter's threads share them.
 void Repainter::CopyUnderlay(Texture& picture) {
-  constexpr size_t kCopiesForAHelper = 16;
+  // Waking a helper costs more than copying a few tiles takes.
+  constexpr int64_t kPixelsForAHelper = 256 * 1024;
   if (copies.empty()) return;
+  int64_t pixels = 0;
+  for (const PaintArea& copy : copies) {
+    pixels += int64_t{copy.clip.max.x - copy.clip.min.x} * (copy.clip.max.y - copy.clip.min.y);
+  }
   std::atomic<size_t> next = 0;
   const auto copy = [&] {
     for (size_t index; (index = next.fetch_add(1)) < copies.size();) {
@@ -381,7 +386,8 @@ void Repainter::CopyUnderlay(Texture& picture) {
       }
     }
   };
-  PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, copies.size() / kCopiesForAHelper)), copy);
+  PainterCrew().Run(
+      static_cast<int>(std::min<int64_t>({kPainterHelpers, std::ssize(copies) - 1, pixels / kPixelsForAHelper})), copy);
   picture.MarkChanged({copies.front().clip.min.y, copies.back().clip.max.y});
 }
 
