@@ -17,6 +17,7 @@
 #include "host/draw/draw_list.h"
 #include "host/draw/ready_sprites.h"
 #include "host/draw/stage.h"
+#include "host/memory.h"
 #include "host/platform/presenter.h"
 #include "host/platform/screen.h"
 #include "host/scene/object_template.h"
@@ -162,4 +163,12 @@ BENCHMARK(WholeFrameWithoutCard)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // As the game does before it starts anything.
+  Memory::ShareOnePool();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

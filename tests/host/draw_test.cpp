@@ -227,6 +227,35 @@ TEST_F(DrawTest, AMovingQuadWhoseTexelsChangeIsRepaintedWhereItNowShowsSomething
   }
 }
 
+TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
+  // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
+  // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16
+  // opaque texels, which its neighbours do not reach.
+  constexpr int kTexelsAPixel = 18;
+  const Vector2Int pixels{96, 64};
+  const auto texture = std::make_shared<Texture>(pixels * kTexelsAPixel);
+  for (int y = 0; y < texture->Height(); ++y) std::fill_n(texture->Row(y), 16 * kTexelsAPixel, kWhitePixel);
+  for (int y = 300; y < 556; ++y) std::fill_n(texture->Row(y) + 590, 256, kWhitePixel);
+
+  Texture kept(pixels);
+  ChangedTiles tiles;
+  for (const Color tint : {Color::White(), Color::FromRgb(0xff8040), Color::FromRgb(0x4080ff)}) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(texture, {}, {{0, 0}, Vector2(pixels)}, tint);
+    const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
+    PaintInto(kept, list, changes);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << tint.ToHex();
+    // The clear tiles are left out once the picture is there.
+    int64_t shown = 0;
+    for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+    if (tint != Color::White()) {
+      EXPECT_LT(shown, int64_t{pixels.x} * pixels.y / 2) << tint.ToHex();
+    }
+  }
+}
+
 TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePainting) {
   auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
   for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));

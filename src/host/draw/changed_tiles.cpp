@@ -230,11 +230,24 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
   const auto sum = [&](Vector2Int end) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
   };
-  for (size_t box = 0; box < boxes.size(); ++box) {
-    if (boxes[box]) {
-      const auto& [low, high] = *boxes[box];
-      if (sum(high + 1) - sum({low.x, high.y + 1}) - sum({high.x + 1, low.y}) + sum(low) == 0) continue;
+  const auto isClear = [&](Vector2Int low, Vector2Int high) {
+    // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
+    // look like none: such a box is asked in strips.
+    const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
+    const int down = static_cast<int>(std::max<int64_t>(kMostTexelsCounted / across, 1));
+    for (int top = low.y; top <= high.y; top += down) {
+      const int bottom = std::min(top + down, high.y + 1);
+      for (int left = low.x; left <= high.x; left += across) {
+        const int right = std::min(left + across, high.x + 1);
+        if (static_cast<Sum>(sum({right, bottom}) - sum({left, bottom}) - sum({right, top}) + sum({left, top})) != 0) {
+          return false;
+        }
+      }
     }
+    return true;
+  };
+  for (size_t box = 0; box < boxes.size(); ++box) {
+    if (boxes[box] && isClear(boxes[box]->first, boxes[box]->second)) continue;
     coverage.tiles.push_back(place(box));
   }
   return &coverage.tiles;
@@ -262,12 +275,13 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
   found.sums.assign(static_cast<size_t>(across) * down, 0);
   for (int y = min.y; y <= max.y; ++y) {
     const Pixel* row = texture.Row(y);
-    uint32_t* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
-    uint32_t* sums = above + across;
-    uint32_t inRow = 0;
+    Sum* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
+    Sum* sums = above + across;
+    // Sums wrap past 2^16, and differences of them wrap back.
+    Sum inRow = 0;
     for (int x = min.x; x <= max.x; ++x) {
       inRow += row[x] != 0;
-      sums[x - min.x + 1] = above[x - min.x + 1] + inRow;
+      sums[x - min.x + 1] = static_cast<Sum>(above[x - min.x + 1] + inRow);
     }
   }
   return found;

@@ -64,12 +64,16 @@ class ChangedTiles {
 
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
-  // A quad that moves over the picture keeps its texels, and so its counts.
+  // A quad that moves over the picture keeps its texels, and so its counts. The sums are kept only
+  // modulo 2^16, in half the memory of whole ones: the four reads still give the count of a box of
+  // fewer texels than that.
+  using Sum = uint16_t;
+  static constexpr int64_t kMostTexelsCounted = int64_t{std::numeric_limits<Sum>::max()};
   struct Counts {
     uint64_t version = 0;
     Vector2Int min{};
     Vector2Int max{};
-    std::vector<uint32_t> sums;
+    std::vector<Sum> sums;
     uint64_t frame = 0;
   };
 
