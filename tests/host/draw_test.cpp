@@ -333,6 +333,58 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
   }
 }
 
+TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveThem) {
+  // Stars on the edges and corners of tiles, and one in the middle of a tile, beneath a glassy moon.
+  const auto stars = std::make_shared<Texture>(Vector2Int{96, 64});
+  for (const Vector2Int star : {Vector2Int{15, 15}, {16, 40}, {40, 8}, {47, 47}, {70, 31}, {95, 63}, {0, 0}}) {
+    stars->Row(star.y)[star.x] = ToPixel(Color::FromRgb(0xfff0c0));
+  }
+  const auto moon = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0xe0e0f0).WithAlpha(0.5f));
+  const struct {
+    const char* sky;
+    Affine place;
+    // Whether the changes lie within the tiles around the stars, and leave most of each out.
+    bool isAroundStars;
+  } skies[] = {
+      {"pixel for texel", Affine::Placing({0, 0}, {1, 1}), true},
+      {"drawn larger between pixels", Affine::Placing({3.3f, 2.6f}, {2, 2}), true},
+      {"drawn smaller", Affine::Placing({1, 0}, {0.75f, 0.75f}), true},
+      {"turned", Affine::Placing({60, -10}, {1, 1}, 20), false},
+  };
+  const float alphas[] = {1, 0.9f, 0.8f, 0.8f, 0.6f, 0.75f, 0.75f, 0.95f, 1};
+  for (const auto& [sky, place, isAroundStars] : skies) {
+    Texture kept({160, 128});
+    Repainter repainter;
+    for (size_t frame = 0; frame < std::size(alphas); ++frame) {
+      // A star changes its texels in one frame, and the moon moves in another.
+      if (frame == 5) {
+        stars->Row(20)[60] = kWhitePixel;
+        stars->MarkChanged({20, 21});
+      }
+      const float moonX = frame >= 7 ? 41.5f : 40;
+      DrawList list;
+      list.Begin(kept.Size(), Color::FromRgb(0x102030));
+      list.AddTexture(stars, place, {{0, 0}, {96, 64}}, Color::White().WithAlpha(alphas[frame]));
+      list.AddTexture(moon, {}, {{moonX, 30}, {50, 50}});
+      const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+      const Texture whole = Painted(list);
+      ASSERT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << sky << ", frame " << frame;
+      if (frame == 0 || frame == 5 || frame == 7) continue;
+      int64_t shown = 0;
+      for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+      // Seven stars reach at most four tiles each.
+      constexpr int64_t kTile = ChangedTiles::kSide * ChangedTiles::kSide;
+      if (alphas[frame] == alphas[frame - 1]) {
+        EXPECT_EQ(shown, 0) << sky << ", frame " << frame;
+      } else if (isAroundStars) {
+        EXPECT_LT(shown, 7 * kTile) << sky << ", frame " << frame;
+      }
+    }
+    stars->Row(20)[60] = 0;
+    stars->MarkChanged({20, 21});
+  }
+}
+
 TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
   // The cover reaches the picture's right and bottom edges, where the tiles are cut short.
   const DrawList::Clip cover{{50, 41}, {100, 90}};

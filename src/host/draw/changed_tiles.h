@@ -32,9 +32,11 @@ class ChangedTiles {
   const std::vector<DrawList::Clip>& Compare(const DrawList& list);
   void Forget();
 
-  // A quad that may paint in a tile: its order in the list, and a digest of what it paints there.
+  // A quad that may paint in a tile: its order in the list, a digest of what it paints there, and one
+  // of where it lies and what it shows, which leaves out its colour.
   struct Layer {
     uint64_t digest;
+    uint64_t place;
     size_t order;
   };
   static constexpr uint32_t kUnchanged = std::numeric_limits<uint32_t>::max();
@@ -48,6 +50,10 @@ class ChangedTiles {
   // How many of the tile's lowest layers the list last compared paints as the one before it did, or
   // `kUnchanged` when the tile is the same. None when the background or the size changed.
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
+  // The pixels of a tile that changed, from the top left: all of it, unless only the colours of its
+  // quads changed, and then those around the texels they show there that are not clear. A sky of
+  // stars that twinkles repaints around its stars.
+  const DrawList::Clip& Changed(size_t tile) const { return changes[tile]; }
 
  private:
   // The tiles of a quad's reach that it paints something in, row by row, each as its row below the
@@ -89,6 +95,8 @@ class ChangedTiles {
   const std::vector<uint32_t>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
                                           const DrawList::Clip& reach, uint64_t key);
   void Join(const std::vector<bool>& changed);
+  DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
+                               std::span<const Layer> before);
 
   Vector2Int size{};
   Vector2Int tiles{};
@@ -99,6 +107,7 @@ class ChangedTiles {
   std::vector<uint32_t> lastStarts;
   std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
+  std::vector<DrawList::Clip> changes;
   std::vector<Touch> touches;
   // The tiles that each touch lands on, one touch after another.
   std::vector<uint32_t> landed;
@@ -107,6 +116,12 @@ class ChangedTiles {
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
   std::unordered_map<uint64_t, Counts> counts;
+  // Where a quad paints within a tile, by the tile and the quad's place, kept while it is asked for.
+  struct Tint {
+    DrawList::Clip pixels;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<uint64_t, Tint> tints;
   uint64_t frame = 0;
 };
 
