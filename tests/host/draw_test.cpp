@@ -442,6 +442,55 @@ TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
   }
 }
 
+// A hidden panel's images, made ahead at the size their canvas lays them out, are drawn in its first
+// live frame just as sharp as twins that a still picture rasterised where they stand. Each case's
+// panel replaces the last one under the same name.
+TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Plain", R"("UIRect": {"size": [1000, 1000]}, "Image": {"sprite": "Test#@"})"},
+      {"Fitted", R"("UIRect": {"size": [1600, 700]}, "Image": {"sprite": "Test#@", "preserveAspect": true})"},
+      {"Stretched", R"("UIRect": {"anchor": "stretch"}, "Image": {"sprite": "Test#@"})"},
+      {"Strip", R"("UIRect": {"size": [2400, 600]}, "Image": {"sprite": "Test#@"})"},
+      {"Scaled", R"("scale": 2, "children": [{"UIRect": {"size": [500, 500]}, "Image": {"sprite": "Test#@"}}])"},
+  };
+  Screen::SetWindowSize({540, 960});
+  AddCamera().Object().SetTag("MainCamera");
+  ReadySprites::KeepOnCanvas("Panel");
+  for (const auto& [name, image] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string kept = fmt::format("{}Kept", name);
+    const std::string twin = fmt::format("{}Twin", name);
+    for (const std::string& sprite : {kept, twin})
+      WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    const auto showing = [image = std::string(image)](const std::string& sprite) {
+      std::string shown = image;
+      return shown.replace(shown.find('@'), 1, sprite);
+    };
+    SceneObject& canvas = Spawn(fmt::format(
+        R"({{"Canvas": {{}}, "children": [{{"name": "Panel", "active": false, "children": [{{{}}}]}}, {{"children": [{{{}}}]}}]}})",
+        showing(kept), showing(twin)));
+    bool isIn = false;
+    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isIn);
+    Stage::Screenshot();
+
+    canvas.Find("Panel")->SetActive(true);
+    DrawList list;
+    Stage::Compose(list);
+    ASSERT_EQ(list.Quads().size(), 2u);
+    const auto texelsAcross = [&](size_t quad) {
+      return list.Quads()[quad].texels[1].x - list.Quads()[quad].texels[0].x;
+    };
+    EXPECT_GT(texelsAcross(1), 128);
+    EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+    canvas.SetActive(false);
+    canvas.Destroy();
+  }
+}
+
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {
   Camera& camera = AddCamera("#008");
   SceneObject& enemy =
