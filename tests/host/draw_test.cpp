@@ -410,6 +410,46 @@ TEST_F(DrawTest, ASpriteMadeAheadIsMadeAgainForAnAtlasBegunAnew) {
   EXPECT_TRUE(isInAfterWaiting());
 }
 
+// A sprite too large for a live frame is finished on another thread; it joins the atlas with the same
+// picture and opaque part as a twin that a still picture makes at once.
+TEST_F(DrawTest, ASpriteMadeOnAnotherThreadJoinsTheAtlasAsIfMadeAtOnce) {
+  constexpr float kPixelsPerUnit = 4;
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Opaque", R"(<rect width="128" height="128" fill="#fff"/>)"},
+      {"Round", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)"},
+      {"Clear", R"(<circle cx="64" cy="64" r="50" fill="#fff" fill-opacity="0.5"/>)"},
+  };
+  for (const auto& [name, body] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string later = fmt::format("{}Later", name);
+    const std::string atOnce = fmt::format("{}AtOnce", name);
+    WriteSprite(later, "", body);
+    WriteSprite(atOnce, "", body);
+    const Sprite& laterSprite = *Sprite::Find("Test#" + later);
+    Atlas::BeginPicture(true);
+    for (int tries = 0; tries < 2000 && !Atlas::Prepare(laterSprite, kPixelsPerUnit); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const AtlasRegion& madeLater = Atlas::Find(laterSprite, kPixelsPerUnit, false);
+    Atlas::BeginPicture(false);
+    const AtlasRegion& madeAtOnce = Atlas::Find(*Sprite::Find("Test#" + atOnce), kPixelsPerUnit, false);
+
+    EXPECT_EQ(madeLater.texels.size, madeAtOnce.texels.size);
+    EXPECT_EQ(madeLater.isOpaque, madeAtOnce.isOpaque);
+    EXPECT_EQ(madeLater.opaque.size, madeAtOnce.opaque.size);
+    EXPECT_EQ(madeLater.opaque.position - madeLater.texels.position,
+              madeAtOnce.opaque.position - madeAtOnce.texels.position);
+    // From the top left, at a fraction of the picture.
+    const auto texel = [](const AtlasRegion& region, Vector2 fraction) {
+      const Vector2Int at(region.texels.position + (region.texels.size - 1.0f) * fraction);
+      return region.texture->Row(at.y)[at.x];
+    };
+    for (const Vector2 at : {Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2(0.2f, 0.6f), Vector2(1, 1)}) {
+      EXPECT_EQ(texel(madeLater, at), texel(madeAtOnce, at));
+    }
+  }
+}
+
 // Each is too large to be rasterised in a live frame, which would show it coarse at first.
 TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
   const std::pair<const char*, const char*> kCases[] = {
