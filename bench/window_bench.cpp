@@ -150,7 +150,12 @@ void WholeFrameWithoutCard(benchmark::State& state) {
     state.counters["listP50Ms"] = Percentile(mine.listMilliseconds, 50);
     state.counters["listP99Ms"] = Percentile(mine.listMilliseconds, 99);
     state.counters["startFrames"] = static_cast<double>(startFrames);
-    state.counters["startMaxMs"] = *std::max_element(times.begin(), times.begin() + startFrames);
+    const auto slowest = std::max_element(times.begin(), times.begin() + startFrames);
+    state.counters["startMaxMs"] = *slowest;
+    // The same split for the slowest frame of the start, which is where a hitch comes from.
+    const auto slowestAt = static_cast<size_t>(slowest - times.begin());
+    state.counters["startMaxGameMs"] = mine.gameMilliseconds[slowestAt];
+    state.counters["startMaxListMs"] = mine.listMilliseconds[slowestAt];
   }
 }
 

@@ -491,6 +491,46 @@ TEST_F(DrawTest, ASpriteMadeAheadIsMadeAgainForAnAtlasBegunAnew) {
   EXPECT_TRUE(isInAfterWaiting());
 }
 
+// A sprite too large for a live frame is finished on another thread; it joins the atlas with the same
+// picture and opaque part as a twin that a still picture makes at once.
+TEST_F(DrawTest, ASpriteMadeOnAnotherThreadJoinsTheAtlasAsIfMadeAtOnce) {
+  constexpr float kPixelsPerUnit = 4;
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Opaque", R"(<rect width="128" height="128" fill="#fff"/>)"},
+      {"Round", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)"},
+      {"Clear", R"(<circle cx="64" cy="64" r="50" fill="#fff" fill-opacity="0.5"/>)"},
+  };
+  for (const auto& [name, body] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string later = fmt::format("{}Later", name);
+    const std::string atOnce = fmt::format("{}AtOnce", name);
+    WriteSprite(later, "", body);
+    WriteSprite(atOnce, "", body);
+    const Sprite& laterSprite = *Sprite::Find("Test#" + later);
+    Atlas::BeginPicture(true);
+    for (int tries = 0; tries < 2000 && !Atlas::Prepare(laterSprite, kPixelsPerUnit); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const AtlasRegion& madeLater = Atlas::Find(laterSprite, kPixelsPerUnit, false);
+    Atlas::BeginPicture(false);
+    const AtlasRegion& madeAtOnce = Atlas::Find(*Sprite::Find("Test#" + atOnce), kPixelsPerUnit, false);
+
+    EXPECT_EQ(madeLater.texels.size, madeAtOnce.texels.size);
+    EXPECT_EQ(madeLater.isOpaque, madeAtOnce.isOpaque);
+    EXPECT_EQ(madeLater.opaque.size, madeAtOnce.opaque.size);
+    EXPECT_EQ(madeLater.opaque.position - madeLater.texels.position,
+              madeAtOnce.opaque.position - madeAtOnce.texels.position);
+    // From the top left, at a fraction of the picture.
+    const auto texel = [](const AtlasRegion& region, Vector2 fraction) {
+      const Vector2Int at(region.texels.position + (region.texels.size - 1.0f) * fraction);
+      return region.texture->Row(at.y)[at.x];
+    };
+    for (const Vector2 at : {Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2(0.2f, 0.6f), Vector2(1, 1)}) {
+      EXPECT_EQ(texel(madeLater, at), texel(madeAtOnce, at));
+    }
+  }
+}
+
 // Each is too large to be rasterised in a live frame, which would show it coarse at first.
 TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
   const std::pair<const char*, const char*> kCases[] = {
@@ -520,6 +560,55 @@ TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
     ASSERT_FALSE(list.Quads().empty());
     EXPECT_GE(list.Quads().at(0).texels[1].x - list.Quads().at(0).texels[0].x, 480);
     shown.Destroy();
+  }
+}
+
+// A hidden panel's images, made ahead at the size their canvas lays them out, are drawn in its first
+// live frame just as sharp as twins that a still picture rasterised where they stand. Each case's
+// panel replaces the last one under the same name.
+TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Plain", R"("UIRect": {"size": [1000, 1000]}, "Image": {"sprite": "Test#@"})"},
+      {"Fitted", R"("UIRect": {"size": [1600, 700]}, "Image": {"sprite": "Test#@", "preserveAspect": true})"},
+      {"Stretched", R"("UIRect": {"anchor": "stretch"}, "Image": {"sprite": "Test#@"})"},
+      {"Strip", R"("UIRect": {"size": [2400, 600]}, "Image": {"sprite": "Test#@"})"},
+      {"Scaled", R"("scale": 2, "children": [{"UIRect": {"size": [500, 500]}, "Image": {"sprite": "Test#@"}}])"},
+  };
+  Screen::SetWindowSize({540, 960});
+  AddCamera().Object().SetTag("MainCamera");
+  ReadySprites::KeepOnCanvas("Panel");
+  for (const auto& [name, image] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string kept = fmt::format("{}Kept", name);
+    const std::string twin = fmt::format("{}Twin", name);
+    for (const std::string& sprite : {kept, twin})
+      WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    const auto showing = [image = std::string(image)](const std::string& sprite) {
+      std::string shown = image;
+      return shown.replace(shown.find('@'), 1, sprite);
+    };
+    SceneObject& canvas = Spawn(fmt::format(
+        R"({{"Canvas": {{}}, "children": [{{"name": "Panel", "active": false, "children": [{{{}}}]}}, {{"children": [{{{}}}]}}]}})",
+        showing(kept), showing(twin)));
+    bool isIn = false;
+    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isIn);
+    Stage::Screenshot();
+
+    canvas.Find("Panel")->SetActive(true);
+    DrawList list;
+    Stage::Compose(list);
+    ASSERT_EQ(list.Quads().size(), 2u);
+    const auto texelsAcross = [&](size_t quad) {
+      return list.Quads()[quad].texels[1].x - list.Quads()[quad].texels[0].x;
+    };
+    EXPECT_GT(texelsAcross(1), 128);
+    EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+    canvas.SetActive(false);
+    canvas.Destroy();
   }
 }
 
