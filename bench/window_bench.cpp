@@ -17,6 +17,7 @@
 #include "host/draw/draw_list.h"
 #include "host/draw/ready_sprites.h"
 #include "host/draw/stage.h"
+#include "host/memory.h"
 #include "host/platform/presenter.h"
 #include "host/platform/screen.h"
 #include "host/scene/object_template.h"
@@ -149,7 +150,12 @@ void WholeFrameWithoutCard(benchmark::State& state) {
     state.counters["listP50Ms"] = Percentile(mine.listMilliseconds, 50);
     state.counters["listP99Ms"] = Percentile(mine.listMilliseconds, 99);
     state.counters["startFrames"] = static_cast<double>(startFrames);
-    state.counters["startMaxMs"] = *std::max_element(times.begin(), times.begin() + startFrames);
+    const auto slowest = std::max_element(times.begin(), times.begin() + startFrames);
+    state.counters["startMaxMs"] = *slowest;
+    // The same split for the slowest frame of the start, which is where a hitch comes from.
+    const auto slowestAt = static_cast<size_t>(slowest - times.begin());
+    state.counters["startMaxGameMs"] = mine.gameMilliseconds[slowestAt];
+    state.counters["startMaxListMs"] = mine.listMilliseconds[slowestAt];
   }
 }
 
@@ -162,4 +168,12 @@ BENCHMARK(WholeFrameWithoutCard)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // As the game does before it starts anything.
+  Memory::ShareOnePool();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

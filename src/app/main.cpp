@@ -7,6 +7,7 @@
 #include "app/start.h"
 #include "host/data_folder_lock.h"
 #include "host/host.h"
+#include "host/memory.h"
 #include "host/platform/game_window.h"
 #include "host/platform/screen.h"
 
@@ -84,6 +85,7 @@ int Play(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Memory::ShareOnePool();
   CLI::App command("Dig deep, fill your bag and make it back to the pod.", "deephaul");
   Arguments arguments;
   try {

@@ -44,6 +44,8 @@ constexpr int kRockComponents[] = {
     GameComponentsLookup::GameDestroyedListener,
     GameComponentsLookup::DestroyViewListener,
 };
+// Panels of the screen that a run's first frames show, hidden on the home screen.
+constexpr const char* kPanelsShownAtStart[] = {"JoystickPanel", "InGamePanel"};
 // What a run's first frames show, whose sprites are rasterised on the home screen.
 constexpr const char* kShownAtStart[] = {kRock, "Prefabs/Game/Hero", "Prefabs/Game/Drone", "Prefabs/Game/Pods/Pod"};
 
@@ -88,6 +90,7 @@ void StartGame(const StartOptions& options) {
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
   for (const char* path : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path));
   ReadySprites::KeepFrom(&CurrentMine);
+  for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);
   // A rock takes the looks of the mine it is in.
   for (const char* name : {"Background", "Stone", "Ore"}) {
     ReadySprites::KeepShownAs(ObjectTemplate::Load(kRock), name, [name] { return RockViewController::ShownBy(name); });

@@ -309,6 +309,35 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaint
   }
 }
 
+TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
+  // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
+  // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16
+  // opaque texels, which its neighbours do not reach.
+  constexpr int kTexelsAPixel = 18;
+  const Vector2Int pixels{96, 64};
+  const auto texture = std::make_shared<Texture>(pixels * kTexelsAPixel);
+  for (int y = 0; y < texture->Height(); ++y) std::fill_n(texture->Row(y), 16 * kTexelsAPixel, kWhitePixel);
+  for (int y = 300; y < 556; ++y) std::fill_n(texture->Row(y) + 590, 256, kWhitePixel);
+
+  Texture kept(pixels);
+  ChangedTiles tiles;
+  for (const Color tint : {Color::White(), Color::FromRgb(0xff8040), Color::FromRgb(0x4080ff)}) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(texture, {}, {{0, 0}, Vector2(pixels)}, tint);
+    const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
+    PaintInto(kept, list, changes);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << tint.ToHex();
+    // The clear tiles are left out once the picture is there.
+    int64_t shown = 0;
+    for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+    if (tint != Color::White()) {
+      EXPECT_LT(shown, int64_t{pixels.x} * pixels.y / 2) << tint.ToHex();
+    }
+  }
+}
+
 TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePainting) {
   auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
   for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));
@@ -383,6 +412,58 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
     repainter.Repaint(kept, list);
     const Texture whole = Painted(list);
     EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "after " << frame.change;
+  }
+}
+
+TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveThem) {
+  // Stars on the edges and corners of tiles, and one in the middle of a tile, beneath a glassy moon.
+  const auto stars = std::make_shared<Texture>(Vector2Int{96, 64});
+  for (const Vector2Int star : {Vector2Int{15, 15}, {16, 40}, {40, 8}, {47, 47}, {70, 31}, {95, 63}, {0, 0}}) {
+    stars->Row(star.y)[star.x] = ToPixel(Color::FromRgb(0xfff0c0));
+  }
+  const auto moon = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0xe0e0f0).WithAlpha(0.5f));
+  const struct {
+    const char* sky;
+    Affine place;
+    // Whether the changes lie within the tiles around the stars, and leave most of each out.
+    bool isAroundStars;
+  } skies[] = {
+      {"pixel for texel", Affine::Placing({0, 0}, {1, 1}), true},
+      {"drawn larger between pixels", Affine::Placing({3.3f, 2.6f}, {2, 2}), true},
+      {"drawn smaller", Affine::Placing({1, 0}, {0.75f, 0.75f}), true},
+      {"turned", Affine::Placing({60, -10}, {1, 1}, 20), false},
+  };
+  const float alphas[] = {1, 0.9f, 0.8f, 0.8f, 0.6f, 0.75f, 0.75f, 0.95f, 1};
+  for (const auto& [sky, place, isAroundStars] : skies) {
+    Texture kept({160, 128});
+    Repainter repainter;
+    for (size_t frame = 0; frame < std::size(alphas); ++frame) {
+      // A star changes its texels in one frame, and the moon moves in another.
+      if (frame == 5) {
+        stars->Row(20)[60] = kWhitePixel;
+        stars->MarkChanged({20, 21});
+      }
+      const float moonX = frame >= 7 ? 41.5f : 40;
+      DrawList list;
+      list.Begin(kept.Size(), Color::FromRgb(0x102030));
+      list.AddTexture(stars, place, {{0, 0}, {96, 64}}, Color::White().WithAlpha(alphas[frame]));
+      list.AddTexture(moon, {}, {{moonX, 30}, {50, 50}});
+      const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+      const Texture whole = Painted(list);
+      ASSERT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << sky << ", frame " << frame;
+      if (frame == 0 || frame == 5 || frame == 7) continue;
+      int64_t shown = 0;
+      for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+      // Seven stars reach at most four tiles each.
+      constexpr int64_t kTile = ChangedTiles::kSide * ChangedTiles::kSide;
+      if (alphas[frame] == alphas[frame - 1]) {
+        EXPECT_EQ(shown, 0) << sky << ", frame " << frame;
+      } else if (isAroundStars) {
+        EXPECT_LT(shown, 7 * kTile) << sky << ", frame " << frame;
+      }
+    }
+    stars->Row(20)[60] = 0;
+    stars->MarkChanged({20, 21});
   }
 }
 
@@ -492,6 +573,46 @@ TEST_F(DrawTest, ASpriteMadeAheadIsMadeAgainForAnAtlasBegunAnew) {
   EXPECT_TRUE(isInAfterWaiting());
 }
 
+// A sprite too large for a live frame is finished on another thread; it joins the atlas with the same
+// picture and opaque part as a twin that a still picture makes at once.
+TEST_F(DrawTest, ASpriteMadeOnAnotherThreadJoinsTheAtlasAsIfMadeAtOnce) {
+  constexpr float kPixelsPerUnit = 4;
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Opaque", R"(<rect width="128" height="128" fill="#fff"/>)"},
+      {"Round", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)"},
+      {"Clear", R"(<circle cx="64" cy="64" r="50" fill="#fff" fill-opacity="0.5"/>)"},
+  };
+  for (const auto& [name, body] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string later = fmt::format("{}Later", name);
+    const std::string atOnce = fmt::format("{}AtOnce", name);
+    WriteSprite(later, "", body);
+    WriteSprite(atOnce, "", body);
+    const Sprite& laterSprite = *Sprite::Find("Test#" + later);
+    Atlas::BeginPicture(true);
+    for (int tries = 0; tries < 2000 && !Atlas::Prepare(laterSprite, kPixelsPerUnit); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const AtlasRegion& madeLater = Atlas::Find(laterSprite, kPixelsPerUnit, false);
+    Atlas::BeginPicture(false);
+    const AtlasRegion& madeAtOnce = Atlas::Find(*Sprite::Find("Test#" + atOnce), kPixelsPerUnit, false);
+
+    EXPECT_EQ(madeLater.texels.size, madeAtOnce.texels.size);
+    EXPECT_EQ(madeLater.isOpaque, madeAtOnce.isOpaque);
+    EXPECT_EQ(madeLater.opaque.size, madeAtOnce.opaque.size);
+    EXPECT_EQ(madeLater.opaque.position - madeLater.texels.position,
+              madeAtOnce.opaque.position - madeAtOnce.texels.position);
+    // From the top left, at a fraction of the picture.
+    const auto texel = [](const AtlasRegion& region, Vector2 fraction) {
+      const Vector2Int at(region.texels.position + (region.texels.size - 1.0f) * fraction);
+      return region.texture->Row(at.y)[at.x];
+    };
+    for (const Vector2 at : {Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2(0.2f, 0.6f), Vector2(1, 1)}) {
+      EXPECT_EQ(texel(madeLater, at), texel(madeAtOnce, at));
+    }
+  }
+}
+
 // Each is too large to be rasterised in a live frame, which would show it coarse at first.
 TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
   const std::pair<const char*, const char*> kCases[] = {
@@ -521,6 +642,55 @@ TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
     ASSERT_FALSE(list.Quads().empty());
     EXPECT_GE(list.Quads().at(0).texels[1].x - list.Quads().at(0).texels[0].x, 480);
     shown.Destroy();
+  }
+}
+
+// A hidden panel's images, made ahead at the size their canvas lays them out, are drawn in its first
+// live frame just as sharp as twins that a still picture rasterised where they stand. Each case's
+// panel replaces the last one under the same name.
+TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"Plain", R"("UIRect": {"size": [1000, 1000]}, "Image": {"sprite": "Test#@"})"},
+      {"Fitted", R"("UIRect": {"size": [1600, 700]}, "Image": {"sprite": "Test#@", "preserveAspect": true})"},
+      {"Stretched", R"("UIRect": {"anchor": "stretch"}, "Image": {"sprite": "Test#@"})"},
+      {"Strip", R"("UIRect": {"size": [2400, 600]}, "Image": {"sprite": "Test#@"})"},
+      {"Scaled", R"("scale": 2, "children": [{"UIRect": {"size": [500, 500]}, "Image": {"sprite": "Test#@"}}])"},
+  };
+  Screen::SetWindowSize({540, 960});
+  AddCamera().Object().SetTag("MainCamera");
+  ReadySprites::KeepOnCanvas("Panel");
+  for (const auto& [name, image] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string kept = fmt::format("{}Kept", name);
+    const std::string twin = fmt::format("{}Twin", name);
+    for (const std::string& sprite : {kept, twin})
+      WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    const auto showing = [image = std::string(image)](const std::string& sprite) {
+      std::string shown = image;
+      return shown.replace(shown.find('@'), 1, sprite);
+    };
+    SceneObject& canvas = Spawn(fmt::format(
+        R"({{"Canvas": {{}}, "children": [{{"name": "Panel", "active": false, "children": [{{{}}}]}}, {{"children": [{{{}}}]}}]}})",
+        showing(kept), showing(twin)));
+    bool isIn = false;
+    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isIn);
+    Stage::Screenshot();
+
+    canvas.Find("Panel")->SetActive(true);
+    DrawList list;
+    Stage::Compose(list);
+    ASSERT_EQ(list.Quads().size(), 2u);
+    const auto texelsAcross = [&](size_t quad) {
+      return list.Quads()[quad].texels[1].x - list.Quads()[quad].texels[0].x;
+    };
+    EXPECT_GT(texelsAcross(1), 128);
+    EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+    canvas.SetActive(false);
+    canvas.Destroy();
   }
 }
 

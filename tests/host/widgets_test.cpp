@@ -103,6 +103,29 @@ TEST_F(WidgetsTest, ThePictureFollowsOrderMasksGroupsAndFills) {
   EXPECT_EQ(ColorAt(700, 960), "330000");
 }
 
+TEST_F(WidgetsTest, WhatIsDrawnFollowsTheComponentsAsTheyComeGoAndSwitch) {
+  Show(R"({"name": "Holder", "children": [{"name": "Spot", "Image": {"color": "#ff0000"}}]})");
+  SceneObject& spot = Named("Spot");
+  const auto colors = [] { return ColorAt(540, 960) + " " + ColorAt(100, 100); };
+  EXPECT_EQ(colors(), "FF0000 FF0000");
+
+  // A rectangle of its own, where it filled its parent's.
+  spot.AddComponent<UIRect>([](UIRect& rect) { rect.SetSizeDelta({200, 200}); });
+  RunFrames();
+  EXPECT_EQ(colors(), "FF0000 22162E");
+  Image& blue = spot.AddComponent<Image>([](Image& image) { image.color = Color::FromRgb(0x0000ff); });
+  EXPECT_EQ(colors(), "0000FF 22162E");
+  blue.SetEnabled(false);
+  EXPECT_EQ(colors(), "FF0000 22162E");
+  spot.GetComponent<Image>()->Remove();
+  blue.SetEnabled(true);
+  RunFrames();
+  EXPECT_EQ(colors(), "0000FF 22162E");
+  // A group that comes above it fades it.
+  Named("Holder").AddComponent<CanvasGroup>([](CanvasGroup& group) { group.alpha = 0; });
+  EXPECT_EQ(colors(), "22162E 22162E");
+}
+
 TEST_F(WidgetsTest, AButtonClicksOnlyWhenUsableAndReleasedOverIt) {
   Show(R"({"name": "Group", "CanvasGroup": {}, "children": [
             {"name": "Go", "UIRect": {"size": 200}, "Button": {"onClick": {"target": "Lamp", "call": "SetActive", "arg": true}},

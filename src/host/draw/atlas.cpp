@@ -82,19 +82,21 @@ Rect LargestOpaqueRect(const Texture& picture) {
 // Fills pages with rows of pictures of about the same height.
 class Packer {
  public:
-  AtlasRegion Add(const Texture& picture) {
-    Texture rimmed = WithRim(picture);
+  AtlasRegion Add(const Texture& picture) { return Add(WithRim(picture), picture.Size()); }
+
+  // A picture of that size with its rim already around it.
+  AtlasRegion Add(Texture rimmed, Vector2Int pictureSize) {
     const Vector2Int size = rimmed.Size();
     texelsUsed += static_cast<size_t>(size.x) * size.y;
     if (size.x > kLargestPacked || size.y > kLargestPacked) {
-      return {std::make_shared<Texture>(std::move(rimmed)), {Vector2(kRim), picture.Size()}};
+      return {std::make_shared<Texture>(std::move(rimmed)), {Vector2(kRim), pictureSize}};
     }
 
     Shelf& shelf = ShelfFor(size);
     const Vector2Int corner = shelf.next;
     shelf.next.x += size.x;
     shelf.page->Paste(rimmed, corner);
-    return {shelf.page, {corner + kRim, picture.Size()}};
+    return {shelf.page, {corner + kRim, pictureSize}};
   }
 
   size_t texelsUsed = 0;
@@ -119,10 +121,17 @@ class Packer {
   std::vector<Shelf> shelves;
 };
 
+// A sprite's picture with what the atlas works out from it, which any thread may do.
+struct Made {
+  Texture rimmed;
+  Vector2Int size;
+  Rect opaque;
+};
+
 // One sprite in the sizes at which it has been shown.
 struct Sizes {
   std::map<int, AtlasRegion> levels;
-  std::future<Texture> coming;
+  std::future<Made> coming;
   int comingLevel = 0;
 };
 
@@ -152,10 +161,10 @@ Vector2Int PixelsAt(const Cache& cache, const Sprite& sprite, int level) {
 }
 
 // Any thread may call this.
-Texture Rasterize(const Sprite& sprite, Vector2Int pixels, bool silhouette) {
+Made Rasterize(const Sprite& sprite, Vector2Int pixels, bool silhouette) {
   Texture picture = sprite.Rasterize(pixels);
   if (silhouette) Whiten(picture);
-  return picture;
+  return {WithRim(picture), picture.Size(), LargestOpaqueRect(picture)};
 }
 
 // A sprite that cannot be rasterised is logged, and gets a region that shows nothing.
@@ -164,11 +173,10 @@ AtlasRegion Store(Cache& cache, MakePicture makePicture) {
   const auto start = std::chrono::steady_clock::now();
   AtlasRegion region;
   Log::Guard([&] {
-    const Texture picture = makePicture();
-    region = cache.packer.Add(picture);
-    const Rect opaque = LargestOpaqueRect(picture);
-    region.opaque = {region.texels.position + opaque.position, opaque.size};
-    region.isOpaque = opaque.size == region.texels.size;
+    Made made = makePicture();
+    region = cache.packer.Add(std::move(made.rimmed), made.size);
+    region.opaque = {region.texels.position + made.opaque.position, made.opaque.size};
+    region.isOpaque = made.opaque.size == region.texels.size;
   });
   cache.rasterTime += std::chrono::steady_clock::now() - start;
   return region;

@@ -15,7 +15,8 @@ namespace {
 using Clip = DrawList::Clip;
 
 constexpr uint64_t kSeed = 0x9e3779b97f4a7c15;
-// A sprite that moves every other frame, or back and forth, needs the same counts again soon.
+// A sprite that moves every other frame, or back and forth, needs the same counts again soon; one
+// that twinkles, where it paints.
 constexpr uint64_t kFramesCountsKept = 8;
 
 // Each step can be undone for a known value, so that two different runs of values seldom meet.
@@ -63,6 +64,57 @@ Clip Reach(const DrawList::Quad& quad, const Clip& clip) {
   return {min, glm::min(max + 1, clip.max)};
 }
 
+// The pixels of the tile in which the quad would paint otherwise in another colour: those that read
+// any of the texels it shows there that are not clear.
+Clip Tinted(const DrawList& list, size_t order, const Clip& tile) {
+  constexpr int kTexelMargin = 2;
+  // Beyond this many texels, working out where they are costs more than painting the whole tile.
+  constexpr int kMostTexels = 48 * 48;
+  const std::vector<DrawList::Batch>& batches = list.Batches();
+  const auto batch = std::ranges::upper_bound(batches, order, {}, &DrawList::Batch::firstQuad) - 1;
+  const DrawList::Quad& quad = list.Quads()[order];
+  const Clip clip{glm::max(batch->clip.min, tile.min), glm::min(batch->clip.max, tile.max)};
+  if (clip.IsEmpty()) return {};
+  const Clip reach = Reach(quad, clip);
+  if (reach.IsEmpty() || !IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return reach;
+
+  const Corners& pixels = quad.pixels;
+  const Corners& texels = quad.texels;
+  const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
+  if (!(std::abs(toPixels.Determinant()) > 1e-6f)) return reach;
+  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
+  const Texture& texture = *batch->texture;
+  const Vector2 lastTexel = texture.Size() - 1;
+  const Vector2 min = Vector2(reach.min) + 0.5f, max = Vector2(reach.max) - 0.5f;
+  Vector2 low = toTexels.Point(min), high = low;
+  for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
+    low = glm::min(low, toTexels.Point(corner));
+    high = glm::max(high, toTexels.Point(corner));
+  }
+  low = glm::clamp(glm::floor(low) - static_cast<float>(kTexelMargin), Vector2{}, lastTexel);
+  high = glm::clamp(glm::floor(high) + static_cast<float>(kTexelMargin), Vector2{}, lastTexel);
+  if (!glm::all(glm::lessThanEqual(low, high))) return reach;
+  const Vector2Int first(low), last(high);
+  if ((last.x - first.x + 1) * (last.y - first.y + 1) > kMostTexels) return reach;
+
+  Vector2Int shownMin(std::numeric_limits<int>::max()), shownMax(std::numeric_limits<int>::min());
+  for (int y = first.y; y <= last.y; ++y) {
+    const Pixel* row = texture.Row(y);
+    for (int x = first.x; x <= last.x; ++x) {
+      if (row[x] == 0) continue;
+      shownMin = glm::min(shownMin, Vector2Int{x, y});
+      shownMax = glm::max(shownMax, Vector2Int{x, y});
+    }
+  }
+  if (shownMin.x > shownMax.x) return {};
+  // A pixel reads the texels about the point its centre falls on, and rounding may reach one further.
+  const Rect around = Rect::FromCorners(Vector2(shownMin - kTexelMargin), Vector2(shownMax + kTexelMargin + 1));
+  const Rect area = toTexels.Inverse().Bounds(around);
+  const Clip shown{Vector2Int(glm::floor(area.Min())) - 1, Vector2Int(glm::ceil(area.Max())) + 1};
+  const Clip within{glm::max(shown.min, reach.min), glm::min(shown.max, reach.max)};
+  return within.IsEmpty() ? Clip{} : within;
+}
+
 }  // namespace
 
 const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
@@ -79,7 +131,13 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
 
   const size_t tileCount = starts.size() - 1;
   same.assign(tileCount, 0);
+  changes.resize(tileCount);
+  for (size_t tile = 0; tile < tileCount; ++tile) {
+    const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
+    changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
+  }
   std::vector<bool> changed(tileCount, true);
+  std::vector<Clip> parts;
   if (lastStarts.size() == starts.size()) {
     for (size_t tile = 0; tile < tileCount; ++tile) {
       const std::span<const Layer> now = Layers(tile);
@@ -88,10 +146,39 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
       const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
       changed[tile] = firstOther != now.end() || now.size() != before.size();
       same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
+      if (!changed[tile] || now.size() != before.size()) continue;
+      const size_t from = same[tile];
+      const Clip part = ChangedPixels(list, changes[tile], now.subspan(from), before.subspan(from));
+      if (part == changes[tile]) continue;
+      // Boxes of parts of tiles are shown as they are.
+      changes[tile] = part;
+      changed[tile] = false;
+      if (!part.IsEmpty()) parts.push_back(part);
     }
   }
   Join(changed);
+  boxes.insert(boxes.end(), parts.begin(), parts.end());
+  // A colour may stay for a frame or two and change again.
+  std::erase_if(tints, [this](const auto& entry) { return frame - entry.second.frame > kFramesCountsKept; });
   return boxes;
+}
+
+Clip ChangedTiles::ChangedPixels(const DrawList& list, const Clip& tile, std::span<const Layer> now,
+                                 std::span<const Layer> before) {
+  Clip box{tile.max, tile.min};
+  for (size_t layer = 0; layer < now.size(); ++layer) {
+    if (now[layer].digest == before[layer].digest) continue;
+    if (now[layer].place != before[layer].place) return tile;
+    const uint64_t key =
+        Mix(Mix(now[layer].place, static_cast<uint32_t>(tile.min.x)), static_cast<uint32_t>(tile.min.y));
+    const auto [kept, isNew] = tints.try_emplace(key);
+    if (isNew) kept->second.pixels = Tinted(list, now[layer].order, tile);
+    kept->second.frame = frame;
+    const Clip& part = kept->second.pixels;
+    if (part.IsEmpty()) continue;
+    box = {glm::min(box.min, part.min), glm::max(box.max, part.max)};
+  }
+  return box.IsEmpty() ? Clip{} : box;
 }
 
 void ChangedTiles::Forget() {
@@ -125,7 +212,8 @@ void ChangedTiles::Digest(const DrawList& list) {
                         glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
       Coverage* coverage = CoverageOf(quad, reach, place);
       if (coverage && !std::exchange(coverage->isKnown, true)) uncovered.push_back({coverage, &batch, &quad, reach});
-      touches.push_back({reach.min / kSide, (reach.max - 1) / kSide, hidden, coverage, {Mix(place, quad.tint), order}});
+      touches.push_back(
+          {reach.min / kSide, (reach.max - 1) / kSide, hidden, coverage, {Mix(place, quad.tint), place, order}});
     }
   }
   std::atomic<size_t> next = 0;
@@ -253,11 +341,24 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   const auto sum = [&](Vector2Int end) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
   };
-  for (size_t box = 0; box < boxes.size(); ++box) {
-    if (boxes[box]) {
-      const auto& [low, high] = *boxes[box];
-      if (sum(high + 1) - sum({low.x, high.y + 1}) - sum({high.x + 1, low.y}) + sum(low) == 0) continue;
+  const auto isClear = [&](Vector2Int low, Vector2Int high) {
+    // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
+    // look like none: such a box is asked in strips.
+    const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
+    const int down = static_cast<int>(std::max<int64_t>(kMostTexelsCounted / across, 1));
+    for (int top = low.y; top <= high.y; top += down) {
+      const int bottom = std::min(top + down, high.y + 1);
+      for (int left = low.x; left <= high.x; left += across) {
+        const int right = std::min(left + across, high.x + 1);
+        if (static_cast<Sum>(sum({right, bottom}) - sum({left, bottom}) - sum({right, top}) + sum({left, top})) != 0) {
+          return false;
+        }
+      }
     }
+    return true;
+  };
+  for (size_t box = 0; box < boxes.size(); ++box) {
+    if (boxes[box] && isClear(boxes[box]->first, boxes[box]->second)) continue;
     coverage->tiles.push_back(place(box));
   }
 }
@@ -287,12 +388,13 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
   found.sums.assign(static_cast<size_t>(across) * down, 0);
   for (int y = min.y; y <= max.y; ++y) {
     const Pixel* row = texture.Row(y);
-    uint32_t* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
-    uint32_t* sums = above + across;
-    uint32_t inRow = 0;
+    Sum* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
+    Sum* sums = above + across;
+    // Sums wrap past 2^16, and differences of them wrap back.
+    Sum inRow = 0;
     for (int x = min.x; x <= max.x; ++x) {
       inRow += row[x] != 0;
-      sums[x - min.x + 1] = above[x - min.x + 1] + inRow;
+      sums[x - min.x + 1] = static_cast<Sum>(above[x - min.x + 1] + inRow);
     }
   }
   return found;
@@ -345,12 +447,14 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
       if (same == ChangedTiles::kUnchanged) continue;
       const Clip clip{Vector2Int{x, y} * ChangedTiles::kSide,
                       glm::min(Vector2Int{x + 1, y + 1} * ChangedTiles::kSide, picture.Size())};
+      // Beyond the pixels that changed, the picture is right as it is.
+      const Clip& changed = tiles.Changed(tile);
       const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);
       const auto orderOf = [&](uint32_t layer) { return layer < layers.size() ? layers[layer].order : quads; };
       uint32_t& kept = underlaid[tile];
       if (same == 0) {
         kept = 0;
-        Add(above, clip, 0, quads);
+        Add(above, changed, 0, quads);
         continue;
       }
       // Layers that stayed below the lowest change since the underlay was painted are there still, and
@@ -358,8 +462,8 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
       const uint32_t from = kept <= same ? kept : 0;
       if (from < same) Add(beneath, clip, from == 0 ? 0 : orderOf(from), orderOf(same));
       kept = same;
-      Add(copies, clip, 0, 0);
-      if (same < layers.size()) Add(above, clip, orderOf(same), quads);
+      Add(copies, changed, 0, 0);
+      if (same < layers.size()) Add(above, changed, orderOf(same), quads);
     }
   }
   PaintInto(underlay, list, beneath);
@@ -374,8 +478,11 @@ void Repainter::CopyUnderlay(Texture& picture) {
   constexpr int64_t kPixelsForAHelper = 256 * 1024;
   if (copies.empty()) return;
   int64_t pixels = 0;
+  // Parts of tiles in a row of tiles need not start or end on its rows.
+  Texture::Rows rows{copies.front().clip.min.y, copies.front().clip.max.y};
   for (const PaintArea& copy : copies) {
     pixels += int64_t{copy.clip.max.x - copy.clip.min.x} * (copy.clip.max.y - copy.clip.min.y);
+    rows = {std::min(rows.first, copy.clip.min.y), std::max(rows.end, copy.clip.max.y)};
   }
   std::atomic<size_t> next = 0;
   const auto copy = [&] {
@@ -388,14 +495,16 @@ void Repainter::CopyUnderlay(Texture& picture) {
   };
   PainterCrew().Run(
       static_cast<int>(std::min<int64_t>({kPainterHelpers, std::ssize(copies) - 1, pixels / kPixelsForAHelper})), copy);
-  picture.MarkChanged({copies.front().clip.min.y, copies.back().clip.max.y});
+  picture.MarkChanged(rows);
 }
 
 // Tiles side by side in a row that paint the same quads become one area.
 void Repainter::Add(std::vector<PaintArea>& areas, const Clip& clip, size_t first, size_t end) {
+  if (clip.IsEmpty()) return;
   if (!areas.empty()) {
     PaintArea& last = areas.back();
-    if (last.first == first && last.end == end && last.clip.max.x == clip.min.x && last.clip.min.y == clip.min.y) {
+    if (last.first == first && last.end == end && last.clip.max.x == clip.min.x && last.clip.min.y == clip.min.y &&
+        last.clip.max.y == clip.max.y) {
       last.clip.max.x = clip.max.x;
       return;
     }

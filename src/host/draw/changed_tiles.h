@@ -33,9 +33,11 @@ class ChangedTiles {
   const std::vector<DrawList::Clip>& Compare(const DrawList& list);
   void Forget();
 
-  // A quad that may paint in a tile: its order in the list, and a digest of what it paints there.
+  // A quad that may paint in a tile: its order in the list, a digest of what it paints there, and one
+  // of where it lies and what it shows, which leaves out its colour.
   struct Layer {
     uint64_t digest;
+    uint64_t place;
     size_t order;
   };
   static constexpr uint32_t kUnchanged = std::numeric_limits<uint32_t>::max();
@@ -49,6 +51,10 @@ class ChangedTiles {
   // How many of the tile's lowest layers the list last compared paints as the one before it did, or
   // `kUnchanged` when the tile is the same. None when the background or the size changed.
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
+  // The pixels of a tile that changed, from the top left: all of it, unless only the colours of its
+  // quads changed, and then those around the texels they show there that are not clear. A sky of
+  // stars that twinkles repaints around its stars.
+  const DrawList::Clip& Changed(size_t tile) const { return changes[tile]; }
 
  private:
   // The tiles of a quad's reach that it paints something in, row by row, each as its row below the
@@ -66,12 +72,15 @@ class ChangedTiles {
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
   // A quad that moves over the picture keeps its texels, and so its counts, which also outlast
-  // writes to other parts of its texture.
+  // writes to other parts of its texture. The sums are kept only modulo 2^16, in half the memory of
+  // whole ones: the four reads still give the count of a box of fewer texels than that.
+  using Sum = uint16_t;
+  static constexpr int64_t kMostTexelsCounted = int64_t{std::numeric_limits<Sum>::max()};
   struct Counts {
     uint64_t version = 0;
     Vector2Int min{};
     Vector2Int max{};
-    std::vector<uint32_t> sums;
+    std::vector<Sum> sums;
     uint64_t frame = 0;
   };
 
@@ -100,6 +109,8 @@ class ChangedTiles {
   Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
   void Cover(const Uncovered& uncovered);
   void Join(const std::vector<bool>& changed);
+  DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
+                               std::span<const Layer> before);
 
   Vector2Int size{};
   Vector2Int tiles{};
@@ -110,6 +121,7 @@ class ChangedTiles {
   std::vector<uint32_t> lastStarts;
   std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
+  std::vector<DrawList::Clip> changes;
   std::vector<Touch> touches;
   // The tiles that each touch lands on, one touch after another.
   std::vector<uint32_t> landed;
@@ -121,6 +133,12 @@ class ChangedTiles {
   // Coverages are worked out on several threads, which share the counts.
   std::mutex countsTurn;
   std::unordered_map<uint64_t, Counts> counts;
+  // Where a quad paints within a tile, by the tile and the quad's place, kept while it is asked for.
+  struct Tint {
+    DrawList::Clip pixels;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<uint64_t, Tint> tints;
   uint64_t frame = 0;
 };
 

@@ -9,7 +9,11 @@
 #include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/platform/screen.h"
+#include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
+#include "host/widgets/canvas.h"
+#include "host/widgets/image.h"
+#include "host/widgets/ui_rect.h"
 
 namespace ReadySprites {
 namespace {
@@ -37,9 +41,15 @@ struct ShownAs {
   float cellsPerUnit = 0;
 };
 
+struct OnCanvas {
+  std::string objectName;
+  Ref<SceneObject> found;
+};
+
 struct Kept {
   std::vector<Source> sources;
   std::vector<ShownAs> shownAs;
+  std::vector<OnCanvas> onCanvas;
 };
 
 // The instance never runs a hook; it is only looked at.
@@ -94,6 +104,39 @@ void Read(ShownAs& shownAs) {
   }
 }
 
+// Destroyed at the end of the frame, with whatever is above it.
+bool IsGoing(const SceneObject& object) {
+  for (const SceneObject* at = &object; at; at = at->Parent()) {
+    if (at->IsDoomed()) return true;
+  }
+  return false;
+}
+
+// Shown or not, but not on its way out.
+Ref<SceneObject> FindInScene(std::string_view name) {
+  for (SceneObject* root : Scene::Current().Roots()) {
+    for (SceneObject* object : root->Subtree(Inactive::Include)) {
+      if (object->Name() == name && !IsGoing(*object)) return object;
+    }
+  }
+  return nullptr;
+}
+
+// As the draw list asks the atlas for the sprite of a whole image in its rectangle. A sliced or tiled
+// image keeps the sprite's own scale in its pieces, and a swept one is left to its first picture.
+float PixelsPerUnitOf(const Image& image, const Sprite& sprite) {
+  const bool isSliced = !image.preserveAspect && !sprite.Border().IsEmpty();
+  const bool isSwept = image.fill == Image::Fill::Clockwise || image.fill == Image::Fill::Anticlockwise;
+  if (image.tiled || isSliced || isSwept) return 0;
+  const Vector2 area = UIRect::AreaOf(image.Object()).size;
+  if (area.x <= 0 || area.y <= 0) return 0;
+  const Vector2 fit = area / sprite.Size();
+  const Vector2 unitsPerUnit = image.preserveAspect ? Vector2(std::min(fit.x, fit.y)) : fit;
+  const Vector2 stretch = glm::abs(Canvas::ToScreen(image.Object()).Scale() * unitsPerUnit);
+  const auto [least, most] = std::minmax(stretch.x, stretch.y);
+  return std::min(most, least * 2);
+}
+
 }  // namespace
 
 void Keep(const ObjectTemplate& made) {
@@ -106,6 +149,8 @@ void KeepShownAs(const ObjectTemplate& made, std::string objectName,
                  std::function<std::vector<const Sprite*>()> sprites) {
   if (made) ProcessState<Kept>().shownAs.push_back({made, std::move(objectName), std::move(sprites)});
 }
+
+void KeepOnCanvas(std::string objectName) { ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr}); }
 
 bool Prepare(Clock::time_point deadline) {
   Kept& kept = ProcessState<Kept>();
@@ -145,6 +190,19 @@ bool Prepare(Clock::time_point deadline) {
     for (const Sprite* sprite : shownAs.sprites()) {
       if (isLate()) return false;
       if (sprite) isAllIn &= Atlas::Prepare(*sprite, cameraScale * shownAs.cellsPerUnit);
+    }
+  }
+  for (OnCanvas& onCanvas : kept.onCanvas) {
+    if (isLate()) return false;
+    if (!onCanvas.found || IsGoing(*onCanvas.found)) onCanvas.found = FindInScene(onCanvas.objectName);
+    if (!onCanvas.found) continue;
+    for (const Image* image : onCanvas.found->GetComponentsInChildren<Image>(Inactive::Include)) {
+      const Sprite* sprite = image->sprite;
+      if (!sprite) continue;
+      const float pixelsPerUnit = PixelsPerUnitOf(*image, *sprite);
+      if (pixelsPerUnit <= 0) continue;
+      if (isLate()) return false;
+      isAllIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
     }
   }
   return isAllIn;

@@ -22,6 +22,10 @@ void KeepFrom(std::function<ObjectTemplate()> made);
 // at that renderer's size. `sprites` is asked again each time, so that it may follow the game's state.
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
                  std::function<std::vector<const Sprite*>()> sprites);
+// Sprites of the images at and below the scene's object of that name, at the size that their canvas
+// lays them out: a panel that a run shows in its first frames, hidden until then. The object is looked
+// for again once it is gone, as after a scene loads.
+void KeepOnCanvas(std::string objectName);
 // Rasterises what is not yet in the atlas until the deadline. A sprite too large for one frame is
 // finished on another thread and joins the atlas when it is next wanted. True when all is in.
 bool Prepare(std::chrono::steady_clock::time_point deadline);

@@ -1,6 +1,8 @@
 #include "host/widgets/canvas.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "base/math.h"
 #include "base/process_state.h"
@@ -35,33 +37,105 @@ T* FindEnabled(const SceneObject& object) {
   return found;
 }
 
-void Collect(ShownObject shown, std::vector<ShownObject>& list) {
-  const SceneObject& object = *shown.object;
-  ForEachEnabled<Widget>(object, [&shown](const Widget& widget) { widget.Affect(shown); });
-  list.push_back(shown);
-  ForEachEnabled<Widget>(object, [&shown](const Widget& widget) { widget.AffectBelow(shown); });
+// What drawing asks of an object's components, in their order. It depends on their classes alone, and
+// is kept while the object holds the same components; whether each is enabled is asked as it is used.
+struct Parts {
+  struct Part {
+    SceneComponent* component;
+    const std::type_info* type;
+    Widget* widget;
+    Renderer* renderer;
+    SortingGroup* group;
+  };
+  std::vector<Part> parts;
+  UIRect* rect = nullptr;
+  bool isKnown = false;
+  uint64_t walk = 0;
 
-  shown.isInSortingGroup |= FindEnabled<SortingGroup>(object) != nullptr;
+  template <class Visit>
+  void ForEachWidget(Visit visit) const {
+    for (const Part& part : parts) {
+      if (part.widget && part.component->IsEnabled()) visit(*part.widget);
+    }
+  }
+  SortingGroup* EnabledGroup() const {
+    SortingGroup* found = nullptr;
+    for (const Part& part : parts) {
+      if (part.group && part.component->IsEnabled()) found = part.group;
+    }
+    return found;
+  }
+};
+
+class PartsOfObjects {
+ public:
+  const Parts& Of(const SceneObject& object) {
+    Parts& known = parts[&object];
+    known.walk = walks;
+    const auto& components = object.Components();
+    bool isSame = known.isKnown && known.parts.size() == components.size();
+    for (size_t index = 0; isSame && index < components.size(); ++index) {
+      const Parts::Part& part = known.parts[index];
+      isSame = part.component == components[index].get() && part.type == &typeid(*components[index]);
+    }
+    if (isSame) return known;
+
+    known.isKnown = true;
+    known.parts.clear();
+    for (const auto& owned : components) {
+      SceneComponent* component = owned.get();
+      known.parts.push_back({component, &typeid(*component), ComponentAs<Widget>(component),
+                             ComponentAs<Renderer>(component), ComponentAs<SortingGroup>(component)});
+    }
+    known.rect = object.FindComponent<UIRect>();
+    return known;
+  }
+
+  // Forgets the objects that no walk has met for a while, which are mostly gone.
+  void EndWalk() {
+    if (++walks % kWalksKept != 0) return;
+    std::erase_if(parts, [this](const auto& entry) { return entry.second.walk + kWalksKept < walks; });
+  }
+
+ private:
+  static constexpr uint64_t kWalksKept = 64;
+  std::unordered_map<const SceneObject*, Parts> parts;
+  uint64_t walks = kWalksKept;
+};
+
+// `placing` is the area that the object's children are placed in: that of its own rectangle, or the
+// nearest above it.
+void Collect(ShownObject shown, const Parts& parts, const Rect& placing, std::vector<ShownObject>& list,
+             PartsOfObjects& known) {
+  const SceneObject& object = *shown.object;
+  parts.ForEachWidget([&shown](const Widget& widget) { widget.Affect(shown); });
+  list.push_back(shown);
+  parts.ForEachWidget([&shown](const Widget& widget) { widget.AffectBelow(shown); });
+
+  shown.isInSortingGroup |= parts.EnabledGroup() != nullptr;
   for (SceneObject* child : object.Children()) {
     if (!child->IsActive()) continue;
+    const Parts& childParts = known.Of(*child);
     ShownObject below = shown;
     below.object = child;
     below.toCanvas = shown.toCanvas * child->DrawnLocalMatrix();
-    if (const UIRect* rect = child->FindComponent<UIRect>()) below.area = rect->Area();
-    Collect(below, list);
+    const Rect childPlacing = childParts.rect ? childParts.rect->AreaWithin(placing) : placing;
+    if (childParts.rect) below.area = childPlacing;
+    Collect(below, childParts, childPlacing, list, known);
   }
 }
 
-void DrawObject(DrawList& list, const ShownObject& shown, const Affine& canvasToWorld) {
-  const SceneObject& object = *shown.object;
+void DrawObject(DrawList& list, const ShownObject& shown, const Affine& canvasToWorld, const Parts& parts) {
   const Affine toWorld = canvasToWorld * shown.toCanvas;
   if (list.IsVisible(toWorld, shown.area)) {
-    ForEachEnabled<Widget>(object, [&](Widget& widget) { widget.Draw(list, toWorld, shown.area); });
+    parts.ForEachWidget([&](Widget& widget) { widget.Draw(list, toWorld, shown.area); });
   }
 
   if (shown.isInSortingGroup) return;
-  if (const SortingGroup* group = FindEnabled<SortingGroup>(object)) return group->Draw(list);
-  ForEachEnabled<Renderer>(object, [&list](Renderer& renderer) { renderer.Draw(list); });
+  if (const SortingGroup* group = parts.EnabledGroup()) return group->Draw(list);
+  for (const Parts::Part& part : parts.parts) {
+    if (part.renderer && part.component->IsEnabled()) part.renderer->Draw(list);
+  }
 }
 
 bool PassesFilters(const ShownObject& shown, Vector2 screenPoint) {
@@ -118,12 +192,15 @@ struct Canvas::Registry {
       if (RootOf(canvas->Object()) != canvas || !isWanted(*canvas)) continue;
       const Rect area{canvas->Size() * -0.5f, canvas->Size()};
       Collect({.object = &canvas->Object(), .canvas = canvas, .area = area, .sortingOrder = canvas->sortingOrder},
-              list);
+              parts.Of(canvas->Object()), UIRect::AreaOf(canvas->Object()), list, parts);
     }
-    std::ranges::stable_sort(list, {}, [](const ShownObject& shown) {
+    parts.EndWalk();
+    const auto order = [](const ShownObject& shown) {
       const Camera* camera = shown.canvas->camera;
       return std::tuple(!camera, camera ? camera->depth : 0, shown.sortingOrder);
-    });
+    };
+    // Mostly it is in order already, and moving every object through a sort costs more than the walk.
+    if (!std::ranges::is_sorted(list, {}, order)) std::ranges::stable_sort(list, {}, order);
     return list;
   }
 
@@ -136,13 +213,15 @@ struct Canvas::Registry {
       if (std::exchange(canvas, shown.canvas) != shown.canvas) canvasToWorld = canvas->Object().WorldMatrix();
       list.SetOpacity(shown.opacity);
       if (shown.clip) list.PushClip(canvasToWorld, *shown.clip);
-      Log::Guard([&] { DrawObject(list, shown, canvasToWorld); });
+      Log::Guard([&] { DrawObject(list, shown, canvasToWorld, parts.Of(*shown.object)); });
       if (shown.clip) list.PopClip();
     }
     list.SetOpacity(1);
   }
 
   std::vector<Canvas*> enabled;
+  // Shown objects are walked in every frame, and seldom change their components.
+  mutable PartsOfObjects parts;
 };
 
 void Canvas::Describe(Description<Canvas>& d) {

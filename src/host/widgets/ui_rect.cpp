@@ -149,6 +149,11 @@ Rect UIRect::Area() const {
   return {-pivot * size, size};
 }
 
+Rect UIRect::AreaWithin(const Rect& parentArea) const {
+  const Vector2 size = anchorMin == anchorMax ? sizeDelta : sizeDelta + (anchorMax - anchorMin) * parentArea.size;
+  return {-pivot * size, size};
+}
+
 void UIRect::Stretch(const Margins& margins) {
   const Rect inset = margins.Shrink({});
   SetAnchors({0, 0}, {1, 1});

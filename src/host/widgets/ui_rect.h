@@ -58,6 +58,8 @@ class UIRect final : public SceneComponent, public IPlacement {
   float Height() const { return Size().y; }
   // In the object's own coordinates, whose origin is the pivot.
   Rect Area() const;
+  // The same, for a parent whose area is known already, as it is to a walk down the tree.
+  Rect AreaWithin(const Rect& parentArea) const;
   // Anchors it to all four sides of the parent.
   void Stretch(const Margins& margins = {});
   // Makes it cover an area given in the parent's coordinates, anchored to the parent's top left.
