@@ -227,6 +227,88 @@ TEST_F(DrawTest, AMovingQuadWhoseTexelsChangeIsRepaintedWhereItNowShowsSomething
   }
 }
 
+TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) {
+  // Part of a large page, as a sprite is of an atlas page. Spots land beside the part, in its rows,
+  // within it, and within it before more writes elsewhere than the page remembers.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({4, 4}, Color::White());
+  page->Paste(spot, {20, 20});
+  const struct {
+    const char* write;
+    std::vector<Vector2Int> spots;
+  } frames[] = {
+      {"nothing", {}},
+      {"beside, in its rows", {{300, 20}}},
+      {"far away", {{400, 400}}},
+      {"within", {{120, 120}}},
+      {"within, then more elsewhere than remembered",
+       {{60, 140},
+        {400, 300},
+        {404, 300},
+        {408, 300},
+        {412, 300},
+        {416, 300},
+        {420, 300},
+        {424, 300},
+        {428, 300},
+        {432, 300},
+        {436, 300},
+        {440, 300},
+        {444, 300},
+        {448, 300},
+        {452, 300},
+        {456, 300},
+        {460, 300},
+        {464, 300},
+        {468, 300}}},
+      {"whole rows", {}},
+  };
+  Texture kept({200, 200});
+  ChangedTiles tiles;
+  for (const auto& [write, spots] : frames) {
+    for (const Vector2Int at : spots) page->Paste(spot, at);
+    if (write == std::string_view("whole rows")) {
+      page->Row(30)[100] = kWhitePixel;
+      page->MarkChanged({30, 31});
+    }
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddRegion({page, {{0, 0}, {160, 160}}}, {}, {{10, 10}, {160, 160}}, {});
+    PaintInto(kept, list, tiles.Compare(list));
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << write;
+  }
+}
+
+TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaintsThem) {
+  // As a walking camera moves every sprite of the ground: many quads, each large enough to leave out
+  // its clear tiles, each with its own spots, showing a little more of their page as it fills.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 0; y < 512; y += 37) {
+    for (int x = (y * 7) % 41; x < 512; x += 53) page->Paste(spot, {x, y});
+  }
+  // A still sky beneath them all, which is copied from the underlay.
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
+  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
+  Texture kept({640, 480});
+  Repainter repainter;
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 3) page->Paste(spot, {200, 200});
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    for (int quad = 0; quad < 120; ++quad) {
+      const Vector2 at{(quad % 12) * 54 - 20 - frame * 2.3f, (quad / 12) * 50 - 10 + frame * 1.7f};
+      const Rect texels{{(quad % 4) * 96.0f, (quad / 12 % 5) * 96.0f}, {96, 96}};
+      list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(0.9f));
+    }
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
   // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
   // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16

@@ -93,22 +93,22 @@ class PresenterTest : public HostTest {
   }
 
   // False when SDL cannot show a window on the display.
-  bool OpenWindow(const char* renderDriver) {
+  bool OpenWindow(const char* renderDriver, Vector2Int size = kSize) {
     if (const char* old = std::getenv("DISPLAY")) oldDisplay = old;
     setenv("DISPLAY", display.name.c_str(), 1);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderDriver, SDL_HINT_OVERRIDE);
     isVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!isVideoStarted) return false;
-    window = Owned(SDL_CreateWindow("Presenter", 0, 0, kSize.x, kSize.y, SDL_WINDOW_SHOWN));
+    window = Owned(SDL_CreateWindow("Presenter", 0, 0, size.x, size.y, SDL_WINDOW_SHOWN));
     if (!window) return false;
     presenter = Presenter::For(*window);
     return true;
   }
 
-  static DrawList Scene(float turn) {
+  static DrawList Scene(float turn, Vector2Int size = kSize) {
     DrawList list;
-    list.Begin(kSize, Color::FromRgb(0x2c2144));
+    list.Begin(size, Color::FromRgb(0x2c2144));
     list.AddSliced(Sprite::Find("Test#Frame"), {}, {{6, 8}, {100, 60}}, {}, 0.4f);
     list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({80 + turn, 56}, {1, 0.8f}, 20 + turn * 9),
                    {{-30, -30}, {60, 60}}, Color::FromRgb(0xffc928).WithAlpha(0.8f));
@@ -125,19 +125,20 @@ class PresenterTest : public HostTest {
     return picture;
   }
 
-  // What the display server shows in the window, as opaque pixels.
-  Texture Shown() const {
+  // What the display server shows in the window, as opaque pixels, from its left margin on.
+  Texture Shown(Vector2Int size = kSize, int leftMargin = 0) const {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window.get(), &info) || info.subsystem != SDL_SYSWM_X11) {
       throw std::runtime_error("The window is not on an X display");
     }
     XSync(info.info.x11.display, False);
-    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, kSize.x, kSize.y, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, leftMargin, 0, size.x, size.y, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("The window cannot be read back");
-    Texture shown(kSize);
-    for (int y = 0; y < kSize.y; ++y) {
-      for (int x = 0; x < kSize.x; ++x) shown.Row(y)[x] = 0xff000000 | (XGetPixel(image, x, y) & 0xffffff);
+    Texture shown(size);
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) shown.Row(y)[x] = 0xff000000 | (XGetPixel(image, x, y) & 0xffffff);
     }
     XDestroyImage(image);
     return shown;
@@ -188,6 +189,24 @@ TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsAfterEveryCh
     const DrawList list = Scene(turn);
     presenter->Present(list, 0);
     EXPECT_EQ(Compare(Shown(), Opaque(Painted(list)), 0).farShare, 0) << "turned by " << turn;
+  }
+}
+
+TEST_F(PresenterTest, ALargeWindowWithAMarginShowsWhatThePainterPaints) {
+  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  // Large enough for the painter's threads to share the copying.
+  constexpr Vector2Int kLarge{560, 460};
+  constexpr int kMargin = 40;
+  ASSERT_TRUE(OpenWindow("software", {kLarge.x + 2 * kMargin, kLarge.y})) << SDL_GetError();
+
+  for (const float turn : {0.0f, 2.5f, 2.5f, 30.0f}) {
+    DrawList list = Scene(turn, kLarge);
+    list.AddSprite(Sprite::Find("Test#Frame"), Affine::Placing({200 + turn * 5, 300}, {1, 1}, turn),
+                   {{-150, -120}, {300, 240}});
+    presenter->Present(list, kMargin);
+    EXPECT_EQ(Compare(Shown(kLarge, kMargin), Opaque(Painted(list)), 0).farShare, 0) << "turned by " << turn;
+    const Texture left = Shown({kMargin, kLarge.y});
+    EXPECT_EQ(std::count(left.Row(0), left.Row(left.Height()), 0xff000000), kMargin * kLarge.y) << "turned by " << turn;
   }
 }
 

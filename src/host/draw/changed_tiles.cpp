@@ -1,11 +1,14 @@
 #include "host/draw/changed_tiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
+
+#include "host/thread_crew.h"
 
 namespace {
 
@@ -185,7 +188,10 @@ void ChangedTiles::Forget() {
 }
 
 void ChangedTiles::Digest(const DrawList& list) {
+  // Coverages are few to a thread.
+  constexpr size_t kCoveragesForAHelper = 8;
   touches.clear();
+  uncovered.clear();
   landed.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
   starts.assign(tileCount + 1, 0);
@@ -204,31 +210,20 @@ void ChangedTiles::Digest(const DrawList& list) {
       // bottom edge ends there.
       const Clip hidden{(opaque.min + kSide - 1) / kSide,
                         glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
-      const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
-      const auto index = static_cast<uint32_t>(touches.size());
-      const auto begin = static_cast<uint32_t>(landed.size());
-      const auto land = [&](int x, int y) {
-        const size_t tile = static_cast<size_t>(y) * tiles.x + x;
-        if (x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
-          starts[tile + 1] = 1;
-          hiders[tile] = index;
-        } else {
-          ++starts[tile + 1];
-        }
-        landed.push_back(static_cast<uint32_t>(tile));
-      };
-      if (const std::vector<uint32_t>* coverage = CoverageOf(batch, quad, reach, place)) {
-        for (const uint32_t at : *coverage) {
-          land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
-        }
-      } else {
-        for (int y = first.y; y <= last.y; ++y) {
-          for (int x = first.x; x <= last.x; ++x) land(x, y);
-        }
-      }
-      touches.push_back({begin, static_cast<uint32_t>(landed.size()), {Mix(place, quad.tint), place, order}});
+      Coverage* coverage = CoverageOf(quad, reach, place);
+      if (coverage && !std::exchange(coverage->isKnown, true)) uncovered.push_back({coverage, &batch, &quad, reach});
+      touches.push_back(
+          {reach.min / kSide, (reach.max - 1) / kSide, hidden, coverage, {Mix(place, quad.tint), place, order}});
     }
   }
+  std::atomic<size_t> next = 0;
+  const auto cover = [&] {
+    for (size_t index; (index = next.fetch_add(1)) < uncovered.size();) Cover(uncovered[index]);
+  };
+  PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, uncovered.size() / kCoveragesForAHelper)),
+                    cover);
+  for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
+
   // Counts become where each tile's layers start, and the layers are laid down in order.
   for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
   layers.resize(starts.back());
@@ -245,30 +240,59 @@ void ChangedTiles::Digest(const DrawList& list) {
   ++frame;
 }
 
+// Counts the touch in each tile it lands on, unless a later one hides the tile.
+void ChangedTiles::Land(Touch& touch, uint32_t index) {
+  touch.begin = static_cast<uint32_t>(landed.size());
+  const auto land = [&](int x, int y) {
+    const size_t tile = static_cast<size_t>(y) * tiles.x + x;
+    const Clip& hidden = touch.hidden;
+    if (x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
+      starts[tile + 1] = 1;
+      hiders[tile] = index;
+    } else {
+      ++starts[tile + 1];
+    }
+    landed.push_back(static_cast<uint32_t>(tile));
+  };
+  const Vector2Int first = touch.first, last = touch.last;
+  if (touch.coverage) {
+    for (const uint32_t at : touch.coverage->tiles) {
+      land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
+    }
+  } else {
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) land(x, y);
+    }
+  }
+  touch.end = static_cast<uint32_t>(landed.size());
+}
+
 // Null when the quad is too small to be worth it, or when its texels do not lie on it in one piece.
-const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
-                                                      const Clip& reach, uint64_t key) {
+ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, const Clip& reach, uint64_t key) {
   constexpr int kFewestTiles = 24;
-  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
-  constexpr int kTexelMargin = 2;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
   if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
 
   Coverage& coverage = coverages[key];
   coverage.frame = frame;
-  if (std::exchange(coverage.isKnown, true)) {
-    if (coverage.countsKey) {
-      if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
-    }
-    return &coverage.tiles;
+  if (coverage.isKnown && coverage.countsKey) {
+    if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
   }
+  return &coverage;
+}
 
-  const Corners& pixels = quad.pixels;
-  const Corners& texels = quad.texels;
+// Works out which tiles of its reach the quad paints something in.
+void ChangedTiles::Cover(const Uncovered& uncovered) {
+  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
+  constexpr int kTexelMargin = 2;
+  const auto& [coverage, batch, quad, reach] = uncovered;
+  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  const Corners& pixels = quad->pixels;
+  const Corners& texels = quad->texels;
   const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
   const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
-  const Texture& texture = *batch.texture;
+  const Texture& texture = *batch->texture;
   const Vector2 lastTexel = texture.Size() - 1;
   const Vector2 margin(kTexelMargin);
   // The texels that each tile may show, both corners included, or none for a tile that must be painted.
@@ -302,8 +326,8 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
     return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
   };
   if (highest.x < 0) {
-    for (size_t box = 0; box < boxes.size(); ++box) coverage.tiles.push_back(place(box));
-    return &coverage.tiles;
+    for (size_t box = 0; box < boxes.size(); ++box) coverage->tiles.push_back(place(box));
+    return;
   }
 
   // Whole blocks of texels, so that a quad that moves by a little keeps the same region.
@@ -312,7 +336,7 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
   const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
   uint64_t countsKey = 0;
   const Counts& region = CountsOf(texture, regionMin, regionMax, countsKey);
-  coverage.countsKey = countsKey;
+  coverage->countsKey = countsKey;
   const int sumsAcross = region.max.x - region.min.x + 2;
   const auto sum = [&](Vector2Int end) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
@@ -335,9 +359,8 @@ const std::vector<uint32_t>* ChangedTiles::CoverageOf(const DrawList::Batch& bat
   };
   for (size_t box = 0; box < boxes.size(); ++box) {
     if (boxes[box] && isClear(boxes[box]->first, boxes[box]->second)) continue;
-    coverage.tiles.push_back(place(box));
+    coverage->tiles.push_back(place(box));
   }
-  return &coverage.tiles;
 }
 
 const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vector2Int min, Vector2Int max,
@@ -351,11 +374,14 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
   }
   key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
   for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
+  const std::lock_guard lock(countsTurn);
   Counts& found = counts[key];
   found.frame = frame;
-  if (found.version == texture.Version() && found.min == min && found.max == max && !found.sums.empty()) return found;
-
+  const bool isKept =
+      found.min == min && found.max == max && !found.sums.empty() && texture.IsUnchangedSince(found.version, min, max);
   found.version = texture.Version();
+  if (isKept) return found;
+
   found.min = min;
   found.max = max;
   const int across = max.x - min.x + 2, down = max.y - min.y + 2;
@@ -441,15 +467,35 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
     }
   }
   PaintInto(underlay, list, beneath);
-  for (const PaintArea& copy : copies) {
-    const auto& [min, max] = copy.clip;
-    for (int row = min.y; row < max.y; ++row) {
-      std::copy(underlay.Row(row) + min.x, underlay.Row(row) + max.x, picture.Row(row) + min.x);
-    }
-    picture.MarkChanged({min.y, max.y});
-  }
+  CopyUnderlay(picture);
   PaintInto(picture, list, above);
   return changes;
+}
+
+// A whole picture of copies is several megabytes: the painter's threads share them.
+void Repainter::CopyUnderlay(Texture& picture) {
+  // Waking a helper costs more than copying a few tiles takes.
+  constexpr int64_t kPixelsForAHelper = 256 * 1024;
+  if (copies.empty()) return;
+  int64_t pixels = 0;
+  // Parts of tiles in a row of tiles need not start or end on its rows.
+  Texture::Rows rows{copies.front().clip.min.y, copies.front().clip.max.y};
+  for (const PaintArea& copy : copies) {
+    pixels += int64_t{copy.clip.max.x - copy.clip.min.x} * (copy.clip.max.y - copy.clip.min.y);
+    rows = {std::min(rows.first, copy.clip.min.y), std::max(rows.end, copy.clip.max.y)};
+  }
+  std::atomic<size_t> next = 0;
+  const auto copy = [&] {
+    for (size_t index; (index = next.fetch_add(1)) < copies.size();) {
+      const auto& [min, max] = copies[index].clip;
+      for (int row = min.y; row < max.y; ++row) {
+        std::copy(underlay.Row(row) + min.x, underlay.Row(row) + max.x, picture.Row(row) + min.x);
+      }
+    }
+  };
+  PainterCrew().Run(
+      static_cast<int>(std::min<int64_t>({kPainterHelpers, std::ssize(copies) - 1, pixels / kPixelsForAHelper})), copy);
+  picture.MarkChanged(rows);
 }
 
 // Tiles side by side in a row that paint the same quads become one area.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -70,9 +71,9 @@ class ChangedTiles {
 
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
-  // A quad that moves over the picture keeps its texels, and so its counts. The sums are kept only
-  // modulo 2^16, in half the memory of whole ones: the four reads still give the count of a box of
-  // fewer texels than that.
+  // A quad that moves over the picture keeps its texels, and so its counts, which also outlast
+  // writes to other parts of its texture. The sums are kept only modulo 2^16, in half the memory of
+  // whole ones: the four reads still give the count of a box of fewer texels than that.
   using Sum = uint16_t;
   static constexpr int64_t kMostTexelsCounted = int64_t{std::numeric_limits<Sum>::max()};
   struct Counts {
@@ -83,17 +84,30 @@ class ChangedTiles {
     uint64_t frame = 0;
   };
 
-  // The tiles a quad paints in, from `landed`, the first at `begin`.
+  // The tiles a quad paints in: those of its reach from `first` to `last`, or of its coverage, which
+  // it hides whole within `hidden`. Once landed, they lie in `landed`, the first at `begin`.
   struct Touch {
-    uint32_t begin;
-    uint32_t end;
+    Vector2Int first;
+    Vector2Int last;
+    DrawList::Clip hidden;
+    const Coverage* coverage;
     Layer layer;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+  };
+  // A coverage to be worked out, for the quad of the batch that reaches so far.
+  struct Uncovered {
+    Coverage* coverage;
+    const DrawList::Batch* batch;
+    const DrawList::Quad* quad;
+    DrawList::Clip reach;
   };
 
   void Digest(const DrawList& list);
+  void Land(Touch& touch, uint32_t index);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
-  const std::vector<uint32_t>* CoverageOf(const DrawList::Batch& batch, const DrawList::Quad& quad,
-                                          const DrawList::Clip& reach, uint64_t key);
+  Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
+  void Cover(const Uncovered& uncovered);
   void Join(const std::vector<bool>& changed);
   DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
                                std::span<const Layer> before);
@@ -115,6 +129,9 @@ class ChangedTiles {
   std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
+  std::vector<Uncovered> uncovered;
+  // Coverages are worked out on several threads, which share the counts.
+  std::mutex countsTurn;
   std::unordered_map<uint64_t, Counts> counts;
   // Where a quad paints within a tile, by the tile and the quad's place, kept while it is asked for.
   struct Tint {
@@ -140,6 +157,7 @@ class Repainter {
 
  private:
   void Add(std::vector<PaintArea>& areas, const DrawList::Clip& clip, size_t first, size_t end);
+  void CopyUnderlay(Texture& picture);
 
   ChangedTiles tiles;
   Texture underlay{{0, 0}};

@@ -28,7 +28,7 @@ using Clip = DrawList::Clip;
 // opaque quad in front covers whole.
 constexpr int kBandHeight = 16;
 constexpr int kCellWidth = 8;
-constexpr int kMostThreads = 4;
+constexpr int kMostThreads = 1 + kPainterHelpers;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
@@ -525,6 +525,12 @@ void UsePainterPath(std::string_view name) {
   ProcessState<Choice>().path = path;
 }
 
+ThreadCrew& PainterCrew() {
+  // The helpers sleep between pictures rather than start for each.
+  static ThreadCrew crew(kPainterHelpers);
+  return crew;
+}
+
 void PaintInto(Texture& target, const DrawList& list) {
   const Clip whole{{0, 0}, target.Size()};
   PaintInto(target, list, std::span(&whole, 1));
@@ -577,8 +583,6 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea>
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
   const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(parts), 1 + pixels / kPixelsForAHelper});
-  // The helpers sleep between pictures rather than start for each.
-  static ThreadCrew crew(kMostThreads - 1);
-  crew.Run(static_cast<int>(threads - 1), paintParts);
+  PainterCrew().Run(static_cast<int>(threads - 1), paintParts);
   target.MarkChanged(rows);
 }

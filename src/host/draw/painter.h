@@ -11,6 +11,8 @@
 
 #include "host/draw/draw_list.h"
 
+class ThreadCrew;
+
 // The target has the list's size.
 void PaintInto(Texture& target, const DrawList& list);
 // Paints only the areas, in pixels from the top left, and leaves the rest of the target as it was.
@@ -28,6 +30,11 @@ struct PaintArea {
   size_t end = std::numeric_limits<size_t>::max();
 };
 void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas);
+
+// The threads that help the caller paint, and sleep in between; work that goes with the painting,
+// such as taking the picture to the window, can share them.
+ThreadCrew& PainterCrew();
+constexpr int kPainterHelpers = 3;
 
 // The sets of instructions the painter can use on this processor, widest first; it uses the first
 // unless told otherwise. Any of them paints the same picture.

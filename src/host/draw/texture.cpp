@@ -51,7 +51,8 @@ Pixel ToPixel(Color color) {
 Texture::Texture(Vector2Int wanted, Color fill)
     : size(glm::max(wanted, 1)),
       pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel)))),
-      version(NewVersion()) {
+      version(NewVersion()),
+      earliestKnown(version) {
   if (!pixels) throw std::bad_alloc();
   if (fill.a > 0) std::fill(Row(0), Row(size.y), ToPixel(fill));
 }
@@ -101,13 +102,34 @@ void Texture::Paste(const Texture& other, Vector2Int topLeft) {
   for (int y = first.y; y < end.y; ++y) {
     std::copy_n(other.Row(y - topLeft.y) + (first.x - topLeft.x), end.x - first.x, Row(y) + first.x);
   }
-  MarkChanged({first.y, end.y});
+  const Rows rows{first.y, end.y};
+  changed =
+      changed.first == changed.end ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
+  Write(first, end - 1);
 }
 
 void Texture::MarkChanged(Rows rows) {
-  version = NewVersion();
   const bool first = changed.first == changed.end;
   changed = first ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
+  Write({0, rows.first}, {size.x - 1, rows.end - 1});
+}
+
+void Texture::Write(Vector2Int min, Vector2Int max) {
+  Change& slot = changes[writes % kChangesKept];
+  // The change that gives way was the earliest kept: all that came after it are kept still.
+  if (writes >= kChangesKept) earliestKnown = slot.version;
+  version = NewVersion();
+  slot = {version, min, max};
+  ++writes;
+}
+
+bool Texture::IsUnchangedSince(uint64_t since, Vector2Int min, Vector2Int max) const {
+  if (since == version) return true;
+  if (since < earliestKnown) return false;
+  return std::ranges::none_of(changes, [&](const Change& change) {
+    return change.version > since && glm::all(glm::lessThanEqual(change.min, max)) &&
+           glm::all(glm::lessThanEqual(min, change.max));
+  });
 }
 
 Texture::Rows Texture::TakeChanges() { return std::exchange(changed, {}); }

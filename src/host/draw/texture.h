@@ -2,6 +2,7 @@
 // shared through `std::shared_ptr`; the window uploads the ones it draws by itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ class Texture {
   // Changes with every `MarkChanged`, and no two textures' pixels ever share one, so that what was
   // painted from a texture can tell that it is still up to date.
   uint64_t Version() const { return version; }
+  // Whether nothing was written within the box, both corners included, since the texture had the
+  // version; false when that is too long ago to tell. An atlas page that takes one more sprite thus
+  // keeps what was worked out from the others.
+  bool IsUnchangedSince(uint64_t since, Vector2Int min, Vector2Int max) const;
 
   std::string name;
 
@@ -61,11 +66,25 @@ class Texture {
   struct Free {
     void operator()(Pixel* memory) const;
   };
+  // A box written to, both corners included, and the version it gave.
+  struct Change {
+    uint64_t version = 0;
+    Vector2Int min{};
+    Vector2Int max{};
+  };
+  static constexpr size_t kChangesKept = 16;
+
+  void Write(Vector2Int min, Vector2Int max);
 
   Vector2Int size;
   std::unique_ptr<Pixel[], Free> pixels;
   Rows changed;
   uint64_t version;
+  // The latest changes, the last at the count of writes modulo their number, and the version that
+  // the earliest of them followed.
+  std::array<Change, kChangesKept> changes{};
+  uint64_t writes = 0;
+  uint64_t earliestKnown;
 };
 
 // Keeps the shape only: every pixel white at its own alpha.

@@ -1,5 +1,7 @@
 #include "host/platform/presenter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "host/draw/draw_list.h"
 #include "host/draw/painter.h"
 #include "host/draw/sdl_pointers.h"
+#include "host/thread_crew.h"
 
 namespace {
 
@@ -126,10 +129,15 @@ class PainterPresenter : public Presenter {
     if (changes.empty()) return;
 
     rects.clear();
-    for (const auto& [min, max] : changes) {
-      SDL_Rect from{min.x, min.y, max.x - min.x, max.y - min.y}, to{min.x + leftMargin, min.y};
-      SDL_BlitSurface(source.get(), &from, &surface, &to);
-      rects.push_back(to);
+    for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
+    if (surface.format->format == source->format->format && !SDL_MUSTLOCK(&surface)) {
+      CopyChanges(changes, surface, leftMargin);
+    } else {
+      for (size_t index = 0; index < changes.size(); ++index) {
+        const auto& [min, max] = changes[index];
+        SDL_Rect from{min.x, min.y, max.x - min.x, max.y - min.y};
+        SDL_BlitSurface(source.get(), &from, &surface, &rects[index]);
+      }
     }
     SDL_UpdateWindowSurfaceRects(&window, rects.data(), static_cast<int>(rects.size()));
   }
@@ -146,6 +154,33 @@ class PainterPresenter : public Presenter {
     bool operator==(const Shown&) const = default;
   };
 
+  // Copies the changed boxes of the picture to the window's surface of the same format, some rows at
+  // a time on each of the painter's threads: a whole new picture is several megabytes.
+  void CopyChanges(const std::vector<DrawList::Clip>& changes, SDL_Surface& surface, int leftMargin) {
+    constexpr int kRowsAtATime = 32;
+    constexpr int64_t kPixelsForAHelper = 256 * 1024;
+    pieces.clear();
+    int64_t pixels = 0;
+    for (const DrawList::Clip& change : changes) {
+      for (int top = change.min.y; top < change.max.y; top += kRowsAtATime) {
+        pieces.push_back({{change.min.x, top}, {change.max.x, std::min(top + kRowsAtATime, change.max.y)}});
+      }
+      pixels += int64_t{change.max.x - change.min.x} * (change.max.y - change.min.y);
+    }
+    std::atomic<size_t> next = 0;
+    const auto copy = [&] {
+      for (size_t index; (index = next.fetch_add(1)) < pieces.size();) {
+        const auto& [min, max] = pieces[index];
+        for (int row = min.y; row < max.y; ++row) {
+          auto* to = reinterpret_cast<Pixel*>(static_cast<Uint8*>(surface.pixels) + ptrdiff_t{row} * surface.pitch);
+          std::copy(picture.Row(row) + min.x, picture.Row(row) + max.x, to + leftMargin + min.x);
+        }
+      }
+    };
+    const int64_t helpers = std::min<int64_t>({kPainterHelpers, std::ssize(pieces) - 1, pixels / kPixelsForAHelper});
+    PainterCrew().Run(static_cast<int>(helpers), copy);
+  }
+
   SDL_Surface& Surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(&window);
     if (!surface) throw std::runtime_error(SDL_GetError());
@@ -158,6 +193,7 @@ class PainterPresenter : public Presenter {
   Repainter repainter;
   Shown shown;
   std::vector<SDL_Rect> rects;
+  std::vector<DrawList::Clip> pieces;
 };
 
 // Without a card SDL finds an emulated one, which starts slowly and takes a great deal of memory.
