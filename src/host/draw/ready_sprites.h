@@ -14,10 +14,11 @@ class Sprite;
 
 namespace ReadySprites {
 
-// Its sprites, and those of its children, at the size the main camera would show them.
-void Keep(const ObjectTemplate& made);
+// Its sprites, and those of its children, at the size the main camera would show them when the game
+// scales its instances so, and at every size that its animators' clips and its particles take them to.
+void Keep(const ObjectTemplate& made, float scale = 1);
 // The same for whichever template the function names at the time; none while it names none.
-void KeepFrom(std::function<ObjectTemplate()> made);
+void KeepFrom(std::function<ObjectTemplate()> made, float scale = 1);
 // Sprites that the sprite renderer of the named object in the template takes on while the game runs,
 // at that renderer's size. `sprites` is asked again each time, so that it may follow the game's state.
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
