@@ -47,10 +47,11 @@ constexpr int kRockComponents[] = {
 };
 // Panels of the screen that a run's first frames show, hidden on the home screen.
 constexpr const char* kPanelsShownAtStart[] = {"JoystickPanel", "InGamePanel"};
-// What a run's first frames show, whose sprites are rasterised on the home screen.
-// With the scale at which the game shows them.
+// What a run's first frames show, whose sprites are rasterised on the home screen, each at the scale the
+// game shows it. The hero's body is the king's rig, put into the hero when it steps out of the pod.
 constexpr std::pair<const char*, float> kShownAtStart[] = {{kRock, 1},
                                                            {"Prefabs/Game/Hero", 1},
+                                                           {"Prefabs/Game/King", 1},
                                                            {"Prefabs/Game/Drone", 1},
                                                            {"Prefabs/Game/Pods/Pod", PodExtensions::kPodScale}};
 
