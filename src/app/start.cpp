@@ -97,6 +97,8 @@ void StartGame(const StartOptions& options) {
   for (const auto& [path, scale] : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path), scale);
   ReadySprites::KeepFrom(&CurrentMine);
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);
+  // The markers at the screen's edge that point to the pods.
+  ReadySprites::KeepOnCanvas("Pods", ObjectTemplate::Load("Prefabs/UI/Run/PodIndicator"));
   // A rock takes the looks of the mine it is in.
   for (const char* name : {"Background", "Stone", "Ore"}) {
     ReadySprites::KeepShownAs(ObjectTemplate::Load(kRock), name, [name] { return RockViewController::ShownBy(name); });

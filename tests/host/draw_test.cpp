@@ -669,6 +669,41 @@ TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
   }
 }
 
+// The images of a template that a list fills itself with are made ahead, as the list lays them out,
+// and the list never sees the instance they were read from.
+TEST_F(DrawTest, ImagesOfAListedTemplateAreMadeAheadAtTheSizeTheyAreDrawn) {
+  Screen::SetWindowSize({540, 960});
+  AddCamera().Object().SetTag("MainCamera");
+  for (const char* sprite : {"ListedKept", "ListedTwin"}) {
+    WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+  }
+  WriteAsset("Prefabs/Listed.json", R"({"UIRect": {"size": [900, 900]}, "Image": {"sprite": "Test#ListedKept"}})");
+  const ObjectTemplate listed = ObjectTemplate::Load("Prefabs/Listed");
+  ReadySprites::KeepOnCanvas("List", listed);
+  SceneObject& canvas = Spawn(R"({"Canvas": {}, "children": [{"name": "List", "scale": 2},
+      {"scale": 2, "children": [{"UIRect": {"size": [900, 900]}, "Image": {"sprite": "Test#ListedTwin"}}]}]})");
+  bool isIn = false;
+  for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+    isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(isIn);
+  SceneObject& list = *canvas.Find("List");
+  EXPECT_TRUE(list.Children().empty());
+  Stage::Screenshot();
+
+  listed.Instantiate(&list);
+  DrawList drawn;
+  Stage::Compose(drawn);
+  ASSERT_EQ(drawn.Quads().size(), 2u);
+  const auto texelsAcross = [&](size_t quad) {
+    return drawn.Quads()[quad].texels[1].x - drawn.Quads()[quad].texels[0].x;
+  };
+  EXPECT_GT(texelsAcross(1), 256);
+  EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+  canvas.Destroy();
+}
+
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {
   Camera& camera = AddCamera("#008");
   SceneObject& enemy =

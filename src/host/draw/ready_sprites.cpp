@@ -51,6 +51,10 @@ struct ShownAs {
 struct OnCanvas {
   std::string objectName;
   Ref<SceneObject> found;
+  // Without one, the object's own images.
+  ObjectTemplate listed;
+  // Read from an instance of the listed template, each time the object is found.
+  std::vector<std::pair<const Sprite*, float>> listedWanted;
 };
 
 struct Kept {
@@ -230,6 +234,23 @@ float PixelsPerUnitOf(const Image& image, const Sprite& sprite) {
   return std::min(most, least * 2);
 }
 
+// An instance that runs no hook is laid out where the list puts its own, looked at, and taken out
+// again at once, so that the list never finds it among its children.
+std::vector<std::pair<const Sprite*, float>> ReadListed(const ObjectTemplate& listed, SceneObject& list) {
+  std::vector<std::pair<const Sprite*, float>> wanted;
+  SceneObject& instance = listed.InstantiateInactive(&list);
+  for (const Image* image : instance.GetComponentsInChildren<Image>(Inactive::Include)) {
+    const Sprite* sprite = image->sprite;
+    if (!sprite) continue;
+    if (const float pixelsPerUnit = PixelsPerUnitOf(*image, *sprite); pixelsPerUnit > 0) {
+      wanted.emplace_back(sprite, pixelsPerUnit);
+    }
+  }
+  instance.SetParent(nullptr);
+  instance.Destroy();
+  return wanted;
+}
+
 }  // namespace
 
 void Keep(const ObjectTemplate& made, float scale) {
@@ -246,6 +267,10 @@ void KeepShownAs(const ObjectTemplate& made, std::string objectName,
 }
 
 void KeepOnCanvas(std::string objectName) { ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr}); }
+
+void KeepOnCanvas(std::string objectName, const ObjectTemplate& listed) {
+  if (listed) ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr, listed});
+}
 
 bool Prepare(Clock::time_point deadline) {
   Kept& kept = ProcessState<Kept>();
@@ -289,8 +314,24 @@ bool Prepare(Clock::time_point deadline) {
   }
   for (OnCanvas& onCanvas : kept.onCanvas) {
     if (isLate()) return false;
-    if (!onCanvas.found || IsGoing(*onCanvas.found)) onCanvas.found = FindInScene(onCanvas.objectName);
+    if (!onCanvas.found || IsGoing(*onCanvas.found)) {
+      onCanvas.found = FindInScene(onCanvas.objectName);
+      onCanvas.listedWanted.clear();
+      if (onCanvas.found && onCanvas.listed) {
+        try {
+          onCanvas.listedWanted = ReadListed(onCanvas.listed, *onCanvas.found);
+        } catch (const std::exception&) {
+        }
+      }
+    }
     if (!onCanvas.found) continue;
+    if (onCanvas.listed) {
+      for (const auto& [sprite, pixelsPerUnit] : onCanvas.listedWanted) {
+        if (isLate()) return false;
+        isAllIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
+      }
+      continue;
+    }
     for (const Image* image : onCanvas.found->GetComponentsInChildren<Image>(Inactive::Include)) {
       const Sprite* sprite = image->sprite;
       if (!sprite) continue;

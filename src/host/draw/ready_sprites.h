@@ -27,6 +27,9 @@ void KeepShownAs(const ObjectTemplate& made, std::string objectName,
 // lays them out: a panel that a run shows in its first frames, hidden until then. The object is looked
 // for again once it is gone, as after a scene loads.
 void KeepOnCanvas(std::string objectName);
+// The same for the images of a template that a list at that object fills itself with, as its
+// instances are laid out there.
+void KeepOnCanvas(std::string objectName, const ObjectTemplate& listed);
 // Rasterises what is not yet in the atlas until the deadline. A sprite too large for one frame is
 // finished on another thread and joins the atlas when it is next wanted. True when all is in.
 bool Prepare(std::chrono::steady_clock::time_point deadline);
