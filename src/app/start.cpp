@@ -4,6 +4,7 @@
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
 #include "core/config/config_manager.h"
+#include "dungeon/pods/pod_extensions.h"
 #include "dungeon/rocks/rock_view_controller.h"
 #include "ecs/config.h"
 #include "ecs/contexts.h"
@@ -46,8 +47,13 @@ constexpr int kRockComponents[] = {
 };
 // Panels of the screen that a run's first frames show, hidden on the home screen.
 constexpr const char* kPanelsShownAtStart[] = {"JoystickPanel", "InGamePanel"};
-// What a run's first frames show, whose sprites are rasterised on the home screen.
-constexpr const char* kShownAtStart[] = {kRock, "Prefabs/Game/Hero", "Prefabs/Game/Drone", "Prefabs/Game/Pods/Pod"};
+// What a run's first frames show, whose sprites are rasterised on the home screen, each at the scale the
+// game shows it. The hero's body is the king's rig, put into the hero when it steps out of the pod.
+constexpr std::pair<const char*, float> kShownAtStart[] = {{kRock, 1},
+                                                           {"Prefabs/Game/Hero", 1},
+                                                           {"Prefabs/Game/King", 1},
+                                                           {"Prefabs/Game/Drone", 1},
+                                                           {"Prefabs/Game/Pods/Pod", PodExtensions::kPodScale}};
 
 // The mine that the next run goes down into.
 ObjectTemplate CurrentMine() {
@@ -88,9 +94,11 @@ void StartGame(const StartOptions& options) {
   }
   for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
-  for (const char* path : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path));
+  for (const auto& [path, scale] : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path), scale);
   ReadySprites::KeepFrom(&CurrentMine);
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);
+  // The markers at the screen's edge that point to the pods.
+  ReadySprites::KeepOnCanvas("Pods", ObjectTemplate::Load("Prefabs/UI/Run/PodIndicator"));
   // A rock takes the looks of the mine it is in.
   for (const char* name : {"Background", "Stone", "Ore"}) {
     ReadySprites::KeepShownAs(ObjectTemplate::Load(kRock), name, [name] { return RockViewController::ShownBy(name); });

@@ -645,6 +645,63 @@ TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
   }
 }
 
+// Sizes that an animation takes a sprite through are made ahead too, each as large as the sprite is
+// there: a live frame, which would put off a sprite this large, finds it as sharp as a still picture
+// makes a twin at once.
+TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
+  struct Case {
+    const char* name;
+    const char* body;
+    // The game shows the template's instances so much larger.
+    float scale;
+    // How many cells across the sprite is drawn at moments of the animation.
+    std::vector<float> cellsAcross;
+  };
+  const Case kCases[] = {
+      {"Clip",
+       R"("Animator": {"states": {"Grow": {"length": 1, "tracks": {"Body:scale": [[0, 0], [1, 6, "QuadOut"]]}}}},
+          "children": [{"name": "Body", "scale": 0, "SpriteRenderer": {"sprite": "Test#@"}}])",
+       1,
+       {3, 4.5f, 6}},
+      {"Particles",
+       R"("ParticleEmitter": {"sprites": ["Test#@"], "size": [3, 6], "sizeOverLife": [[0, 0.5], [1, 1]]})",
+       1,
+       {1.5f, 3, 4.5f, 6}},
+      {"ScaledByTheGame", R"("children": [{"scale": 1.5, "SpriteRenderer": {"sprite": "Test#@"}}])", 3, {4.5f}},
+  };
+  AddCamera().Object().SetTag("MainCamera");
+  constexpr float kPixelsPerCell = 96;
+  for (const auto& [name, body, scale, cellsAcross] : kCases) {
+    SCOPED_TRACE(name);
+    const std::string kept = fmt::format("{}Kept", name);
+    const std::string twin = fmt::format("{}Twin", name);
+    for (const std::string& sprite : {kept, twin})
+      WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    std::string shown = body;
+    shown.replace(shown.find('@'), 1, kept);
+    const std::string path = fmt::format("Prefabs/{}", name);
+    WriteAsset(path + ".json", fmt::format("{{{}}}", shown));
+    ReadySprites::Keep(ObjectTemplate::Load(path), scale);
+    bool isIn = false;
+    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isIn);
+
+    for (const float cells : cellsAcross) {
+      SCOPED_TRACE(cells);
+      const float pixelsPerUnit = kPixelsPerCell * cells / Sprite::kUnitsPerCell;
+      Atlas::BeginPicture(true);
+      const Vector2 live = Atlas::Find(*Sprite::Find("Test#" + kept), pixelsPerUnit, false).texels.size;
+      Atlas::BeginPicture(false);
+      const Vector2 still = Atlas::Find(*Sprite::Find("Test#" + twin), pixelsPerUnit, false).texels.size;
+      EXPECT_GE(still.x, 128);
+      EXPECT_EQ(live, still);
+    }
+  }
+}
+
 // A hidden panel's images, made ahead at the size their canvas lays them out, are drawn in its first
 // live frame just as sharp as twins that a still picture rasterised where they stand. Each case's
 // panel replaces the last one under the same name.
@@ -692,6 +749,41 @@ TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
     canvas.SetActive(false);
     canvas.Destroy();
   }
+}
+
+// The images of a template that a list fills itself with are made ahead, as the list lays them out,
+// and the list never sees the instance they were read from.
+TEST_F(DrawTest, ImagesOfAListedTemplateAreMadeAheadAtTheSizeTheyAreDrawn) {
+  Screen::SetWindowSize({540, 960});
+  AddCamera().Object().SetTag("MainCamera");
+  for (const char* sprite : {"ListedKept", "ListedTwin"}) {
+    WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+  }
+  WriteAsset("Prefabs/Listed.json", R"({"UIRect": {"size": [900, 900]}, "Image": {"sprite": "Test#ListedKept"}})");
+  const ObjectTemplate listed = ObjectTemplate::Load("Prefabs/Listed");
+  ReadySprites::KeepOnCanvas("List", listed);
+  SceneObject& canvas = Spawn(R"({"Canvas": {}, "children": [{"name": "List", "scale": 2},
+      {"scale": 2, "children": [{"UIRect": {"size": [900, 900]}, "Image": {"sprite": "Test#ListedTwin"}}]}]})");
+  bool isIn = false;
+  for (int tries = 0; tries < 2000 && !isIn; ++tries) {
+    isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(isIn);
+  SceneObject& list = *canvas.Find("List");
+  EXPECT_TRUE(list.Children().empty());
+  Stage::Screenshot();
+
+  listed.Instantiate(&list);
+  DrawList drawn;
+  Stage::Compose(drawn);
+  ASSERT_EQ(drawn.Quads().size(), 2u);
+  const auto texelsAcross = [&](size_t quad) {
+    return drawn.Quads()[quad].texels[1].x - drawn.Quads()[quad].texels[0].x;
+  };
+  EXPECT_GT(texelsAcross(1), 256);
+  EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+  canvas.Destroy();
 }
 
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {

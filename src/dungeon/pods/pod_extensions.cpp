@@ -12,7 +12,6 @@ namespace {
 constexpr int kLandingMargin = 10;
 constexpr float kBorderMargin = 3;
 constexpr int kMaxDraws = 200;
-constexpr Vector3 kPodScale{2, 2, 2};
 
 GameContext& Game() { return Contexts::sharedInstance().game; }
 
@@ -29,7 +28,7 @@ GameEntity& CreateLandingEntity(const std::string& prefab, Vector2 position, boo
   GameEntity& pod = Game().CreateEntity();
   pod.AddPrefab(prefab);
   pod.AddPosition(ToVector3(position));
-  pod.AddScale(kPodScale);
+  pod.AddScale(Vector3(PodExtensions::kPodScale));
   pod.AddRotation({});
   pod.AddUniqueId(NewGuid());
   pod.SetLanding(true);

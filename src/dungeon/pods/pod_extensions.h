@@ -8,6 +8,9 @@
 
 namespace PodExtensions {
 
+// A pod stands twice as large as its template.
+inline constexpr float kPodScale = 2;
+
 // A cell well inside the map, out of the hero's sight when the map has room for that.
 Vector2 GetRandomRescuePos();
 // A point of the ring around the centre that is clear of the map's border; the nearest such point when the

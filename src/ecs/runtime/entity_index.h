@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ecs/runtime/group.h"
@@ -49,18 +50,23 @@ class EntityIndex : public EntityIndexCore {
   void CheckKeys(Entity& entity) override {
     if (kind != IndexKind::Primary) return;
 
-    for (const Key& key : keysOf(entity)) {
+    checked = nullptr;
+    checkedKeys = keysOf(entity);
+    for (const Key& key : checkedKeys) {
       const Entity* holder = FindOne(key);
       if (!holder || holder == &entity) continue;
       throw EntityError(fmt::format("The key {} of the index {} belongs to {}.", key, name, holder->ToString()),
                         "A primary index holds one entity for a key.");
     }
+    checked = &entity;
   }
 
  private:
   void OnEntityAdded(Entity& entity) override {
     if (entity.poolIndex() >= filedKeys.size()) filedKeys.resize(entity.poolIndex() + 1);
-    for (const Key& key : filedKeys[entity.poolIndex()] = keysOf(entity)) entitiesByKey[key].Insert(entity);
+    // A change is checked just before it is filed, so the keys just read are still the entity's.
+    std::vector<Key> keys = std::exchange(checked, nullptr) == &entity ? std::move(checkedKeys) : keysOf(entity);
+    for (const Key& key : filedKeys[entity.poolIndex()] = std::move(keys)) entitiesByKey[key].Insert(entity);
   }
 
   void OnEntityRemoved(Entity& entity) override {
@@ -74,6 +80,9 @@ class EntityIndex : public EntityIndexCore {
   const IndexKind kind;
   const KeysOf keysOf;
   std::unordered_map<Key, EntitySet> entitiesByKey;
+  // The keys that CheckKeys last found free, and whose they are.
+  const Entity* checked = nullptr;
+  std::vector<Key> checkedKeys;
   // By pool index. Remembered, since the component they came from is gone by the time they are dropped.
   std::vector<std::vector<Key>> filedKeys;
 };

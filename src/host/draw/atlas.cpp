@@ -272,6 +272,17 @@ bool Prepare(const Sprite& sprite, float pixelsPerUnit) {
   return true;
 }
 
+bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPixelsPerUnit) {
+  const Cache& cache = ProcessState<Cache>();
+  const float toLevel = kCanvasWidth / cache.screenSize.x;
+  const int least = LevelFor(leastPixelsPerUnit * toLevel);
+  const int most = LevelFor(mostPixelsPerUnit * toLevel);
+  bool isAllIn = true;
+  // The scale of a level falls within that level, so each is asked for by its own scale.
+  for (int level = least; level <= most; ++level) isAllIn &= Prepare(sprite, ScaleOf(level) / toLevel);
+  return isAllIn;
+}
+
 const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette) {
   // Letters fall between pixels, and stay crisp only when drawn down from a larger picture.
   constexpr float kOversampling = 1.3f;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/math.h"
 #include "base/process_state.h"
+#include "host/animation/animator.h"
+#include "host/animation/puppet.h"
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
+#include "host/draw/particles.h"
 #include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/platform/screen.h"
@@ -22,13 +26,16 @@ using Clock = std::chrono::steady_clock;
 
 struct Wanted {
   const Sprite* sprite;
-  // How many cells of the world one of the sprite's design units takes, as the camera sees the world.
-  float cellsPerUnit;
+  // How many cells of the world one of the sprite's design units takes, as the camera sees the world:
+  // from the least to the most that its animations take it through.
+  float leastCellsPerUnit;
+  float mostCellsPerUnit;
 };
 
 // Templates whose sprites are read from one inactive instance, each time the template asked for changes.
 struct Source {
   std::function<ObjectTemplate()> made;
+  float scale;
   ObjectTemplate read;
   std::vector<Wanted> wanted;
 };
@@ -44,6 +51,10 @@ struct ShownAs {
 struct OnCanvas {
   std::string objectName;
   Ref<SceneObject> found;
+  // Without one, the object's own images.
+  ObjectTemplate listed;
+  // Read from an instance of the listed template, each time the object is found.
+  std::vector<std::pair<const Sprite*, float>> listedWanted;
 };
 
 struct Kept {
@@ -68,7 +79,10 @@ float CellsPerUnitOf(const SpriteRenderer& renderer, const Sprite& sprite) {
   switch (renderer.mode) {
     case SpriteRenderer::Mode::Simple: {
       const Vector2 cells = renderer.size == Vector2{} ? sprite.Size() / Sprite::kUnitsPerCell : renderer.size;
-      return Larger(scale * cells / sprite.Size());
+      // A sprite drawn out into a strip is asked for by its narrower side, at most doubled.
+      const auto [least, most] =
+          std::minmax({scale.x * cells.x / sprite.Size().x, scale.y * cells.y / sprite.Size().y});
+      return std::min(most, least * 2);
     }
     case SpriteRenderer::Mode::Tiled: return Larger(scale) / Sprite::kUnitsPerCell;
     case SpriteRenderer::Mode::WorldTiled: return 1 / Sprite::kUnitsPerCell;
@@ -77,23 +91,106 @@ float CellsPerUnitOf(const SpriteRenderer& renderer, const Sprite& sprite) {
   return 0;
 }
 
-std::vector<Wanted> Read(const ObjectTemplate& made) {
-  std::vector<Wanted> wanted;
-  SceneObject& object = LookAt(made);
-  for (const SpriteRenderer* renderer : object.GetComponentsInChildren<SpriteRenderer>(Inactive::Include)) {
-    const Sprite* sprite = renderer->sprite;
-    if (!sprite) continue;
-    if (const float cellsPerUnit = CellsPerUnitOf(*renderer, *sprite); cellsPerUnit > 0) {
-      wanted.push_back({sprite, cellsPerUnit});
+// Each renderer's sprite over the sizes it is drawn at. A renderer that swaps its sprite has one entry
+// for each.
+class Sizes {
+ public:
+  void Widen(const void* renderer, const Sprite* sprite, float least, float most) {
+    if (!sprite || most <= 0) return;
+    const auto same = [&](const Entry& entry) { return entry.renderer == renderer && entry.wanted.sprite == sprite; };
+    if (const auto found = std::ranges::find_if(entries, same); found != entries.end()) {
+      found->wanted.leastCellsPerUnit = std::min(found->wanted.leastCellsPerUnit, least);
+      found->wanted.mostCellsPerUnit = std::max(found->wanted.mostCellsPerUnit, most);
+    } else {
+      entries.push_back({renderer, {sprite, least, most}});
     }
   }
+
+  std::vector<Wanted> All() const {
+    std::vector<Wanted> all;
+    for (const Entry& entry : entries) all.push_back(entry.wanted);
+    return all;
+  }
+
+ private:
+  struct Entry {
+    const void* renderer;
+    Wanted wanted;
+  };
+  std::vector<Entry> entries;
+};
+
+void WidenBy(const std::vector<SpriteRenderer*>& renderers, Sizes& sizes) {
+  for (const SpriteRenderer* renderer : renderers) {
+    if (const Sprite* sprite = renderer->sprite) {
+      const float cellsPerUnit = CellsPerUnitOf(*renderer, *sprite);
+      sizes.Widen(renderer, sprite, cellsPerUnit, cellsPerUnit);
+    }
+  }
+}
+
+// The least and the most of a factor over a particle's life.
+std::pair<float, float> RangeOverLife(const Curve& curve) {
+  if (curve.IsEmpty()) return {1, 1};
+  constexpr int kSteps = 256;
+  float least = curve.Evaluate(0), most = least;
+  for (int step = 1; step <= kSteps; ++step) {
+    const float factor = curve.Evaluate(static_cast<float>(step) / kSteps);
+    least = std::min(least, factor);
+    most = std::max(most, factor);
+  }
+  return {std::max(least, 0.0f), most};
+}
+
+// As the emitter draws its particles: each as wide as its size, its factor of the moment and the
+// emitter's scale at its birth.
+void WidenBy(const std::vector<ParticleEmitter*>& emitters, Sizes& sizes) {
+  for (const ParticleEmitter* emitter : emitters) {
+    const float scale = std::sqrt(std::abs(emitter->Object().DrawnWorldMatrix().Determinant()));
+    const auto [leastFactor, mostFactor] = RangeOverLife(emitter->sizeOverLife);
+    const auto [leastSize, mostSize] = std::minmax({emitter->size.x, emitter->size.y});
+    for (const Sprite* sprite : emitter->sprites) {
+      if (!sprite || sprite->Size().x <= 0) continue;
+      const float perWidth = scale / sprite->Size().x;
+      sizes.Widen(emitter, sprite, leastSize * leastFactor * perWidth, mostSize * mostFactor * perWidth);
+    }
+  }
+}
+
+// Plays each of the animators' clips through on the instance, which runs no hook, and widens the
+// sizes by what the sprites and particles take on along the way.
+void WidenByClips(SceneObject& object, Sizes& sizes) {
+  // Finer than a frame, so that no size a frame can show is stepped over.
+  constexpr float kStepSeconds = 1 / 120.0f;
+  for (Animator* animator : object.GetComponentsInChildren<Animator>(Inactive::Include)) {
+    const auto renderers = animator->Object().GetComponentsInChildren<SpriteRenderer>(Inactive::Include);
+    const auto emitters = animator->Object().GetComponentsInChildren<ParticleEmitter>(Inactive::Include);
+    Puppet puppet;
+    for (const auto& [state, clip] : animator->States()) {
+      if (!clip) continue;
+      const int steps = std::max(1, CeilToInt(clip->length / kStepSeconds));
+      for (int step = 0; step <= steps; ++step) {
+        puppet.Sample(animator->Object(), *clip, clip->length * static_cast<float>(step) / steps);
+        puppet.ApplyOverRest();
+        WidenBy(renderers, sizes);
+        WidenBy(emitters, sizes);
+      }
+    }
+  }
+}
+
+std::vector<Wanted> Read(const ObjectTemplate& made, float scale) {
+  Sizes sizes;
+  SceneObject& object = LookAt(made);
+  object.SetLocalScale(object.LocalScale() * scale);
+  WidenBy(object.GetComponentsInChildren<SpriteRenderer>(Inactive::Include), sizes);
   for (const SpriteByCell* renderer : object.GetComponentsInChildren<SpriteByCell>(Inactive::Include)) {
     const float cellsPerUnit = Larger(renderer->Object().DrawnWorldMatrix().Scale()) / Sprite::kUnitsPerCell;
-    for (const Sprite* sprite : renderer->sprites) {
-      if (sprite) wanted.push_back({sprite, cellsPerUnit});
-    }
+    for (const Sprite* sprite : renderer->sprites) sizes.Widen(renderer, sprite, cellsPerUnit, cellsPerUnit);
   }
-  return wanted;
+  WidenBy(object.GetComponentsInChildren<ParticleEmitter>(Inactive::Include), sizes);
+  WidenByClips(object, sizes);
+  return sizes.All();
 }
 
 void Read(ShownAs& shownAs) {
@@ -137,13 +234,32 @@ float PixelsPerUnitOf(const Image& image, const Sprite& sprite) {
   return std::min(most, least * 2);
 }
 
-}  // namespace
-
-void Keep(const ObjectTemplate& made) {
-  if (made) KeepFrom([made] { return made; });
+// An instance that runs no hook is laid out where the list puts its own, looked at, and taken out
+// again at once, so that the list never finds it among its children.
+std::vector<std::pair<const Sprite*, float>> ReadListed(const ObjectTemplate& listed, SceneObject& list) {
+  std::vector<std::pair<const Sprite*, float>> wanted;
+  SceneObject& instance = listed.InstantiateInactive(&list);
+  for (const Image* image : instance.GetComponentsInChildren<Image>(Inactive::Include)) {
+    const Sprite* sprite = image->sprite;
+    if (!sprite) continue;
+    if (const float pixelsPerUnit = PixelsPerUnitOf(*image, *sprite); pixelsPerUnit > 0) {
+      wanted.emplace_back(sprite, pixelsPerUnit);
+    }
+  }
+  instance.SetParent(nullptr);
+  instance.Destroy();
+  return wanted;
 }
 
-void KeepFrom(std::function<ObjectTemplate()> made) { ProcessState<Kept>().sources.push_back({std::move(made)}); }
+}  // namespace
+
+void Keep(const ObjectTemplate& made, float scale) {
+  if (made) KeepFrom([made] { return made; }, scale);
+}
+
+void KeepFrom(std::function<ObjectTemplate()> made, float scale) {
+  ProcessState<Kept>().sources.push_back({std::move(made), scale});
+}
 
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
                  std::function<std::vector<const Sprite*>()> sprites) {
@@ -151,6 +267,10 @@ void KeepShownAs(const ObjectTemplate& made, std::string objectName,
 }
 
 void KeepOnCanvas(std::string objectName) { ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr}); }
+
+void KeepOnCanvas(std::string objectName, const ObjectTemplate& listed) {
+  if (listed) ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr, listed});
+}
 
 bool Prepare(Clock::time_point deadline) {
   Kept& kept = ProcessState<Kept>();
@@ -169,13 +289,13 @@ bool Prepare(Clock::time_point deadline) {
       source.read = made;
       source.wanted.clear();
       try {
-        if (made) source.wanted = Read(made);
+        if (made) source.wanted = Read(made, source.scale);
       } catch (const std::exception&) {
       }
     }
-    for (const auto& [sprite, cellsPerUnit] : source.wanted) {
+    for (const auto& [sprite, least, most] : source.wanted) {
       if (isLate()) return false;
-      isAllIn &= Atlas::Prepare(*sprite, cameraScale * cellsPerUnit);
+      isAllIn &= Atlas::PrepareBetween(*sprite, cameraScale * least, cameraScale * most);
     }
   }
   for (ShownAs& shownAs : kept.shownAs) {
@@ -194,8 +314,24 @@ bool Prepare(Clock::time_point deadline) {
   }
   for (OnCanvas& onCanvas : kept.onCanvas) {
     if (isLate()) return false;
-    if (!onCanvas.found || IsGoing(*onCanvas.found)) onCanvas.found = FindInScene(onCanvas.objectName);
+    if (!onCanvas.found || IsGoing(*onCanvas.found)) {
+      onCanvas.found = FindInScene(onCanvas.objectName);
+      onCanvas.listedWanted.clear();
+      if (onCanvas.found && onCanvas.listed) {
+        try {
+          onCanvas.listedWanted = ReadListed(onCanvas.listed, *onCanvas.found);
+        } catch (const std::exception&) {
+        }
+      }
+    }
     if (!onCanvas.found) continue;
+    if (onCanvas.listed) {
+      for (const auto& [sprite, pixelsPerUnit] : onCanvas.listedWanted) {
+        if (isLate()) return false;
+        isAllIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
+      }
+      continue;
+    }
     for (const Image* image : onCanvas.found->GetComponentsInChildren<Image>(Inactive::Include)) {
       const Sprite* sprite = image->sprite;
       if (!sprite) continue;

@@ -14,10 +14,11 @@ class Sprite;
 
 namespace ReadySprites {
 
-// Its sprites, and those of its children, at the size the main camera would show them.
-void Keep(const ObjectTemplate& made);
+// Its sprites, and those of its children, at the size the main camera would show them when the game
+// scales its instances so, and at every size that its animators' clips and its particles take them to.
+void Keep(const ObjectTemplate& made, float scale = 1);
 // The same for whichever template the function names at the time; none while it names none.
-void KeepFrom(std::function<ObjectTemplate()> made);
+void KeepFrom(std::function<ObjectTemplate()> made, float scale = 1);
 // Sprites that the sprite renderer of the named object in the template takes on while the game runs,
 // at that renderer's size. `sprites` is asked again each time, so that it may follow the game's state.
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
@@ -26,6 +27,9 @@ void KeepShownAs(const ObjectTemplate& made, std::string objectName,
 // lays them out: a panel that a run shows in its first frames, hidden until then. The object is looked
 // for again once it is gone, as after a scene loads.
 void KeepOnCanvas(std::string objectName);
+// The same for the images of a template that a list at that object fills itself with, as its
+// instances are laid out there.
+void KeepOnCanvas(std::string objectName, const ObjectTemplate& listed);
 // Rasterises what is not yet in the atlas until the deadline. A sprite too large for one frame is
 // finished on another thread and joins the atlas when it is next wanted. True when all is in.
 bool Prepare(std::chrono::steady_clock::time_point deadline);
