@@ -280,6 +280,27 @@ TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) 
   }
 }
 
+TEST_F(DrawTest, ATextureReplacedWhereItLiesIsRepaintedWithItsOwnTexels) {
+  // The picture that takes the texture's place was made before the texture had its last spot, as a
+  // large sprite finished on another thread may be, and of the same size: its spots lie elsewhere.
+  Texture older({256, 256});
+  const Texture spot({6, 6}, Color::White());
+  older.Paste(spot, {200, 180});
+  const auto texture = std::make_shared<Texture>(Vector2Int{256, 256});
+  texture->Paste(spot, {30, 40});
+  Texture kept({256, 256});
+  ChangedTiles tiles;
+  for (const char* frame : {"first", "replaced"}) {
+    if (frame == std::string_view("replaced")) *texture = std::move(older);
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(texture, {}, {{0, 0}, {256, 256}});
+    PaintInto(kept, list, tiles.Compare(list));
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << frame;
+  }
+}
+
 TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaintsThem) {
   // As a walking camera moves every sprite of the ground: many quads, each large enough to leave out
   // its clear tiles, each with its own spots, showing a little more of their page as it fills.
