@@ -280,6 +280,27 @@ TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) 
   }
 }
 
+TEST_F(DrawTest, ATextureReplacedWhereItLiesIsRepaintedWithItsOwnTexels) {
+  // The picture that takes the texture's place was made before the texture had its last spot, as a
+  // large sprite finished on another thread may be, and of the same size: its spots lie elsewhere.
+  Texture older({256, 256});
+  const Texture spot({6, 6}, Color::White());
+  older.Paste(spot, {200, 180});
+  const auto texture = std::make_shared<Texture>(Vector2Int{256, 256});
+  texture->Paste(spot, {30, 40});
+  Texture kept({256, 256});
+  ChangedTiles tiles;
+  for (const char* frame : {"first", "replaced"}) {
+    if (frame == std::string_view("replaced")) *texture = std::move(older);
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(texture, {}, {{0, 0}, {256, 256}});
+    PaintInto(kept, list, tiles.Compare(list));
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << frame;
+  }
+}
+
 TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaintsThem) {
   // As a walking camera moves every sprite of the ground: many quads, each large enough to leave out
   // its clear tiles, each with its own spots, showing a little more of their page as it fills.
@@ -464,6 +485,35 @@ TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveTh
     }
     stars->Row(20)[60] = 0;
     stars->MarkChanged({20, 21});
+  }
+}
+
+TEST_F(DrawTest, APlainRectangleThatChangesOnlyItsColourIsRepaintedWhereItLies) {
+  // A plain rectangle shows one texel everywhere, as a panel that fades or a bar that turns red.
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
+  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
+  const struct {
+    const char* rect;
+    Affine place;
+  } rects[] = {
+      {"upright", Affine::Placing({20, 20}, {1, 1})},
+      {"between pixels", Affine::Placing({20.4f, 19.7f}, {1, 1})},
+      {"turned", Affine::Placing({60, 10}, {1, 1}, 30)},
+  };
+  const Color colours[] = {Color::FromRgb(0xff4020).WithAlpha(0.5f), Color::FromRgb(0xff4020).WithAlpha(0.8f),
+                           Color::FromRgb(0x20ff40).WithAlpha(0.8f), Color::FromRgb(0x20ff40)};
+  for (const auto& [rect, place] : rects) {
+    Texture kept({160, 128});
+    Repainter repainter;
+    for (size_t frame = 0; frame < std::size(colours); ++frame) {
+      DrawList list;
+      list.Begin(kept.Size(), Color::FromRgb(0x102030));
+      list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+      list.AddRect(place, {{0, 0}, {70, 50}}, colours[frame]);
+      repainter.Repaint(kept, list);
+      const Texture whole = Painted(list);
+      EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << rect << ", frame " << frame;
+    }
   }
 }
 

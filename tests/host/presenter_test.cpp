@@ -210,6 +210,34 @@ TEST_F(PresenterTest, ALargeWindowWithAMarginShowsWhatThePainterPaints) {
   }
 }
 
+TEST_F(PresenterTest, APictureWiderThanItsWindowIsCutOffAtTheWindowsEdge) {
+  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  // As a frame may be laid out for the window before it shrank: wider than the window, and lower.
+  constexpr Vector2Int kWider{kSize.x + 40, kSize.y - 32};
+  ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
+
+  for (const float turn : {0.0f, 6.0f, 11.0f}) {
+    DrawList list = Scene(turn, kWider);
+    // Changes on both sides of the window's right edge.
+    list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({kSize.x + turn, 40}, {1, 1}, turn * 5),
+                   {{-35, -35}, {70, 70}});
+    presenter->Present(list, 0);
+    const Texture painted = Opaque(Painted(list));
+    Texture expected(kSize, Color::Black());
+    for (int y = 0; y < kWider.y; ++y) std::copy_n(painted.Row(y), kSize.x, expected.Row(y));
+    EXPECT_EQ(Compare(Shown(), expected, 0).farShare, 0) << "turned by " << turn;
+    // What the window's surface holds, which is shown again whenever the window is.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+    ASSERT_NE(surface, nullptr);
+    Texture held(kSize);
+    for (int y = 0; y < kSize.y; ++y) {
+      const auto* row = reinterpret_cast<const Pixel*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      std::transform(row, row + kSize.x, held.Row(y), [](Pixel pixel) { return pixel | 0xff000000; });
+    }
+    EXPECT_EQ(Compare(held, expected, 0).farShare, 0) << "turned by " << turn;
+  }
+}
+
 TEST_F(PresenterTest, TheGraphicsCardDrawsTheSameScreenAsThePainter) {
 #ifdef __SANITIZE_ADDRESS__
   // The graphics driver keeps a little memory that it never frees, and is gone before the leaks are sought.

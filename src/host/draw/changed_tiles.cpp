@@ -82,6 +82,9 @@ Clip Tinted(const DrawList& list, size_t order, const Clip& tile) {
   const Corners& texels = quad.texels;
   const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
   if (!(std::abs(toPixels.Determinant()) > 1e-6f)) return reach;
+  // Texels that meet in a point, as a plain rectangle's, show that texel all over the quad.
+  const Affine texelSides{texels[1] - texels[0], texels[2] - texels[1], texels[0]};
+  if (!(std::abs(texelSides.Determinant()) > 1e-6f)) return reach;
   const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
   const Texture& texture = *batch->texture;
   const Vector2 lastTexel = texture.Size() - 1;

@@ -57,6 +57,27 @@ Texture::Texture(Vector2Int wanted, Color fill)
   if (fill.a > 0) std::fill(Row(0), Row(size.y), ToPixel(fill));
 }
 
+Texture::Texture(Texture&& other) noexcept
+    : name(std::move(other.name)),
+      size(other.size),
+      pixels(std::move(other.pixels)),
+      changed(other.changed),
+      version(NewVersion()),
+      earliestKnown(version) {}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+  if (&other == this) return *this;
+  name = std::move(other.name);
+  size = other.size;
+  pixels = std::move(other.pixels);
+  changed = other.changed;
+  version = NewVersion();
+  changes = {};
+  writes = 0;
+  earliestKnown = version;
+  return *this;
+}
+
 void Texture::Free::operator()(Pixel* memory) const { std::free(memory); }
 
 Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {

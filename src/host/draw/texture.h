@@ -22,6 +22,10 @@ class Texture {
  public:
   explicit Texture(Vector2Int size, Color fill = Color::Clear());
   explicit Texture(SDL_Surface& surface);
+  // A texture moved to another place is a new one there, with a version of its own: what was worked
+  // out from the texture that lay there before, or from this one elsewhere, does not hold for it.
+  Texture(Texture&& other) noexcept;
+  Texture& operator=(Texture&& other) noexcept;
 
   // Reads the bytes of a PNG or JPEG file; null when they are not a picture.
   static std::shared_ptr<Texture> Decode(std::string_view bytes);

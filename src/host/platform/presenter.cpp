@@ -130,7 +130,10 @@ class PainterPresenter : public Presenter {
 
     rects.clear();
     for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
-    if (surface.format->format == source->format->format && !SDL_MUSTLOCK(&surface)) {
+    // A blit cuts off what falls beyond the surface, as the picture of a frame laid out before the
+    // window shrank does; the plain copy is only for a picture that fits.
+    const bool fits = leftMargin >= 0 && leftMargin + picture.Width() <= surface.w && picture.Height() <= surface.h;
+    if (fits && surface.format->format == source->format->format && !SDL_MUSTLOCK(&surface)) {
       CopyChanges(changes, surface, leftMargin);
     } else {
       for (size_t index = 0; index < changes.size(); ++index) {
