@@ -261,4 +261,31 @@ TEST_F(PresenterTest, TheGraphicsCardDrawsTheSameScreenAsThePainter) {
   }
 }
 
+TEST_F(PresenterTest, TheGraphicsCardDrawsATextureThatTookAPictureOfAnotherSizeAtItsNewSize) {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler driverMayLeak;
+#endif
+  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
+
+  const auto texture = std::make_shared<Texture>(Vector2Int{4, 4}, Color::FromRgb(0xff4000));
+  const auto draw = [&] {
+    DrawList list;
+    list.Begin(kSize, Color::FromRgb(0x2c2144));
+    list.AddTexture(texture, {}, {{10, 10}, {128, 80}});
+    presenter->Present(list, 0);
+    return list;
+  };
+  draw();
+  // Twice as wide and tall, green on the left and blue on the right.
+  Texture larger({8, 8}, Color::FromRgb(0x20c040));
+  for (int y = 0; y < 8; ++y) std::fill_n(larger.Row(y) + 4, 4, ToPixel(Color::FromRgb(0x2060ff)));
+  *texture = std::move(larger);
+  texture->MarkChanged({0, 8});
+  const DrawList list = draw();
+  const Difference difference = Compare(Shown(), Opaque(Painted(list)), 16);
+  EXPECT_LT(difference.mean, 1);
+  EXPECT_LT(difference.farShare, 0.01);
+}
+
 }  // namespace

@@ -51,6 +51,8 @@ class CardPresenter : public Presenter {
   struct Upload {
     std::weak_ptr<Texture> source;
     SdlPointer<SDL_Texture> copy;
+    // A texture can take another picture in its place, of another size.
+    Vector2Int size{};
   };
 
   void SetColor(Color color) {
@@ -77,9 +79,11 @@ class CardPresenter : public Presenter {
 
   SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture) {
     Upload& upload = uploads[texture.get()];
-    if (!upload.copy) {
-      upload = {texture, Owned(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 texture->Width(), texture->Height()))};
+    if (!upload.copy || upload.size != texture->Size()) {
+      upload = {texture,
+                Owned(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        texture->Width(), texture->Height())),
+                texture->Size()};
       SDL_SetTextureBlendMode(upload.copy.get(), PremultipliedBlending());
       SDL_SetTextureScaleMode(upload.copy.get(), SDL_ScaleModeLinear);
       texture->MarkChanged({0, texture->Height()});
