@@ -126,6 +126,50 @@ TEST_F(WidgetsTest, WhatIsDrawnFollowsTheComponentsAsTheyComeGoAndSwitch) {
   EXPECT_EQ(colors(), "22162E 22162E");
 }
 
+TEST_F(WidgetsTest, WhatIsDrawnFollowsObjectsAsTheyMoveComeAndGo) {
+  // All alike in their kinds of components, so that one drawn with another's would show.
+  Show(R"({"name": "Spot", "UIRect": {"size": 200}, "Image": {"color": "#ff0000"}},
+          {"name": "Fill", "UIRect": {"anchor": "stretch"}, "Image": {"color": "#00ff00"}})");
+  const auto colors = [] { return ColorAt(540, 960) + " " + ColorAt(540, 1200) + " " + ColorAt(100, 100); };
+  EXPECT_EQ(colors(), "00FF00 00FF00 00FF00");
+
+  Named("Fill").SetAsFirstSibling();
+  EXPECT_EQ(colors(), "FF0000 00FF00 00FF00");
+  // One that comes first puts every other in a new place; a touch walks them all between frames.
+  Spawn(R"({"name": "Band", "UIRect": {"size": [1080, 600]}, "Image": {"color": "#0000ff"}})", canvas)
+      .SetAsFirstSibling();
+  EXPECT_EQ(Canvas::HitTest(kMiddle), &Named("Spot"));
+  Named("Fill").SetActive(false);
+  EXPECT_EQ(colors(), "FF0000 0000FF 22162E");
+  // Below another object, hidden with it and shown again; then lifted in front by a canvas of its own.
+  Named("Spot").SetParent(&Named("Fill"));
+  EXPECT_EQ(colors(), "0000FF 0000FF 22162E");
+  Named("Fill").SetActive(true);
+  EXPECT_EQ(colors(), "FF0000 00FF00 00FF00");
+  Named("Band").AddComponent<Canvas>([](Canvas& lifted) {
+    lifted.overrideSorting = true;
+    lifted.sortingOrder = 10;
+  });
+  EXPECT_EQ(colors(), "0000FF 0000FF 00FF00");
+  Named("Spot").Destroy();
+  RunFrames();
+  Spawn(R"({"name": "Last", "UIRect": {"anchor": "stretch"}, "Image": {"color": "#ff00ff"}})", canvas);
+  EXPECT_EQ(colors(), "0000FF 0000FF FF00FF");
+}
+
+TEST_F(WidgetsTest, ARectangleFollowsItsParentAtOnceAfterAFrameHasPlacedIt) {
+  Show(R"({"name": "Box", "UIRect": {"size": 400}, "children": [
+            {"name": "Inset", "UIRect": {"anchor": "stretch", "margins": [10, 10, 10, 10]}, "Image": {}}]})");
+  EXPECT_EQ(Box("Inset"), "350 770 380 380");
+  EXPECT_EQ(Canvas::HitTest({260, 960}), nullptr);
+  Get<UIRect>("Box").SetSizeDelta({600, 200});
+  EXPECT_EQ(Box("Inset"), "250 870 580 180");
+  EXPECT_EQ(Canvas::HitTest({260, 960}), &Named("Inset"));
+  Get<UIRect>("Box").SetSizeDelta({100, 100});
+  EXPECT_EQ(Canvas::HitTest({260, 960}), nullptr);
+  EXPECT_EQ(Box("Inset"), "500 920 80 80");
+}
+
 TEST_F(WidgetsTest, AButtonClicksOnlyWhenUsableAndReleasedOverIt) {
   Show(R"({"name": "Group", "CanvasGroup": {}, "children": [
             {"name": "Go", "UIRect": {"size": 200}, "Button": {"onClick": {"target": "Lamp", "call": "SetActive", "arg": true}},

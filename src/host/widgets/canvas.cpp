@@ -47,10 +47,10 @@ struct Parts {
     Renderer* renderer;
     SortingGroup* group;
   };
+  const SceneObject* object = nullptr;
   std::vector<Part> parts;
   UIRect* rect = nullptr;
   bool isKnown = false;
-  uint64_t walk = 0;
 
   template <class Visit>
   void ForEachWidget(Visit visit) const {
@@ -67,11 +67,24 @@ struct Parts {
   }
 };
 
+// What drawing asks of the objects below one canvas, kept in the order in which they were last
+// walked: the next walk mostly meets the same objects in the same order, and finds each in its place.
+// One met elsewhere is looked up by its address; one not met is forgotten at the end of the walk.
 class PartsOfObjects {
  public:
+  // Valid until the next call, since the walk grows.
   const Parts& Of(const SceneObject& object) {
-    Parts& known = parts[&object];
-    known.walk = walks;
+    Parts* found = nullptr;
+    if (next < last.size() && last[next].object == &object) {
+      found = &last[next++];
+    } else if (const size_t place = PlaceOf(object); place < last.size()) {
+      found = &last[place];
+      next = place + 1;
+    }
+    Parts& known = found ? walked.emplace_back(std::move(*found)) : walked.emplace_back();
+    if (found) found->object = nullptr;
+    known.object = &object;
+
     const auto& components = object.Components();
     bool isSame = known.isKnown && known.parts.size() == components.size();
     for (size_t index = 0; isSame && index < components.size(); ++index) {
@@ -90,38 +103,63 @@ class PartsOfObjects {
     known.rect = object.FindComponent<UIRect>();
     return known;
   }
+  // Where the walk has come to: the place of the next object that it meets.
+  uint32_t Place() const { return static_cast<uint32_t>(walked.size()); }
 
-  // Forgets the objects that no walk has met for a while, which are mostly gone.
   void EndWalk() {
-    if (++walks % kWalksKept != 0) return;
-    std::erase_if(parts, [this](const auto& entry) { return entry.second.walk + kWalksKept < walks; });
+    std::swap(last, walked);
+    walked.clear();
+    walked.reserve(last.size());
+    next = 0;
+    places.clear();
   }
+  // What the last walk met at that place, until the next walk starts.
+  const Parts& Walked(uint32_t place) const { return last[place]; }
 
  private:
-  static constexpr uint64_t kWalksKept = 64;
-  std::unordered_map<const SceneObject*, Parts> parts;
-  uint64_t walks = kWalksKept;
+  size_t PlaceOf(const SceneObject& object) {
+    if (places.empty()) {
+      for (size_t place = 0; place < last.size(); ++place) places.emplace(last[place].object, place);
+    }
+    const auto found = places.find(&object);
+    return found != places.end() && last[found->second].object == &object ? found->second : last.size();
+  }
+
+  std::vector<Parts> walked, last;
+  size_t next = 0;
+  // Of the last walk, made when an object is first met out of its place.
+  std::unordered_map<const SceneObject*, size_t> places;
+};
+
+// An object as the walk met it, and where its parts are kept.
+struct Walked {
+  ShownObject shown;
+  PartsOfObjects* known;
+  uint32_t place;
 };
 
 // `placing` is the area that the object's children are placed in: that of its own rectangle, or the
-// nearest above it.
-void Collect(ShownObject shown, const Parts& parts, const Rect& placing, std::vector<ShownObject>& list,
+// nearest above it. `parts` is read before the walk goes below.
+void Collect(ShownObject shown, const Parts& parts, uint32_t place, const Rect& placing, std::vector<Walked>& list,
              PartsOfObjects& known) {
   const SceneObject& object = *shown.object;
   parts.ForEachWidget([&shown](const Widget& widget) { widget.Affect(shown); });
-  list.push_back(shown);
+  list.push_back({shown, &known, place});
   parts.ForEachWidget([&shown](const Widget& widget) { widget.AffectBelow(shown); });
 
   shown.isInSortingGroup |= parts.EnabledGroup() != nullptr;
+  // Placing a child asks for the area it is placed in, which is known here.
+  const UIRect::KnownArea placingArea(object, placing);
   for (SceneObject* child : object.Children()) {
     if (!child->IsActive()) continue;
+    const uint32_t childPlace = known.Place();
     const Parts& childParts = known.Of(*child);
     ShownObject below = shown;
     below.object = child;
     below.toCanvas = shown.toCanvas * child->DrawnLocalMatrix();
     const Rect childPlacing = childParts.rect ? childParts.rect->AreaWithin(placing) : placing;
     if (childParts.rect) below.area = childPlacing;
-    Collect(below, childParts, childPlacing, list, known);
+    Collect(below, childParts, childPlace, childPlacing, list, known);
   }
 }
 
@@ -186,18 +224,21 @@ struct Canvas::Registry {
   }
 
   template <class Wanted>
-  std::vector<ShownObject> Shown(Wanted isWanted) const {
-    std::vector<ShownObject> list;
+  std::vector<Walked> Shown(Wanted isWanted) {
+    std::vector<Walked> list;
     for (const Canvas* canvas : enabled) {
       if (RootOf(canvas->Object()) != canvas || !isWanted(*canvas)) continue;
       const Rect area{canvas->Size() * -0.5f, canvas->Size()};
+      PartsOfObjects& known = parts[canvas];
+      const uint32_t place = known.Place();
+      const Parts& rootParts = known.Of(canvas->Object());
       Collect({.object = &canvas->Object(), .canvas = canvas, .area = area, .sortingOrder = canvas->sortingOrder},
-              parts.Of(canvas->Object()), UIRect::AreaOf(canvas->Object()), list, parts);
+              rootParts, place, UIRect::AreaOf(canvas->Object()), list, known);
+      known.EndWalk();
     }
-    parts.EndWalk();
-    const auto order = [](const ShownObject& shown) {
-      const Camera* camera = shown.canvas->camera;
-      return std::tuple(!camera, camera ? camera->depth : 0, shown.sortingOrder);
+    const auto order = [](const Walked& walked) {
+      const Camera* camera = walked.shown.canvas->camera;
+      return std::tuple(!camera, camera ? camera->depth : 0, walked.shown.sortingOrder);
     };
     // Mostly it is in order already, and moving every object through a sort costs more than the walk.
     if (!std::ranges::is_sorted(list, {}, order)) std::ranges::stable_sort(list, {}, order);
@@ -208,20 +249,21 @@ struct Canvas::Registry {
     FitAll();
     const Canvas* canvas = nullptr;
     Affine canvasToWorld;
-    for (const ShownObject& shown : Shown([camera](const Canvas& each) { return each.camera.Get() == camera; })) {
+    for (const Walked& walked : Shown([camera](const Canvas& each) { return each.camera.Get() == camera; })) {
+      const ShownObject& shown = walked.shown;
       if (shown.opacity <= 0) continue;
       if (std::exchange(canvas, shown.canvas) != shown.canvas) canvasToWorld = canvas->Object().WorldMatrix();
       list.SetOpacity(shown.opacity);
       if (shown.clip) list.PushClip(canvasToWorld, *shown.clip);
-      Log::Guard([&] { DrawObject(list, shown, canvasToWorld, parts.Of(*shown.object)); });
+      Log::Guard([&] { DrawObject(list, shown, canvasToWorld, walked.known->Walked(walked.place)); });
       if (shown.clip) list.PopClip();
     }
     list.SetOpacity(1);
   }
 
   std::vector<Canvas*> enabled;
-  // Shown objects are walked in every frame, and seldom change their components.
-  mutable PartsOfObjects parts;
+  // Shown objects are walked in every frame, and seldom change their components or their order.
+  std::unordered_map<const Canvas*, PartsOfObjects> parts;
 };
 
 void Canvas::Describe(Description<Canvas>& d) {
@@ -249,8 +291,12 @@ Affine Canvas::ToScreen(const SceneObject& object) {
 }
 
 std::vector<ShownObject> Canvas::ShownObjects() {
-  return ProcessState<Registry>().Shown(
+  const std::vector<Walked> walked = ProcessState<Registry>().Shown(
       [](const Canvas& canvas) { return !canvas.camera || canvas.camera->IsActiveAndEnabled(); });
+  std::vector<ShownObject> list;
+  list.reserve(walked.size());
+  for (const Walked& each : walked) list.push_back(each.shown);
+  return list;
 }
 
 SceneObject* Canvas::HitTest(Vector2 screenPoint) {
@@ -283,7 +329,11 @@ void Canvas::OnEnable() {
   StartPointerRouting();
 }
 
-void Canvas::OnDisable() { std::erase(ProcessState<Registry>().enabled, this); }
+void Canvas::OnDisable() {
+  Registry& registry = ProcessState<Registry>();
+  std::erase(registry.enabled, this);
+  registry.parts.erase(this);
+}
 
 void Canvas::FitToScreen() {
   if (RootOf(Object()) != this) return;

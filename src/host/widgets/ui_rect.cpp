@@ -1,5 +1,7 @@
 #include "host/widgets/ui_rect.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -185,7 +187,20 @@ void UIRect::Place(Vector3 localPosition) {
   depth = localPosition.z;
 }
 
-Rect UIRect::ParentArea() const { return Object().Parent() ? AreaOf(*Object().Parent()) : Rect{}; }
+namespace {
+thread_local const UIRect::KnownArea* knownArea = nullptr;
+}  // namespace
+
+UIRect::KnownArea::KnownArea(const SceneObject& object, const Rect& area)
+    : object(&object), area(area), outer(std::exchange(knownArea, this)) {}
+
+UIRect::KnownArea::~KnownArea() { knownArea = outer; }
+
+Rect UIRect::ParentArea() const {
+  const SceneObject* parent = Object().Parent();
+  if (!parent) return {};
+  return knownArea && knownArea->object == parent ? knownArea->area : AreaOf(*parent);
+}
 
 Vector2 UIRect::AnchorPoint() const {
   const Rect parent = ParentArea();

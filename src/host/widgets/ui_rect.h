@@ -33,6 +33,21 @@ class UIRect final : public SceneComponent, public IPlacement {
   static UIRect& Of(SceneObject& object);
   // The object's rectangle in its own coordinates, whether or not it has this component.
   static Rect AreaOf(const SceneObject& object);
+  // While one lives, rectangles placed in that object take its area as given instead of asking for it
+  // again up the hierarchy. It must be the object's area as it is, and nothing may change it meanwhile.
+  class KnownArea {
+   public:
+    KnownArea(const SceneObject& object, const Rect& area);
+    ~KnownArea();
+    KnownArea(const KnownArea&) = delete;
+    KnownArea& operator=(const KnownArea&) = delete;
+
+   private:
+    friend class UIRect;
+    const SceneObject* object;
+    Rect area;
+    const KnownArea* outer;
+  };
 
   ~UIRect() override;
 
