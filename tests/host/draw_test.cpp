@@ -154,6 +154,49 @@ TEST_F(DrawTest, PaintingPartsGivesTheSamePixelsAsPaintingTheWholeAndLeavesTheRe
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(DrawTest, ManySmallAreasPaintedInTwoStepsGiveThePixelsOfTheWhole) {
+  // Boxes that share rows of the picture at different heights and overlap across, cross from one
+  // band of rows into the next, hold a single pixel or lie side by side; each is split between the
+  // two steps at its own quad.
+  DrawList list;
+  list.Begin({160, 96}, Color::FromRgb(0x203040));
+  list.AddSprite(Sprite::Find("Test#Disc"), {}, {{0, 0}, {160, 96}}, Color::White().WithAlpha(0.5f));
+  for (int quad = 0; quad < 12; ++quad) {
+    list.AddSprite(Sprite::Find(quad % 2 ? "Test#Disc" : "Test#Frame"),
+                   Affine::Placing({13.7f * quad + 4, 7.3f * quad + 5}, {1, 1}, quad * 17.0f), {{-14, -11}, {28, 22}},
+                   Color::FromRgb(0x40c0ff - quad * 0x0a1020).WithAlpha(0.85f));
+  }
+  const size_t quads = list.Quads().size();
+  const Texture whole = Painted(list);
+
+  const std::vector<DrawList::Clip> boxes{
+      {{10, 0}, {90, 4}},    {{20, 8}, {30, 12}},    {{40, 6}, {56, 9}},     {{31, 9}, {39, 11}},
+      {{95, 12}, {140, 21}}, {{60, 30}, {61, 31}},   {{61, 30}, {75, 31}},   {{0, 40}, {160, 41}},
+      {{5, 44}, {25, 70}},   {{26, 44}, {27, 96}},   {{100, 47}, {150, 50}}, {{110, 50}, {120, 52}},
+      {{70, 60}, {90, 80}},  {{140, 80}, {160, 96}},
+  };
+  std::vector<PaintArea> beneath, above;
+  for (size_t box = 0; box < boxes.size(); ++box) {
+    const size_t split = (box * 5) % (quads + 1);
+    beneath.push_back({boxes[box], 0, split});
+    above.push_back({boxes[box], split, quads});
+  }
+  const Pixel kUntouched = 0xff123456;
+  Texture painted(list.Size(), Color::FromRgb(0x123456));
+  PaintInto(painted, list, beneath);
+  PaintInto(painted, list, above);
+  int differing = 0;
+  for (int y = 0; y < list.Size().y; ++y) {
+    for (int x = 0; x < list.Size().x; ++x) {
+      const bool isInABox = std::ranges::any_of(boxes, [&](const DrawList::Clip& box) {
+        return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
+      });
+      differing += painted.Row(y)[x] != (isInABox ? whole.Row(y)[x] : kUntouched);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(DrawTest, RepaintingTheChangedTilesKeepsThePictureOfAWholePaintingFrameAfterFrame) {
   // A sky with a few stars, large enough for its clear tiles to be left out.
   const auto stars = std::make_shared<Texture>(Vector2Int{120, 90});
