@@ -352,6 +352,49 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaint
   }
 }
 
+TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePaintingPaintsThem) {
+  // As the camera walks and stops: many large sparse quads move together, then stand still while
+  // one of them changes its colour and their page takes more spots, and then that one moves alone.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 0; y < 512; y += 41) {
+    for (int x = (y * 5) % 37; x < 512; x += 59) page->Paste(spot, {x, y});
+  }
+  Texture kept({640, 480});
+  Repainter repainter;
+  const struct {
+    const char* what;
+    float shift;
+    Vector2Int spot;
+    float alpha;
+    float alone;
+  } frames[] = {
+      {"moving", 0, {-1, -1}, 0.9f, 0},        {"moving on", 3.1f, {-1, -1}, 0.9f, 0},
+      {"stopped", 5.7f, {-1, -1}, 0.9f, 0},    {"still", 5.7f, {-1, -1}, 0.9f, 0},
+      {"a colour", 5.7f, {-1, -1}, 0.6f, 0},   {"another colour", 5.7f, {-1, -1}, 0.7f, 0},
+      {"a spot", 5.7f, {130, 40}, 0.7f, 0},    {"another spot", 5.7f, {300, 200}, 0.7f, 0},
+      {"alone", 5.7f, {-1, -1}, 0.7f, 1.5f},   {"still again", 5.7f, {-1, -1}, 0.7f, 1.5f},
+      {"at rest", 5.7f, {-1, -1}, 0.7f, 1.5f},
+  };
+  for (const auto& [what, shift, spotAt, alpha, alone] : frames) {
+    if (spotAt.x >= 0) page->Paste(spot, spotAt);
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    for (int quad = 0; quad < 120; ++quad) {
+      const Vector2 at{(quad % 12) * 54 - 20 - shift + (quad == 40 ? alone : 0), (quad / 12) * 50 - 10 + shift * 0.7f};
+      const Rect texels{{(quad % 4) * 96.0f, (quad / 12 % 5) * 96.0f}, {96, 96}};
+      list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(quad == 40 ? alpha : 0.9f));
+    }
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;
+    // Coverages worked out a few at a time are all there in the end.
+    if (what == std::string_view("at rest")) {
+      EXPECT_TRUE(changes.empty());
+    }
+  }
+}
+
 TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
   // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
   // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16
