@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -211,6 +212,24 @@ class PixmanPainter {
   const DrawList& list;
 };
 
+// An idle screen repaints many small boxes, such as those around twinkling stars, scattered over the
+// whole picture: what painting costs beyond the pixels themselves.
+void RepaintSmallAreas(benchmark::State& state) {
+  Cave cave(SizeOf(state));
+  if (const char* path = std::getenv("PAINTER_PATH")) UsePainterPath(path);
+  Texture picture(cave.list.Size());
+  std::vector<PaintArea> areas;
+  const Vector2Int size = picture.Size();
+  for (int at = 0; at < 240; ++at) {
+    const Vector2Int corner{(at * 97) % (size.x - 16), (at * 61) % (size.y - 16)};
+    const int side = at % 3 == 0 ? 16 : 9;
+    areas.push_back({{corner, corner + side}, 0, cave.list.Quads().size()});
+  }
+  std::ranges::sort(areas, {}, [](const PaintArea& area) { return std::pair{area.clip.min.y, area.clip.min.x}; });
+  for (auto _ : state) PaintInto(picture, cave.list, areas);
+  state.counters["areas"] = static_cast<double>(areas.size());
+}
+
 void PaintWithPixman(benchmark::State& state) {
   Cave cave(SizeOf(state));
   Texture picture(cave.list.Size());
@@ -242,6 +261,7 @@ void AtThreeSizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(Animate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildDrawList)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintWithoutCard)->Apply(AtThreeSizes);
+BENCHMARK(RepaintSmallAreas)->Apply(AtThreeSizes);
 BENCHMARK(PaintWithPixman)->Apply(AtThreeSizes);
 
 BENCHMARK_MAIN();

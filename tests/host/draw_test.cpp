@@ -154,6 +154,49 @@ TEST_F(DrawTest, PaintingPartsGivesTheSamePixelsAsPaintingTheWholeAndLeavesTheRe
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(DrawTest, ManySmallAreasPaintedInTwoStepsGiveThePixelsOfTheWhole) {
+  // Boxes that share rows of the picture at different heights and overlap across, cross from one
+  // band of rows into the next, hold a single pixel or lie side by side; each is split between the
+  // two steps at its own quad.
+  DrawList list;
+  list.Begin({160, 96}, Color::FromRgb(0x203040));
+  list.AddSprite(Sprite::Find("Test#Disc"), {}, {{0, 0}, {160, 96}}, Color::White().WithAlpha(0.5f));
+  for (int quad = 0; quad < 12; ++quad) {
+    list.AddSprite(Sprite::Find(quad % 2 ? "Test#Disc" : "Test#Frame"),
+                   Affine::Placing({13.7f * quad + 4, 7.3f * quad + 5}, {1, 1}, quad * 17.0f), {{-14, -11}, {28, 22}},
+                   Color::FromRgb(0x40c0ff - quad * 0x0a1020).WithAlpha(0.85f));
+  }
+  const size_t quads = list.Quads().size();
+  const Texture whole = Painted(list);
+
+  const std::vector<DrawList::Clip> boxes{
+      {{10, 0}, {90, 4}},    {{20, 8}, {30, 12}},    {{40, 6}, {56, 9}},     {{31, 9}, {39, 11}},
+      {{95, 12}, {140, 21}}, {{60, 30}, {61, 31}},   {{61, 30}, {75, 31}},   {{0, 40}, {160, 41}},
+      {{5, 44}, {25, 70}},   {{26, 44}, {27, 96}},   {{100, 47}, {150, 50}}, {{110, 50}, {120, 52}},
+      {{70, 60}, {90, 80}},  {{140, 80}, {160, 96}},
+  };
+  std::vector<PaintArea> beneath, above;
+  for (size_t box = 0; box < boxes.size(); ++box) {
+    const size_t split = (box * 5) % (quads + 1);
+    beneath.push_back({boxes[box], 0, split});
+    above.push_back({boxes[box], split, quads});
+  }
+  const Pixel kUntouched = 0xff123456;
+  Texture painted(list.Size(), Color::FromRgb(0x123456));
+  PaintInto(painted, list, beneath);
+  PaintInto(painted, list, above);
+  int differing = 0;
+  for (int y = 0; y < list.Size().y; ++y) {
+    for (int x = 0; x < list.Size().x; ++x) {
+      const bool isInABox = std::ranges::any_of(boxes, [&](const DrawList::Clip& box) {
+        return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
+      });
+      differing += painted.Row(y)[x] != (isInABox ? whole.Row(y)[x] : kUntouched);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(DrawTest, RepaintingTheChangedTilesKeepsThePictureOfAWholePaintingFrameAfterFrame) {
   // A sky with a few stars, large enough for its clear tiles to be left out.
   const auto stars = std::make_shared<Texture>(Vector2Int{120, 90});
@@ -327,6 +370,49 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaint
     repainter.Repaint(kept, list);
     const Texture whole = Painted(list);
     EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
+TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePaintingPaintsThem) {
+  // As the camera walks and stops: many large sparse quads move together, then stand still while
+  // one of them changes its colour and their page takes more spots, and then that one moves alone.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 0; y < 512; y += 41) {
+    for (int x = (y * 5) % 37; x < 512; x += 59) page->Paste(spot, {x, y});
+  }
+  Texture kept({640, 480});
+  Repainter repainter;
+  const struct {
+    const char* what;
+    float shift;
+    Vector2Int spot;
+    float alpha;
+    float alone;
+  } frames[] = {
+      {"moving", 0, {-1, -1}, 0.9f, 0},        {"moving on", 3.1f, {-1, -1}, 0.9f, 0},
+      {"stopped", 5.7f, {-1, -1}, 0.9f, 0},    {"still", 5.7f, {-1, -1}, 0.9f, 0},
+      {"a colour", 5.7f, {-1, -1}, 0.6f, 0},   {"another colour", 5.7f, {-1, -1}, 0.7f, 0},
+      {"a spot", 5.7f, {130, 40}, 0.7f, 0},    {"another spot", 5.7f, {300, 200}, 0.7f, 0},
+      {"alone", 5.7f, {-1, -1}, 0.7f, 1.5f},   {"still again", 5.7f, {-1, -1}, 0.7f, 1.5f},
+      {"at rest", 5.7f, {-1, -1}, 0.7f, 1.5f},
+  };
+  for (const auto& [what, shift, spotAt, alpha, alone] : frames) {
+    if (spotAt.x >= 0) page->Paste(spot, spotAt);
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    for (int quad = 0; quad < 120; ++quad) {
+      const Vector2 at{(quad % 12) * 54 - 20 - shift + (quad == 40 ? alone : 0), (quad / 12) * 50 - 10 + shift * 0.7f};
+      const Rect texels{{(quad % 4) * 96.0f, (quad / 12 % 5) * 96.0f}, {96, 96}};
+      list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(quad == 40 ? alpha : 0.9f));
+    }
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;
+    // Coverages worked out a few at a time are all there in the end.
+    if (what == std::string_view("at rest")) {
+      EXPECT_TRUE(changes.empty());
+    }
   }
 }
 

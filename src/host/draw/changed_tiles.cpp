@@ -193,8 +193,13 @@ void ChangedTiles::Forget() {
 void ChangedTiles::Digest(const DrawList& list) {
   // Coverages are few to a thread.
   constexpr size_t kCoveragesForAHelper = 8;
+  // So many large quads that move together go without coverages.
+  constexpr size_t kFewestMovedForWhole = 16;
+  // Quads that stopped together have their coverages worked out a few at a time.
+  constexpr size_t kMostStoodAFrame = 64;
   touches.clear();
   uncovered.clear();
+  size_t largeQuads = 0;
   landed.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
   starts.assign(tileCount + 1, 0);
@@ -214,11 +219,27 @@ void ChangedTiles::Digest(const DrawList& list) {
       const Clip hidden{(opaque.min + kSide - 1) / kSide,
                         glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
       Coverage* coverage = CoverageOf(quad, reach, place);
-      if (coverage && !std::exchange(coverage->isKnown, true)) uncovered.push_back({coverage, &batch, &quad, reach});
+      largeQuads += coverage != nullptr;
+      if (coverage && !std::exchange(coverage->isKnown, true)) {
+        uncovered.push_back({coverage, &batch, &quad, reach, touches.size()});
+      }
       touches.push_back(
           {reach.min / kSide, (reach.max - 1) / kSide, hidden, coverage, {Mix(place, quad.tint), place, order}});
     }
   }
+  // When most of the large quads stand somewhere new, as when the camera moves or a new scene shows,
+  // the tiles they reach change anyway: they land on the whole of their reach in this frame, and
+  // those that stay where they are have their coverage worked out over the next few.
+  const auto standsNew = [this](const Uncovered& quad) { return quad.coverage->since == frame; };
+  const auto moved = static_cast<size_t>(std::ranges::count_if(uncovered, standsNew));
+  const bool isWhole = moved >= kFewestMovedForWhole && moved * 4 > largeQuads * 3;
+  size_t stood = 0;
+  std::erase_if(uncovered, [&](const Uncovered& quad) {
+    if (!isWhole && (standsNew(quad) || ++stood <= kMostStoodAFrame)) return false;
+    quad.coverage->isKnown = false;
+    touches[quad.touch].coverage = nullptr;
+    return true;
+  });
   std::atomic<size_t> next = 0;
   const auto cover = [&] {
     for (size_t index; (index = next.fetch_add(1)) < uncovered.size();) Cover(uncovered[index]);
@@ -277,7 +298,9 @@ ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, con
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
   if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
 
-  Coverage& coverage = coverages[key];
+  const auto [entry, isNew] = coverages.try_emplace(key);
+  Coverage& coverage = entry->second;
+  if (isNew) coverage.since = frame;
   coverage.frame = frame;
   if (coverage.isKnown && coverage.countsKey) {
     if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
@@ -289,7 +312,10 @@ ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, con
 void ChangedTiles::Cover(const Uncovered& uncovered) {
   // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
   constexpr int kTexelMargin = 2;
-  const auto& [coverage, batch, quad, reach] = uncovered;
+  Coverage* const coverage = uncovered.coverage;
+  const DrawList::Batch* const batch = uncovered.batch;
+  const DrawList::Quad* const quad = uncovered.quad;
+  const Clip& reach = uncovered.reach;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   const Corners& pixels = quad->pixels;
   const Corners& texels = quad->texels;
@@ -377,9 +403,16 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
   }
   key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
   for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
-  const std::lock_guard lock(countsTurn);
-  Counts& found = counts[key];
-  found.frame = frame;
+  Counts* entry = nullptr;
+  {
+    const std::lock_guard lock(countsTurn);
+    entry = &counts[key];
+    entry->frame = frame;
+  }
+  // Quads of one texture often ask for the same counts at once: one thread makes them, and the others
+  // wait for them; other counts are made beside them.
+  Counts& found = *entry;
+  const std::lock_guard made(found.turn);
   const bool isKept =
       found.min == min && found.max == max && !found.sums.empty() && texture.IsUnchangedSince(found.version, min, max);
   found.version = texture.Version();

@@ -62,7 +62,9 @@ class ChangedTiles {
   struct Coverage {
     std::vector<uint32_t> tiles;
     bool isKnown = false;
+    // The frame it was last asked for, and the first of those in a row.
     uint64_t frame = 0;
+    uint64_t since = 0;
     // The counts it was worked out from, kept while the quad stands still: when it moves on, it will
     // mostly ask for the same ones.
     std::optional<uint64_t> countsKey;
@@ -82,6 +84,8 @@ class ChangedTiles {
     Vector2Int max{};
     std::vector<Sum> sums;
     uint64_t frame = 0;
+    // Held while the counts are made or checked.
+    std::mutex turn;
   };
 
   // The tiles a quad paints in: those of its reach from `first` to `last`, or of its coverage, which
@@ -95,12 +99,13 @@ class ChangedTiles {
     uint32_t begin = 0;
     uint32_t end = 0;
   };
-  // A coverage to be worked out, for the quad of the batch that reaches so far.
+  // A coverage to be worked out, for the quad of the batch that reaches so far, and its touch.
   struct Uncovered {
     Coverage* coverage;
     const DrawList::Batch* batch;
     const DrawList::Quad* quad;
     DrawList::Clip reach;
+    size_t touch;
   };
 
   void Digest(const DrawList& list);
@@ -130,7 +135,7 @@ class ChangedTiles {
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
   std::vector<Uncovered> uncovered;
-  // Coverages are worked out on several threads, which share the counts.
+  // Coverages are worked out on several threads, which share the map of counts.
   std::mutex countsTurn;
   std::unordered_map<uint64_t, Counts> counts;
   // Where a quad paints within a tile, by the tile and the quad's place, kept while it is asked for.

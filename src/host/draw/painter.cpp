@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -450,13 +451,11 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   }
 }
 
-// Paints the quads of the part's orders. Only those of them that are opaque hide what is beneath, for
-// what lies beneath the first is already in the target, and what lies beyond the last is left out.
-void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> bandPieces, Band& band,
+// Paints the pieces, those of the part's orders that reach into it. Only those of them that are opaque
+// hide what is beneath, for what lies beneath the first is already in the target, and what lies beyond
+// the last is left out.
+void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> pieces, Band& band,
                const PaintArea& part, const Kernels& kernels) {
-  const auto orderOf = [](const Piece* piece) { return piece->order; };
-  const auto firstPiece = std::ranges::lower_bound(bandPieces, part.first, {}, orderOf);
-  const std::span pieces(firstPiece, std::ranges::lower_bound(firstPiece, bandPieces.end(), part.end, {}, orderOf));
   const Clip& area = band.area;
   band.firstCell = area.min.x / kCellWidth;
   band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
@@ -484,28 +483,77 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
                         [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
     }
   }
-  for (const Piece* piece : pieces) {
-    if (!Intersection(piece->box, area).IsEmpty()) PaintPiece(target, *piece, band, kernels);
-  }
-}
-
-// The pieces that reach into each band of rows, in painting order.
-void BandsOf(const std::vector<Piece>& pieces, int height, std::vector<std::vector<const Piece*>>& bands) {
-  bands.resize((height + kBandHeight - 1) / kBandHeight);
-  for (std::vector<const Piece*>& band : bands) band.clear();
-  for (const Piece& piece : pieces) {
-    for (int band = piece.box.min.y / kBandHeight; band * kBandHeight < piece.box.max.y; ++band) {
-      bands[band].push_back(&piece);
-    }
-  }
+  for (const Piece* piece : pieces) PaintPiece(target, *piece, band, kernels);
 }
 
 // What a thread's paintings lay out before painting, kept from one painting to the next: memory
 // that is new to the process costs more to fill the first time than all the rest of the layout.
 struct Layout {
   std::vector<Piece> pieces;
-  std::vector<std::vector<const Piece*>> bands;
+  // For each band, where its parts start in `byLeft`, where they lie from left to right; one more at
+  // the end. `rightmost` holds how far right the parts reach up to each of them.
+  std::vector<uint32_t> bandStarts;
+  std::vector<uint32_t> byLeft;
+  std::vector<int> rightmost;
+  // The pieces that reach into each part, in painting order, the part's first at its start.
+  std::vector<std::pair<uint32_t, const Piece*>> reaching;
+  std::vector<uint32_t> partStarts;
+  std::vector<const Piece*> partPieces;
+  std::vector<uint32_t> cursor;
 };
+
+// Lays out, for each part, the pieces of its orders that reach into it. Many small parts, such as the
+// boxes around twinkling stars, then each go through their own few pieces, not all of their band's.
+void PiecesOfParts(std::span<const PaintArea> parts, int height, Layout& layout) {
+  const size_t bandCount = static_cast<size_t>((height + kBandHeight - 1) / kBandHeight);
+  layout.bandStarts.assign(bandCount + 1, 0);
+  for (const PaintArea& part : parts) ++layout.bandStarts[part.clip.min.y / kBandHeight + 1];
+  for (size_t band = 0; band < bandCount; ++band) layout.bandStarts[band + 1] += layout.bandStarts[band];
+  layout.byLeft.resize(parts.size());
+  std::vector<uint32_t>& next = layout.cursor;
+  next.assign(layout.bandStarts.begin(), layout.bandStarts.end() - 1);
+  for (uint32_t index = 0; index < parts.size(); ++index) {
+    layout.byLeft[next[parts[index].clip.min.y / kBandHeight]++] = index;
+  }
+  layout.rightmost.resize(parts.size());
+  for (size_t band = 0; band < bandCount; ++band) {
+    const auto first = layout.byLeft.begin() + layout.bandStarts[band];
+    const auto end = layout.byLeft.begin() + layout.bandStarts[band + 1];
+    std::ranges::sort(first, end, {}, [&](uint32_t index) { return parts[index].clip.min.x; });
+    int reach = std::numeric_limits<int>::min();
+    for (auto at = first; at != end; ++at) {
+      reach = std::max(reach, parts[*at].clip.max.x);
+      layout.rightmost[at - layout.byLeft.begin()] = reach;
+    }
+  }
+
+  layout.reaching.clear();
+  for (const Piece& piece : layout.pieces) {
+    const Clip& box = piece.box;
+    for (int band = box.min.y / kBandHeight; band * kBandHeight < box.max.y; ++band) {
+      // The parts of the band that may reach the piece: from the first whose left ones reach past its
+      // left edge, to the last that starts before its right edge.
+      const auto rightmost = layout.rightmost.begin();
+      const auto from =
+          std::upper_bound(rightmost + layout.bandStarts[band], rightmost + layout.bandStarts[band + 1], box.min.x) -
+          rightmost;
+      for (auto at = static_cast<size_t>(from); at < layout.bandStarts[band + 1]; ++at) {
+        const PaintArea& part = parts[layout.byLeft[at]];
+        if (part.clip.min.x >= box.max.x) break;
+        if (part.clip.max.x <= box.min.x || part.clip.max.y <= box.min.y || part.clip.min.y >= box.max.y) continue;
+        if (piece.order < part.first || piece.order >= part.end) continue;
+        layout.reaching.emplace_back(layout.byLeft[at], &piece);
+      }
+    }
+  }
+  // Pieces come in painting order, and keep it within each part.
+  layout.partStarts.assign(parts.size() + 1, 0);
+  for (const auto& [part, piece] : layout.reaching) ++layout.partStarts[part + 1];
+  for (size_t part = 0; part < parts.size(); ++part) layout.partStarts[part + 1] += layout.partStarts[part];
+  layout.partPieces.resize(layout.reaching.size());
+  next.assign(layout.partStarts.begin(), layout.partStarts.end() - 1);
+  for (const auto& [part, piece] : layout.reaching) layout.partPieces[next[part]++] = piece;
+}
 
 }  // namespace
 
@@ -566,19 +614,26 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea>
   }
   if (parts.empty()) return;
 
-  thread_local Layout layout;
+  thread_local Layout kept;
+  // The helpers read the caller's layout, not their own.
+  Layout& layout = kept;
   PiecesOf(list, layout.pieces);
-  BandsOf(layout.pieces, target.Height(), layout.bands);
-  const std::vector<std::vector<const Piece*>>& bands = layout.bands;
+  PiecesOfParts(parts, target.Height(), layout);
+  const auto piecesOf = [&](size_t part) {
+    const std::span<const Piece* const> all = layout.partPieces;
+    return all.subspan(layout.partStarts[part], layout.partStarts[part + 1] - layout.partStarts[part]);
+  };
   // The busiest parts go first, so that the threads, taking one part after another, finish together.
-  const auto pieceCount = [&](const PaintArea& part) { return bands[part.clip.min.y / kBandHeight].size(); };
-  std::ranges::stable_sort(parts, std::ranges::greater{}, pieceCount);
+  std::vector<uint32_t> busiest(parts.size());
+  std::iota(busiest.begin(), busiest.end(), 0);
+  std::ranges::stable_sort(busiest, std::ranges::greater{}, [&](uint32_t part) { return piecesOf(part).size(); });
   std::atomic<size_t> next = 0;
   const auto paintParts = [&] {
     Band band;
-    for (size_t index; (index = next.fetch_add(1)) < parts.size();) {
-      band.area = parts[index].clip;
-      PaintBand(target, list, bands[band.area.min.y / kBandHeight], band, parts[index], kernels);
+    for (size_t index; (index = next.fetch_add(1)) < busiest.size();) {
+      const uint32_t part = busiest[index];
+      band.area = parts[part].clip;
+      PaintBand(target, list, piecesOf(part), band, parts[part], kernels);
     }
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
