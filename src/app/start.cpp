@@ -3,6 +3,7 @@
 #include "app/components/components.h"
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
+#include "base/lifetime.h"
 #include "core/config/config_manager.h"
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/rocks/rock_view_controller.h"
@@ -94,6 +95,11 @@ void StartGame(const StartOptions& options) {
   }
   for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
+  // A rock view that comes out of its pool enlists its components with the scene, and the first
+  // reference to each of about four of them needs a token.
+  constexpr int kWatchedPerRock = 4;
+  SpareTime::Add(
+      [](SpareTime::Deadline deadline) { return Lifetime::PrepareSpare(kRocksAtOnce * kWatchedPerRock, deadline); });
   for (const auto& [path, scale] : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path), scale);
   ReadySprites::KeepFrom(&CurrentMine);
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);

@@ -2,6 +2,7 @@
 // it is gone, and throws when followed then. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <concepts>
 #include <cstddef>
 #include <type_traits>
@@ -41,15 +42,28 @@ class Lifetime {
 
   bool IsAlive() const { return !token || token->alive; }
 
+  // Makes spare tokens until there are so many or the deadline has passed, so that a burst of new
+  // objects finds them made. Returns whether there are so many. Only the main thread keeps spares.
+  static bool PrepareSpare(int count, std::chrono::steady_clock::time_point deadline);
+  static int spareCount() { return spareTokenCount; }
+
  private:
   friend class Tracked;
   struct Token {
     int holders = 1;
     bool alive = true;
+    // The next free token, while this one waits to be used again.
+    Token* next = nullptr;
   };
 
   static Lifetime OfTracked(const Tracked* object);
+  static Token* TakeToken();
   static void Free(Token* token);
+
+  // Tokens whose object and holders are gone. Scenes make and drop objects by the hundred, so their
+  // tokens are used again rather than asked of the heap one by one. Never freed, like the tokens in it.
+  static Token* spareTokens;
+  static int spareTokenCount;
 
   Token* token = nullptr;
 };

@@ -215,6 +215,38 @@ TEST_F(Entities, IndicesFollowEveryChangeAndRefuseASecondHolder) {
   EXPECT_THAT(GetEntitiesWithTag(contexts.config, "shop"), IsEmpty());
 }
 
+// A set holds a lone member in place and makes its list for a second one; either way it keeps
+// creation order, refuses a member twice and lets go of what it does not hold.
+TEST_F(Entities, SetsKeepCreationOrderFromOneMemberToManyAndBack) {
+  std::vector<Entity*> made;
+  for (int i = 0; i < 3; ++i) made.push_back(&game.CreateEntity());
+  const auto numbers = [](const EntitySet& set) {
+    std::vector<int> result;
+    for (const Entity* entity : set.items()) result.push_back(entity->creationIndex());
+    return result;
+  };
+
+  EntitySet set;
+  EXPECT_FALSE(set.Erase(*made[0]));
+  EXPECT_TRUE(set.Insert(*made[2]));
+  EXPECT_FALSE(set.Insert(*made[2]));
+  EXPECT_FALSE(set.Erase(*made[1]));
+  EXPECT_THAT(numbers(set), ElementsAre(2));
+  EXPECT_TRUE(set.Insert(*made[0]));
+  EXPECT_TRUE(set.Insert(*made[1]));
+  EXPECT_FALSE(set.Insert(*made[0]));
+  EXPECT_THAT(numbers(set), ElementsAre(0, 1, 2));
+  EXPECT_TRUE(set.Erase(*made[1]));
+  EXPECT_TRUE(set.Erase(*made[2]));
+  EXPECT_THAT(numbers(set), ElementsAre(0));
+  EXPECT_TRUE(set.Erase(*made[0]));
+  EXPECT_THAT(numbers(set), IsEmpty());
+  EXPECT_TRUE(set.Insert(*made[1]));
+  EXPECT_FALSE(set.Erase(*made[0]));
+  EXPECT_TRUE(set.Erase(*made[1]));
+  EXPECT_THAT(numbers(set), IsEmpty());
+}
+
 TEST_F(Entities, GridElementsAreFoundUnderEveryCellTheyCover) {
   EXPECT_EQ(GridElementEntityIndex::GetGridElementHashCode(0, {1, 1, 1}), 422432271 + 24649 + 158);
 

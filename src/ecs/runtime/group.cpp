@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,8 +37,16 @@ EntityBuffer::~EntityBuffer() {
 }
 
 bool EntitySet::Insert(Entity& entity) {
+  if (entities.empty()) {
+    if (!single) {
+      single = &entity;
+      return true;
+    }
+    if (single == &entity) return false;
+    entities.push_back(std::exchange(single, nullptr));
+  }
   // Entities mostly join in the order they were made.
-  if (entities.empty() || entities.back()->creationIndex() < entity.creationIndex()) {
+  if (entities.back()->creationIndex() < entity.creationIndex()) {
     entities.push_back(&entity);
     return true;
   }
@@ -48,7 +57,12 @@ bool EntitySet::Insert(Entity& entity) {
 }
 
 bool EntitySet::Erase(Entity& entity) {
-  if (!entities.empty() && entities.back() == &entity) {
+  if (entities.empty()) {
+    if (single != &entity) return false;
+    single = nullptr;
+    return true;
+  }
+  if (entities.back() == &entity) {
     entities.pop_back();
     return true;
   }

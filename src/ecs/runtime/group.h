@@ -23,13 +23,25 @@ class GroupObserver {
 };
 
 // Entities by ascending creation index. Both operations tell whether they changed anything.
+// Most sets of an index hold one entity under their key, and a new mine files hundreds of them at
+// once, so a lone member is held in place and the list is made only for a second one.
 class EntitySet {
  public:
+  EntitySet() = default;
+  // A lone member's span points into the set itself.
+  EntitySet(const EntitySet&) = delete;
+  EntitySet& operator=(const EntitySet&) = delete;
+
   bool Insert(Entity& entity);
   bool Erase(Entity& entity);
-  std::span<Entity* const> items() const { return entities; }
+  std::span<Entity* const> items() const {
+    if (entities.empty()) return {&single, single ? 1u : 0u};
+    return entities;
+  }
 
  private:
+  // Set only while the list is empty.
+  Entity* single = nullptr;
   std::vector<Entity*> entities;
 };
 
