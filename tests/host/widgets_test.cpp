@@ -238,6 +238,22 @@ TEST_F(WidgetsTest, NestedGroupsSettleInOneRebuild) {
   EXPECT_EQ(Box("C"), "150 1370 200 200");
 }
 
+// Reversed and read downward, each child keeps its own share: the fixed one its height, the flexible
+// ones the room that is left in proportion, the ignored one none.
+TEST_F(WidgetsTest, AColumnGivesEachChildItsOwnShare) {
+  Show(R"({"name": "Column", "UIRect": {"anchor": "topLeft", "pivot": "topLeft", "size": [300, 1000]},
+           "ColumnLayout": {"spacing": 10, "padding": 10, "stretch": true, "reverse": true}, "children": [
+            {"name": "Fixed", "UIRect": {"size": [50, 100]}},
+            {"name": "Big", "UIRect": {}, "LayoutItem": {"flex": 3}},
+            {"name": "Ignored", "UIRect": {"size": [40, 40]}, "LayoutItem": {"ignore": true, "flex": 5}},
+            {"name": "Small", "UIRect": {}, "LayoutItem": {"flex": 1}}]})");
+  LayoutController::Rebuild(Named("Column"));
+
+  EXPECT_EQ(Box("Small"), "10 1695 280 215");
+  EXPECT_EQ(Box("Big"), "10 1040 280 645");
+  EXPECT_EQ(Box("Fixed"), "10 930 280 100");
+}
+
 TEST_F(WidgetsTest, ALabelShrinksToItsBoxOrItsBoxGrowsToIt) {
   Show(R"({"name": "Tight", "UIRect": {"size": [300, 60]}, "Label": {"text": "Extraordinarily_long_name"}},
           {"name": "Fitted", "UIRect": {}, "Label": {"text": "Two words"}, "FitToContent": {"width": true, "height": true}})");

@@ -92,11 +92,17 @@ void LineLayout::Describe(Description<LineLayout>& d) {
 
 Vector2 LineLayout::ContentSize(float) const {
   const std::vector<UIRect*> items = Items();
+  std::vector<float> flexes;
+  for (const UIRect* item : items) flexes.push_back(FlexOf(*item));
+  return ContentOf(items, flexes);
+}
+
+Vector2 LineLayout::ContentOf(const std::vector<UIRect*>& items, const std::vector<float>& flexes) const {
   Vector2 size{};
   size[axis] = Gaps(items.size(), spacing);
-  for (const UIRect* item : items) {
-    if (FlexOf(*item) == 0) size[axis] += item->Size()[axis];
-    size[1 - axis] = std::max(size[1 - axis], item->Size()[1 - axis]);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (flexes[i] == 0) size[axis] += items[i]->Size()[axis];
+    size[1 - axis] = std::max(size[1 - axis], items[i]->Size()[1 - axis]);
   }
   return size + padding.Total();
 }
@@ -109,23 +115,30 @@ float LineLayout::FlexOf(const UIRect& item) const {
 
 void LineLayout::Apply() {
   std::vector<UIRect*> items = Items();
+  std::vector<float> flexes;
+  for (const UIRect* item : items) flexes.push_back(FlexOf(*item));
+  const Vector2 content = ContentOf(items, flexes);
   // Places count upward, and a column reads downward.
-  if (axis == 1) std::ranges::reverse(items);
+  if (axis == 1) {
+    std::ranges::reverse(items);
+    std::ranges::reverse(flexes);
+  }
 
   const Rect inner = InnerArea();
   float totalFlex = 0;
-  for (const UIRect* item : items) totalFlex += FlexOf(*item);
-  const float spare = inner.size[axis] - (ContentSize(kUnbounded) - padding.Total())[axis];
+  for (const float flex : flexes) totalFlex += flex;
+  const float spare = inner.size[axis] - (content - padding.Total())[axis];
 
   float cursor = inner.position[axis] + (totalFlex > 0 ? 0 : spare * align.fraction[axis]);
-  for (UIRect* item : items) {
-    Vector2 size = item->Size();
-    if (const float flex = FlexOf(*item); flex > 0) size[axis] = std::max(spare, 0.0f) * flex / totalFlex;
+  for (size_t i = 0; i < items.size(); ++i) {
+    UIRect& item = *items[i];
+    Vector2 size = item.Size();
+    if (const float flex = flexes[i]; flex > 0) size[axis] = std::max(spare, 0.0f) * flex / totalFlex;
     if (stretch) size[1 - axis] = inner.size[1 - axis];
 
     Rect slot = Aligned(inner, size, align.fraction);
     slot.position[axis] = cursor;
-    item->Cover(slot);
+    item.Cover(slot);
     cursor += size[axis] + spacing;
   }
 }

@@ -75,6 +75,8 @@ class LineLayout : public LayoutGroup {
  private:
   void Apply() override;
   float FlexOf(const UIRect& item) const;
+  // The same for the items that the group has now, each with its share of the spare length.
+  Vector2 ContentOf(const std::vector<UIRect*>& items, const std::vector<float>& flexes) const;
 
   int axis;
 };
