@@ -416,6 +416,58 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePainti
   }
 }
 
+TEST_F(DrawTest, AFewLargeQuadsOfANewPageOverThePictureAreRepaintedAsAWholePaintingPaintsThem) {
+  // As a new scene shows: a few large sparse quads of a page that was never drawn come over most of
+  // the picture at once, then stand still while their page takes a spot and one changes its colour.
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
+  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 0; y < 512; y += 43) {
+    for (int x = (y * 3) % 31; x < 512; x += 61) page->Paste(spot, {x, y});
+  }
+  Texture kept({640, 480});
+  Repainter repainter;
+  // Beside the repainter, to count the layers of each tile.
+  ChangedTiles tiles;
+  size_t layersShown = 0;
+  const struct {
+    const char* what;
+    bool isScene;
+    Vector2Int spot;
+    float alpha;
+  } frames[] = {
+      {"before", false, {-1, -1}, 0.9f}, {"shown", true, {-1, -1}, 0.9f},       {"still", true, {-1, -1}, 0.9f},
+      {"a spot", true, {250, 90}, 0.9f}, {"still again", true, {-1, -1}, 0.9f}, {"a colour", true, {-1, -1}, 0.6f},
+      {"at rest", true, {-1, -1}, 0.6f},
+  };
+  for (const auto& [what, isScene, spotAt, alpha] : frames) {
+    if (spotAt.x >= 0) page->Paste(spot, spotAt);
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    for (int quad = 0; quad < 6 && isScene; ++quad) {
+      const Vector2 at{(quad % 3) * 220 - 15.5f, (quad / 3) * 250 - 8.25f};
+      const Rect texels{{(quad % 2) * 256.0f, (quad / 2 % 2) * 256.0f}, {256, 256}};
+      list.AddRegion({page, texels}, {}, {at, {250, 260}}, Color::White().WithAlpha(quad == 4 ? alpha : 0.9f));
+    }
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;
+    tiles.Compare(list);
+    size_t layers = 0;
+    for (size_t tile = 0; tile < static_cast<size_t>(tiles.Tiles().x) * tiles.Tiles().y; ++tile) {
+      layers += tiles.Layers(tile).size();
+    }
+    if (what == std::string_view("shown")) layersShown = layers;
+    // Once they stand still, their coverages are worked out after all: their clear tiles lose them.
+    if (what == std::string_view("at rest")) {
+      EXPECT_TRUE(changes.empty());
+      EXPECT_LT(layers * 3, layersShown * 2);
+    }
+  }
+}
+
 TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
   // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
   // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16

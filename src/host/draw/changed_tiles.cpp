@@ -195,6 +195,8 @@ void ChangedTiles::Digest(const DrawList& list) {
   constexpr size_t kCoveragesForAHelper = 8;
   // So many large quads that move together go without coverages.
   constexpr size_t kFewestMovedForWhole = 16;
+  // Fewer of them do when they reach most of the picture together.
+  constexpr size_t kFewestMovedOverThePicture = 4;
   // Quads that stopped together have their coverages worked out a few at a time.
   constexpr size_t kMostStoodAFrame = 64;
   touches.clear();
@@ -230,9 +232,26 @@ void ChangedTiles::Digest(const DrawList& list) {
   // When most of the large quads stand somewhere new, as when the camera moves or a new scene shows,
   // the tiles they reach change anyway: they land on the whole of their reach in this frame, and
   // those that stay where they are have their coverage worked out over the next few.
+  // So too when several of them stand somewhere new over most of the picture, as a new scene's
+  // pages do: its tiles are painted again whatever the coverages say, and their counts can wait.
   const auto standsNew = [this](const Uncovered& quad) { return quad.coverage->since == frame; };
   const auto moved = static_cast<size_t>(std::ranges::count_if(uncovered, standsNew));
-  const bool isWhole = moved >= kFewestMovedForWhole && moved * 4 > largeQuads * 3;
+  const auto isMostlyReached = [&] {
+    if (moved < kFewestMovedOverThePicture) return false;
+    reached.assign(tileCount, 0);
+    size_t count = 0;
+    for (const Uncovered& quad : uncovered) {
+      if (!standsNew(quad)) continue;
+      const Touch& touch = touches[quad.touch];
+      for (int y = touch.first.y; y <= touch.last.y; ++y) {
+        for (int x = touch.first.x; x <= touch.last.x; ++x) {
+          count += std::exchange(reached[static_cast<size_t>(y) * tiles.x + x], uint8_t{1}) == 0;
+        }
+      }
+    }
+    return count * 3 >= tileCount * 2;
+  };
+  const bool isWhole = (moved >= kFewestMovedForWhole && moved * 4 > largeQuads * 3) || isMostlyReached();
   size_t stood = 0;
   std::erase_if(uncovered, [&](const Uncovered& quad) {
     if (!isWhole && (standsNew(quad) || ++stood <= kMostStoodAFrame)) return false;

@@ -135,6 +135,8 @@ class ChangedTiles {
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
   std::vector<Uncovered> uncovered;
+  // The tiles that large quads standing somewhere new reach.
+  std::vector<uint8_t> reached;
   // Coverages are worked out on several threads, which share the map of counts.
   std::mutex countsTurn;
   std::unordered_map<uint64_t, Counts> counts;
