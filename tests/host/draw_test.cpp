@@ -53,6 +53,20 @@ class DrawTest : public HostTest {
     PaintInto(picture, list);
     return picture;
   }
+
+  // Spends spare frames on the sprites kept for later until all are in, as the home screen does.
+  static bool PrepareKept() {
+    for (int tries = 0; tries < 2000; ++tries) {
+      if (ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1))) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  // How many texels across the list's quad shows.
+  static float TexelsAcross(const DrawList& list, size_t quad) {
+    return list.Quads()[quad].texels[1].x - list.Quads()[quad].texels[0].x;
+  }
 };
 
 TEST_F(DrawTest, GroupsSortAsOneAndWithinThemselves) {
@@ -817,12 +831,7 @@ TEST_F(DrawTest, SpritesRasterisedAheadAreSharpInTheirFirstFrame) {
     const std::string path = fmt::format("Prefabs/{}", name);
     WriteAsset(path + ".json", fmt::format("{{{}}}", body));
     ReadySprites::Keep(ObjectTemplate::Load(path));
-    bool isIn = false;
-    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
-      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
-      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(isIn);
+    EXPECT_TRUE(PrepareKept());
 
     SceneObject& shown = ObjectTemplate::Load(path).Instantiate();
     DrawList list;
@@ -870,12 +879,7 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
     const std::string path = fmt::format("Prefabs/{}", name);
     WriteAsset(path + ".json", fmt::format("{{{}}}", shown));
     ReadySprites::Keep(ObjectTemplate::Load(path), scale);
-    bool isIn = false;
-    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
-      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
-      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(isIn);
+    EXPECT_TRUE(PrepareKept());
 
     for (const float cells : cellsAcross) {
       SCOPED_TRACE(cells);
@@ -917,23 +921,15 @@ TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
     SceneObject& canvas = Spawn(fmt::format(
         R"({{"Canvas": {{}}, "children": [{{"name": "Panel", "active": false, "children": [{{{}}}]}}, {{"children": [{{{}}}]}}]}})",
         showing(kept), showing(twin)));
-    bool isIn = false;
-    for (int tries = 0; tries < 2000 && !isIn; ++tries) {
-      isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
-      if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(isIn);
+    EXPECT_TRUE(PrepareKept());
     Stage::Screenshot();
 
     canvas.Find("Panel")->SetActive(true);
     DrawList list;
     Stage::Compose(list);
     ASSERT_EQ(list.Quads().size(), 2u);
-    const auto texelsAcross = [&](size_t quad) {
-      return list.Quads()[quad].texels[1].x - list.Quads()[quad].texels[0].x;
-    };
-    EXPECT_GT(texelsAcross(1), 128);
-    EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+    EXPECT_GT(TexelsAcross(list, 1), 128);
+    EXPECT_EQ(TexelsAcross(list, 0), TexelsAcross(list, 1));
     canvas.SetActive(false);
     canvas.Destroy();
   }
@@ -952,12 +948,7 @@ TEST_F(DrawTest, ImagesOfAListedTemplateAreMadeAheadAtTheSizeTheyAreDrawn) {
   ReadySprites::KeepOnCanvas("List", listed);
   SceneObject& canvas = Spawn(R"({"Canvas": {}, "children": [{"name": "List", "scale": 2},
       {"scale": 2, "children": [{"UIRect": {"size": [900, 900]}, "Image": {"sprite": "Test#ListedTwin"}}]}]})");
-  bool isIn = false;
-  for (int tries = 0; tries < 2000 && !isIn; ++tries) {
-    isIn = ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1));
-    if (!isIn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(isIn);
+  EXPECT_TRUE(PrepareKept());
   SceneObject& list = *canvas.Find("List");
   EXPECT_TRUE(list.Children().empty());
   Stage::Screenshot();
@@ -966,11 +957,8 @@ TEST_F(DrawTest, ImagesOfAListedTemplateAreMadeAheadAtTheSizeTheyAreDrawn) {
   DrawList drawn;
   Stage::Compose(drawn);
   ASSERT_EQ(drawn.Quads().size(), 2u);
-  const auto texelsAcross = [&](size_t quad) {
-    return drawn.Quads()[quad].texels[1].x - drawn.Quads()[quad].texels[0].x;
-  };
-  EXPECT_GT(texelsAcross(1), 256);
-  EXPECT_EQ(texelsAcross(0), texelsAcross(1));
+  EXPECT_GT(TexelsAcross(drawn, 1), 256);
+  EXPECT_EQ(TexelsAcross(drawn, 0), TexelsAcross(drawn, 1));
   canvas.Destroy();
 }
 

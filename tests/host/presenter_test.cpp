@@ -238,13 +238,21 @@ TEST_F(PresenterTest, APictureWiderThanItsWindowIsCutOffAtTheWindowsEdge) {
   }
 }
 
-TEST_F(PresenterTest, TheGraphicsCardDrawsTheSameScreenAsThePainter) {
+// The window drawn through a graphics card, which the display's software GL stands in for.
+class CardPresenterTest : public PresenterTest {
+ protected:
+  void SetUp() override {
+    if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+    ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
+  }
+
 #ifdef __SANITIZE_ADDRESS__
   // The graphics driver keeps a little memory that it never frees, and is gone before the leaks are sought.
   __lsan::ScopedDisabler driverMayLeak;
 #endif
-  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
-  ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
+};
+
+TEST_F(CardPresenterTest, DrawsTheSameScreenAsThePainter) {
   SDL_Renderer* renderer = SDL_GetRenderer(window.get());
   ASSERT_NE(renderer, nullptr) << "No renderer was made for the card";
   SDL_RendererInfo info;
@@ -261,13 +269,7 @@ TEST_F(PresenterTest, TheGraphicsCardDrawsTheSameScreenAsThePainter) {
   }
 }
 
-TEST_F(PresenterTest, TheGraphicsCardDrawsATextureThatTookAPictureOfAnotherSizeAtItsNewSize) {
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler driverMayLeak;
-#endif
-  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
-  ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
-
+TEST_F(CardPresenterTest, DrawsATextureThatTookAPictureOfAnotherSizeAtItsNewSize) {
   const auto texture = std::make_shared<Texture>(Vector2Int{4, 4}, Color::FromRgb(0xff4000));
   const auto draw = [&] {
     DrawList list;
