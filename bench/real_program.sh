@@ -24,7 +24,10 @@ mkdir home && cp -r deephaul home/
 starts() { grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl; }
 kib() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$game/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-# The share of one core that the game takes over some seconds.
+# The share of one core that the game takes over some seconds. The home screen is measured over one
+# whole loop of its backdrop's animation (12 s), so that the figure does not hang on which part of the
+# loop the window happens to catch: the glints come and go, the cloud and the moon ease in and out.
+home_loop_s=12
 cpu_percent() {
   local before
   before=$(ticks)
@@ -54,7 +57,7 @@ done
 window=$(xdotool search --onlyvisible --name '^Deephaul$' | head -1)
 sleep 3
 echo "home_rss_mb $(($(kib VmRSS) / 1024))"
-echo "home_idle_cpu_540x960_percent $(cpu_percent 5)"
+echo "home_idle_cpu_540x960_percent $(cpu_percent "$home_loop_s")"
 xdotool mousemove --window "$window" 270 792 click 1
 sleep 20
 # A tap that missed Play would measure the home screen twice.
@@ -80,7 +83,7 @@ until grep -qs InitializationCompleted home/deephaul/outbox/bytebrew.jsonl; do
   kill -0 "$game" 2>/dev/null || exit 1
 done
 sleep 3
-echo "home_idle_cpu_1080x1920_percent $(cpu_percent 5)"
+echo "home_idle_cpu_1080x1920_percent $(cpu_percent "$home_loop_s")"
 kill -TERM "$game"
 wait "$game"
 game=
