@@ -588,6 +588,26 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
   }
 }
 
+TEST_F(DrawTest, ALightThatPulsesDownToNothingIsLeftOutAndItsTilesRepaintedWhenItGoesAndComes) {
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
+  for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));
+  // So faint that its colour rounds to nothing, and then bright again.
+  const float alphas[] = {0.8f, 0.4f, 0.001f, 0.001f, 0.3f, 0.001f};
+  Texture kept({96, 96});
+  Repainter repainter;
+  for (size_t frame = 0; frame < std::size(alphas); ++frame) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{20, 20}, {50, 50}},
+                   {Color::FromRgb(0xffc928).WithAlpha(alphas[frame]), Blend::Additive});
+    EXPECT_EQ(list.Quads().size(), alphas[frame] < 0.01f ? 1u : 2u) << "frame " << frame;
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveThem) {
   // Stars on the edges and corners of tiles, and one in the middle of a tile, beneath a glassy moon.
   const auto stars = std::make_shared<Texture>(Vector2Int{96, 64});

@@ -113,7 +113,7 @@ class ChangedTiles {
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
   Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
   void Cover(const Uncovered& uncovered);
-  void Join(const std::vector<bool>& changed);
+  void Join();
   DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
                                std::span<const Layer> before);
 
@@ -126,10 +126,14 @@ class ChangedTiles {
   std::vector<uint32_t> lastStarts;
   std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
+  // Whether each tile is shown whole again, joined into boxes with its neighbours.
+  std::vector<uint8_t> changed;
   std::vector<DrawList::Clip> changes;
   std::vector<Touch> touches;
   // The tiles that each touch lands on, one touch after another.
   std::vector<uint32_t> landed;
+  // Where the next layer of each tile goes, as they are laid down.
+  std::vector<uint32_t> filled;
   // For each tile, the last of the touches that hides it, or 0.
   std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
