@@ -277,7 +277,7 @@ void ChangedTiles::Digest(const DrawList& list) {
     const Touch& touch = touches[index];
     for (uint32_t at = touch.begin; at < touch.end; ++at) {
       const uint32_t tile = landed[at];
-      if (index >= hiders[tile]) layers[filled[tile]++] = touch.layer;
+      if (index + 1 >= hiders[tile]) layers[filled[tile]++] = touch.layer;
     }
   }
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
@@ -301,7 +301,7 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
     const size_t tile = static_cast<size_t>(y) * tiles.x + x;
     if (hides && x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
       starts[tile + 1] = 1;
-      hiders[tile] = index;
+      hiders[tile] = index + 1;
     } else {
       ++starts[tile + 1];
     }
@@ -520,7 +520,8 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
       uint32_t& kept = underlaid[tile];
       if (same == 0) {
         kept = 0;
-        Add(above, changed, 0, quads);
+        // What lies beneath a quad that hides the tile whole is not painted.
+        Add(above, changed, tiles.IsHidden(tile) ? layers.front().order : 0, quads);
         continue;
       }
       // Layers that stayed below the lowest change since the underlay was painted are there still, and
