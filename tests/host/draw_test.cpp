@@ -588,6 +588,26 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
   }
 }
 
+TEST_F(DrawTest, ALightThatPulsesDownToNothingIsLeftOutAndItsTilesRepaintedWhenItGoesAndComes) {
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
+  for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));
+  // So faint that its colour rounds to nothing, and then bright again.
+  const float alphas[] = {0.8f, 0.4f, 0.001f, 0.001f, 0.3f, 0.001f};
+  Texture kept({96, 96});
+  Repainter repainter;
+  for (size_t frame = 0; frame < std::size(alphas); ++frame) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{20, 20}, {50, 50}},
+                   {Color::FromRgb(0xffc928).WithAlpha(alphas[frame]), Blend::Additive});
+    EXPECT_EQ(list.Quads().size(), alphas[frame] < 0.01f ? 1u : 2u) << "frame " << frame;
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveThem) {
   // Stars on the edges and corners of tiles, and one in the middle of a tile, beneath a glassy moon.
   const auto stars = std::make_shared<Texture>(Vector2Int{96, 64});
@@ -690,6 +710,32 @@ TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
     const Texture whole = Painted(list);
     EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << spot.x << ", " << spot.y;
     EXPECT_EQ(changes.empty(), !isShown) << spot.x << ", " << spot.y;
+  }
+}
+
+TEST_F(DrawTest, AnOpaqueCoverThatMovesIsRepaintedFromItselfWhereItHidesWholeTiles) {
+  // Beneath the cover a thin sky lets the background through, over a spot that comes first in the
+  // list, so that a tile painted from its lowest layer when that does not hide it would lose them.
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
+  for (int y = 0; y < 32; ++y) {
+    std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3).WithAlpha(0.5f)));
+  }
+  const auto pane = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0xe0e0f0).WithAlpha(0.3f));
+  // The cover drifts, jumps away from most of its tiles, comes back, and stands still.
+  const float coverX[] = {20, 20.4f, 21.3f, 52, 20, 20};
+  Texture kept({112, 96});
+  Repainter repainter;
+  for (size_t frame = 0; frame < std::size(coverX); ++frame) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{2, 2}, {10, 10}}, Color::FromRgb(0xffc928));
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{30 + frame * 0.7f, 30}, {20, 20}}, Color::FromRgb(0x40a040));
+    list.AddRect({}, {{coverX[frame], 18}, {50, 45}}, Color::FromRgb(0xc04020));
+    list.AddTexture(pane, {}, {{0, 0}, Vector2(kept.Size())});
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
   }
 }
 

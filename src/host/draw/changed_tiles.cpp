@@ -135,11 +135,13 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
   const size_t tileCount = starts.size() - 1;
   same.assign(tileCount, 0);
   changes.resize(tileCount);
-  for (size_t tile = 0; tile < tileCount; ++tile) {
-    const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
-    changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
+  for (int y = 0, tile = 0; y < tiles.y; ++y) {
+    for (int x = 0; x < tiles.x; ++x, ++tile) {
+      const Vector2Int at{x, y};
+      changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
+    }
   }
-  std::vector<bool> changed(tileCount, true);
+  changed.assign(tileCount, 1);
   std::vector<Clip> parts;
   if (lastStarts.size() == starts.size()) {
     for (size_t tile = 0; tile < tileCount; ++tile) {
@@ -159,7 +161,7 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
       if (!part.IsEmpty()) parts.push_back(part);
     }
   }
-  Join(changed);
+  Join();
   boxes.insert(boxes.end(), parts.begin(), parts.end());
   // A colour may stay for a frame or two and change again.
   std::erase_if(tints, [this](const auto& entry) { return frame - entry.second.frame > kFramesCountsKept; });
@@ -270,12 +272,12 @@ void ChangedTiles::Digest(const DrawList& list) {
   // Counts become where each tile's layers start, and the layers are laid down in order.
   for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
   layers.resize(starts.back());
-  std::vector<uint32_t> filled(starts.begin(), starts.end() - 1);
+  filled.assign(starts.begin(), starts.end() - 1);
   for (uint32_t index = 0; index < touches.size(); ++index) {
     const Touch& touch = touches[index];
     for (uint32_t at = touch.begin; at < touch.end; ++at) {
       const uint32_t tile = landed[at];
-      if (index >= hiders[tile]) layers[filled[tile]++] = touch.layer;
+      if (index + 1 >= hiders[tile]) layers[filled[tile]++] = touch.layer;
     }
   }
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
@@ -285,19 +287,26 @@ void ChangedTiles::Digest(const DrawList& list) {
 
 // Counts the touch in each tile it lands on, unless a later one hides the tile.
 void ChangedTiles::Land(Touch& touch, uint32_t index) {
+  const Vector2Int first = touch.first, last = touch.last;
   touch.begin = static_cast<uint32_t>(landed.size());
+  touch.end = touch.begin + static_cast<uint32_t>(touch.coverage ? touch.coverage->tiles.size()
+                                                                 : static_cast<size_t>(last.x - first.x + 1) *
+                                                                       (last.y - first.y + 1));
+  landed.resize(touch.end);
+  uint32_t* next = landed.data() + touch.begin;
+  // Most quads hide no tile whole, and their tiles are only counted.
+  const Clip& hidden = touch.hidden;
+  const bool hides = !hidden.IsEmpty();
   const auto land = [&](int x, int y) {
     const size_t tile = static_cast<size_t>(y) * tiles.x + x;
-    const Clip& hidden = touch.hidden;
-    if (x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
+    if (hides && x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
       starts[tile + 1] = 1;
-      hiders[tile] = index;
+      hiders[tile] = index + 1;
     } else {
       ++starts[tile + 1];
     }
-    landed.push_back(static_cast<uint32_t>(tile));
+    *next++ = static_cast<uint32_t>(tile);
   };
-  const Vector2Int first = touch.first, last = touch.last;
   if (touch.coverage) {
     for (const uint32_t at : touch.coverage->tiles) {
       land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
@@ -307,7 +316,6 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
       for (int x = first.x; x <= last.x; ++x) land(x, y);
     }
   }
-  touch.end = static_cast<uint32_t>(landed.size());
 }
 
 // Null when the quad is too small to be worth it, or when its texels do not lie on it in one piece.
@@ -345,6 +353,7 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   const Vector2 margin(kTexelMargin);
   // The texels that each tile may show, both corners included, or none for a tile that must be painted.
   std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
+  boxes.reserve(static_cast<size_t>(last.x - first.x + 1) * (last.y - first.y + 1));
   Vector2Int lowest = texture.Size(), highest{-1, -1};
   for (int y = first.y; y <= last.y; ++y) {
     for (int x = first.x; x <= last.x; ++x) {
@@ -390,6 +399,10 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
   };
   const auto isClear = [&](Vector2Int low, Vector2Int high) {
+    const auto isClearWithin = [&](Vector2Int left, Vector2Int right) {
+      return static_cast<Sum>(sum(right) - sum({left.x, right.y}) - sum({right.x, left.y}) + sum(left)) == 0;
+    };
+    if (int64_t{high.x - low.x + 1} * (high.y - low.y + 1) <= kMostTexelsCounted) return isClearWithin(low, high + 1);
     // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
     // look like none: such a box is asked in strips.
     const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
@@ -398,9 +411,7 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
       const int bottom = std::min(top + down, high.y + 1);
       for (int left = low.x; left <= high.x; left += across) {
         const int right = std::min(left + across, high.x + 1);
-        if (static_cast<Sum>(sum({right, bottom}) - sum({left, bottom}) - sum({right, top}) + sum({left, top})) != 0) {
-          return false;
-        }
+        if (!isClearWithin({left, top}, {right, bottom})) return false;
       }
     }
     return true;
@@ -457,7 +468,7 @@ const ChangedTiles::Counts& ChangedTiles::CountsOf(const Texture& texture, Vecto
 
 // Runs of changed tiles in a row become boxes, and a box grows downwards while the row below has a
 // run of just the same tiles.
-void ChangedTiles::Join(const std::vector<bool>& changed) {
+void ChangedTiles::Join() {
   boxes.clear();
   std::vector<size_t> open, stillOpen;
   for (int y = 0; y < tiles.y; ++y) {
@@ -509,7 +520,8 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& li
       uint32_t& kept = underlaid[tile];
       if (same == 0) {
         kept = 0;
-        Add(above, changed, 0, quads);
+        // What lies beneath a quad that hides the tile whole is not painted.
+        Add(above, changed, tiles.IsHidden(tile) ? layers.front().order : 0, quads);
         continue;
       }
       // Layers that stayed below the lowest change since the underlay was painted are there still, and

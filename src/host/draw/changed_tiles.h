@@ -51,6 +51,8 @@ class ChangedTiles {
   // How many of the tile's lowest layers the list last compared paints as the one before it did, or
   // `kUnchanged` when the tile is the same. None when the background or the size changed.
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
+  // Whether the tile's lowest layer in the list last compared covers it whole with opaque pixels.
+  bool IsHidden(size_t tile) const { return hiders[tile] != 0; }
   // The pixels of a tile that changed, from the top left: all of it, unless only the colours of its
   // quads changed, and then those around the texels they show there that are not clear. A sky of
   // stars that twinkles repaints around its stars.
@@ -113,7 +115,7 @@ class ChangedTiles {
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
   Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
   void Cover(const Uncovered& uncovered);
-  void Join(const std::vector<bool>& changed);
+  void Join();
   DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
                                std::span<const Layer> before);
 
@@ -126,11 +128,15 @@ class ChangedTiles {
   std::vector<uint32_t> lastStarts;
   std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
+  // Whether each tile is shown whole again, joined into boxes with its neighbours.
+  std::vector<uint8_t> changed;
   std::vector<DrawList::Clip> changes;
   std::vector<Touch> touches;
   // The tiles that each touch lands on, one touch after another.
   std::vector<uint32_t> landed;
-  // For each tile, the last of the touches that hides it, or 0.
+  // Where the next layer of each tile goes, as they are laid down.
+  std::vector<uint32_t> filled;
+  // For each tile, one more than the last of the touches that hides it, or 0.
   std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;

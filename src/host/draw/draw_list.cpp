@@ -264,7 +264,8 @@ void DrawList::AddPart(const AtlasRegion& region, const Affine& toPixels, const 
 }
 
 void DrawList::AddQuad(const AtlasRegion& region, const Corners& pixels, const Corners& fractions, Pixel tint) {
-  if (!region.texture) return;
+  // A colour that is clear all through paints nothing, as a light that pulses down to nothing does.
+  if (!region.texture || tint == 0) return;
   if (batches.empty() || batches.back().texture != region.texture || batches.back().clip != clips.back()) {
     batches.push_back({region.texture, clips.back(), quads.size(), 0});
   }
