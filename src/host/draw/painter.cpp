@@ -392,9 +392,16 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
+  // Every row of an upright piece steps through the same columns of the texture.
+  if (piece.isUpright) {
+    job.step =
+        (texelAt(box.max.x - 1, firstRow) - texelAt(box.min.x, firstRow)) / std::max(box.max.x - box.min.x - 1, 1);
+  }
   // An upright piece that stretches its texture downwards reads each two rows of texels for several
   // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
-  const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1;
+  // Unless each pixel shows a texel of its own: then the rows of texels are what filtering would give.
+  const bool showsTexels = job.step.x == 1 << 16 && (texelAt(box.min.x, firstRow).x & 0xff00) == 0;
+  const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
   const auto filteredRow = [&](int row, int other, int from, int to, Vector2Int at) -> const Pixel* {
     for (int slot = 0; slot < 2; ++slot) {
@@ -421,10 +428,9 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
     if (from >= to) continue;
 
-    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole. Every
-    // row of an upright piece steps through the same columns of the texture.
+    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
     const Vector2Int start = texelAt(first, y);
-    if (!piece.isUpright || y == firstRow) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (!piece.isUpright) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
     if (keepsRows) {
       const int upper = start.y >> 16, lower = job.down == 0 ? upper : upper + 1;
