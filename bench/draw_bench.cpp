@@ -263,8 +263,9 @@ class HomeScreen {
     add(Picture(sized({337, 434}), Shape::Disc), {620, 830}, {333, 430});
     const size_t beacon =
         add(Picture(sized({152, 152}), Shape::Disc), {660, 1040}, {150, 150}, Paint(Color::White(), Blend::Additive));
+    // The hero's limbs lean by a few degrees.
     const auto limb = Picture(sized({250, 250}), Shape::Disc);
-    for (const float degrees : {3.0f, -8.0f, 14.0f, -21.0f}) add(limb, {200, 1100}, {195, 200}, {}, degrees);
+    for (const float degrees : {2.0f, -3.0f, 5.0f, -9.0f}) add(limb, {200, 1100}, {195, 200}, {}, degrees);
     const auto button = Picture(sized({502, 202}), Shape::Ground);
     for (int piece = 0; piece < 3; ++piece)
       add(button, {290, 1480 + piece * 4.0f}, {500, 200}, Color::FromRgb(0xf0e0d0));

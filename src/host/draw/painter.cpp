@@ -345,6 +345,16 @@ int NextCell(const int32_t* starts, int cell, int end, int32_t order) {
   return cell;
 }
 
+// Sets `count` cells to the order, four at a time with the instructions of any x86-64 processor.
+void FillCells(int32_t* cells, size_t count, int32_t order) {
+  size_t cell = 0;
+#if defined(__x86_64__)
+  const __m128i orders = _mm_set1_epi32(order);
+  for (; cell + 4 <= count; cell += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + cell), orders);
+#endif
+  for (; cell < count; ++cell) cells[cell] = order;
+}
+
 // Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
 // front of the quad of that order covers.
 template <class Paint>
@@ -465,7 +475,8 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
   const Clip& area = band.area;
   band.firstCell = area.min.x / kCellWidth;
   band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
-  band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y), -1);
+  band.startsAt.resize(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y));
+  FillCells(band.startsAt.data(), band.startsAt.size(), -1);
   band.latestStart = -1;
   for (const Piece* piece : pieces) {
     const Clip opaque = Intersection(piece->opaque, area);
@@ -475,9 +486,14 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
     const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
     if (firstCell >= endCell) continue;
     const auto order = static_cast<int32_t>(piece->order);
-    for (int y = opaque.min.y; y < opaque.max.y; ++y) {
-      const std::span<int32_t> cells = band.Cells(y);
-      std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
+    if (endCell - firstCell == band.cellsAcross) {
+      // Whole rows of cells follow one another.
+      FillCells(band.Cells(opaque.min.y).data(), static_cast<size_t>(band.cellsAcross) * (opaque.max.y - opaque.min.y),
+                order);
+    } else {
+      for (int y = opaque.min.y; y < opaque.max.y; ++y) {
+        FillCells(band.Cells(y).data() + (firstCell - band.firstCell), endCell - firstCell, order);
+      }
     }
     band.latestStart = order;
   }
