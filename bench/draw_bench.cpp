@@ -240,6 +240,8 @@ class HomeScreen {
   explicit HomeScreen(Vector2Int size) : scale(size.x / 1080.0f) {
     list.Begin(size, Color::FromRgb(0x160c24));
     const auto sized = [this](Vector2 value) { return glm::max(glm::round(value * scale), Vector2(1)); };
+    // The atlas rasterises a picture at the size it is shown, with a texel to spare around it.
+    const auto rasterised = [&](Vector2 texels) { return sized(texels - 2.0f) + 2.0f; };
     const float height = static_cast<float>(size.y);
     // Laid out from the top left at 1080 pixels across, as the screen's layout places them.
     const auto add = [&](const std::shared_ptr<Texture>& texture, Vector2 topLeft, Vector2 extent, Paint paint = {},
@@ -253,20 +255,20 @@ class HomeScreen {
       return list.Quads().size() - 1;
     };
     const size_t sky = add(Picture({93, 2717}, Shape::Gradient), {0, 0}, {1080, 1280});
-    add(Picture(sized({2050, 2050}), Shape::Veil), {-40, -20}, {1190, 1998}, Color::FromRgb(0x160c24));
-    add(Picture(sized({1026, 1026}), Shape::Disc), {108, 180}, {864, 864}, Color{1, 0.6f, 0.34f, 0.15f});
-    const size_t moon = add(Picture(sized({311, 311}), Shape::Disc), {395, 270}, {290, 290});
-    const size_t cloud = add(Picture(sized({442, 112}), Shape::Disc), {100, 610}, {440, 110});
-    add(Picture(sized({1082, 482}), Shape::Hills), {0, 830}, {1080, 330});
-    add(Picture(sized({1082, 382}), Shape::Hills), {0, 1000}, {1080, 250});
-    add(Picture(sized({1082, 762}), Shape::Ground), {0, 1160}, {1080, 760});
-    add(Picture(sized({337, 434}), Shape::Disc), {620, 830}, {333, 430});
-    const size_t beacon =
-        add(Picture(sized({152, 152}), Shape::Disc), {660, 1040}, {150, 150}, Paint(Color::White(), Blend::Additive));
+    add(Picture(rasterised({2050, 2050}), Shape::Veil), {-40, -20}, {1190, 1998}, Color::FromRgb(0x160c24));
+    add(Picture(rasterised({1026, 1026}), Shape::Disc), {108, 180}, {864, 864}, Color{1, 0.6f, 0.34f, 0.15f});
+    const size_t moon = add(Picture(rasterised({311, 311}), Shape::Disc), {395, 270}, {290, 290});
+    const size_t cloud = add(Picture(rasterised({442, 112}), Shape::Disc), {100, 610}, {440, 110});
+    add(Picture(rasterised({1082, 482}), Shape::Hills), {0, 830}, {1080, 330});
+    add(Picture(rasterised({1082, 382}), Shape::Hills), {0, 1000}, {1080, 250});
+    add(Picture(rasterised({1082, 762}), Shape::Ground), {0, 1160}, {1080, 760});
+    add(Picture(rasterised({337, 434}), Shape::Disc), {620, 830}, {333, 430});
+    const size_t beacon = add(Picture(rasterised({152, 152}), Shape::Disc), {660, 1040}, {150, 150},
+                              Paint(Color::White(), Blend::Additive));
     // The hero's limbs lean by a few degrees.
-    const auto limb = Picture(sized({250, 250}), Shape::Disc);
+    const auto limb = Picture(rasterised({250, 250}), Shape::Disc);
     for (const float degrees : {2.0f, -3.0f, 5.0f, -9.0f}) add(limb, {200, 1100}, {195, 200}, {}, degrees);
-    const auto button = Picture(sized({502, 202}), Shape::Ground);
+    const auto button = Picture(rasterised({502, 202}), Shape::Ground);
     for (int piece = 0; piece < 3; ++piece)
       add(button, {290, 1480 + piece * 4.0f}, {500, 200}, Color::FromRgb(0xf0e0d0));
 
