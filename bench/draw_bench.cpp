@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "host/animation/animator.h"
+#include "host/draw/atlas.h"
 #include "host/draw/camera.h"
 #include "host/draw/painter.h"
 #include "host/draw/sprite_renderer.h"
@@ -230,6 +231,115 @@ void RepaintSmallAreas(benchmark::State& state) {
   state.counters["areas"] = static_cast<double>(areas.size());
 }
 
+// The home screen as it idles: wide layers shown at their own size or stretched from narrow pictures
+// (a sky from a gradient under a hundred texels wide, a veil shrunk over the whole picture, a faint glow),
+// a few turned limbs and small sprites, and each frame only rows of changed tiles painted again, most
+// of them from the lowest quad that changed there.
+class HomeScreen {
+ public:
+  explicit HomeScreen(Vector2Int size) : scale(size.x / 1080.0f) {
+    list.Begin(size, Color::FromRgb(0x160c24));
+    const auto sized = [this](Vector2 value) { return glm::max(glm::round(value * scale), Vector2(1)); };
+    // The atlas rasterises a picture at the size it is shown, with a texel to spare around it.
+    const auto rasterised = [&](Vector2 texels) { return sized(texels - 2.0f) + 2.0f; };
+    const float height = static_cast<float>(size.y);
+    // Laid out from the top left at 1080 pixels across, as the screen's layout places them.
+    const auto add = [&](const std::shared_ptr<Texture>& texture, Vector2 topLeft, Vector2 extent, Paint paint = {},
+                         float degrees = 0) {
+      const Vector2 at = sized(topLeft), side = sized(extent);
+      const Rect texels{{1, 1}, Vector2(texture->Size() - 2)};
+      const bool isOpaque = (texture->Row(texture->Height() / 2)[texture->Width() / 2] >> 24) == 0xff &&
+                            (texture->Row(1)[1] >> 24) == 0xff;
+      AtlasRegion region{texture, texels, isOpaque, isOpaque ? texels : Rect{}};
+      list.AddRegion(region, Affine::Placing({at.x, height - at.y - side.y}, {1, 1}, degrees), {{}, side}, paint);
+      return list.Quads().size() - 1;
+    };
+    const size_t sky = add(Picture({93, 2717}, Shape::Gradient), {0, 0}, {1080, 1280});
+    add(Picture(rasterised({2050, 2050}), Shape::Veil), {-40, -20}, {1190, 1998}, Color::FromRgb(0x160c24));
+    add(Picture(rasterised({1026, 1026}), Shape::Disc), {108, 180}, {864, 864}, Color{1, 0.6f, 0.34f, 0.15f});
+    const size_t moon = add(Picture(rasterised({311, 311}), Shape::Disc), {395, 270}, {290, 290});
+    const size_t cloud = add(Picture(rasterised({442, 112}), Shape::Disc), {100, 610}, {440, 110});
+    add(Picture(rasterised({1082, 482}), Shape::Hills), {0, 830}, {1080, 330});
+    add(Picture(rasterised({1082, 382}), Shape::Hills), {0, 1000}, {1080, 250});
+    add(Picture(rasterised({1082, 762}), Shape::Ground), {0, 1160}, {1080, 760});
+    add(Picture(rasterised({337, 434}), Shape::Disc), {620, 830}, {333, 430});
+    const size_t beacon = add(Picture(rasterised({152, 152}), Shape::Disc), {660, 1040}, {150, 150},
+                              Paint(Color::White(), Blend::Additive));
+    // The hero's limbs lean by a few degrees.
+    const auto limb = Picture(rasterised({250, 250}), Shape::Disc);
+    for (const float degrees : {2.0f, -3.0f, 5.0f, -9.0f}) add(limb, {200, 1100}, {195, 200}, {}, degrees);
+    const auto button = Picture(rasterised({502, 202}), Shape::Ground);
+    for (int piece = 0; piece < 3; ++piece)
+      add(button, {290, 1480 + piece * 4.0f}, {500, 200}, Color::FromRgb(0xf0e0d0));
+
+    // Rows of 16-pixel tiles: the button and the hero from the bottom of the stack, what moves from itself.
+    const auto changed = [&](Vector2 topLeft, Vector2 bottomRight, size_t first) {
+      const Vector2Int low = Vector2Int(sized(topLeft)) / 16 * 16,
+                       high = (Vector2Int(sized(bottomRight)) + 15) / 16 * 16;
+      for (int y = low.y; y < high.y; y += 16)
+        areas.push_back({{{low.x, y}, {high.x, std::min(y + 16, size.y)}}, first});
+    };
+    changed({290, 1480}, {790, 1684}, 0);
+    changed({280, 1100}, {440, 1300}, 0);
+    changed({395, 250}, {685, 580}, moon);
+    changed({96, 606}, {130, 720}, cloud);
+    changed({530, 606}, {560, 720}, cloud);
+    changed({660, 1040}, {810, 1190}, beacon);
+    // Twinkling stars.
+    for (int star = 0; star < 60; ++star) {
+      const Vector2 at{static_cast<float>((star * 389) % 1060), static_cast<float>((star * 211) % 820)};
+      changed(at, at + 8.0f, sky);
+    }
+    std::ranges::sort(areas, {}, [](const PaintArea& area) { return std::pair{area.clip.min.y, area.clip.min.x}; });
+  }
+
+  DrawList list;
+  std::vector<PaintArea> areas;
+
+ private:
+  enum class Shape { Gradient, Veil, Disc, Hills, Ground };
+
+  // Premultiplied, as the atlas keeps them. A quad shows all but the outermost texels, as it shows a
+  // picture in the atlas.
+  static std::shared_ptr<Texture> Picture(Vector2 extent, Shape shape) {
+    const Vector2Int size(extent);
+    auto texture = std::make_shared<Texture>(size);
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const float u = (x + 0.5f) / size.x, v = (y + 0.5f) / size.y;
+        const float dx = u - 0.5f, dy = v - 0.5f, reach = std::sqrt(dx * dx + dy * dy) * 2;
+        float alpha = 1;
+        switch (shape) {
+          case Shape::Gradient: break;
+          case Shape::Veil: alpha = std::clamp(reach - 0.4f, 0.0f, 1.0f); break;
+          case Shape::Disc: alpha = std::clamp((1 - reach) * 8, 0.0f, 1.0f); break;
+          case Shape::Hills: alpha = std::clamp((v - 0.35f - 0.2f * std::sin(u * 9)) * 20, 0.0f, 1.0f); break;
+          case Shape::Ground: break;
+        }
+        const auto channel = [alpha](float level) { return static_cast<Pixel>(std::lround(level * alpha * 255)); };
+        texture->Row(y)[x] = channel(1) << 24 | channel(0.3f + 0.5f * v) << 16 | channel(0.2f + 0.3f * u) << 8 |
+                             channel(0.5f + 0.4f * std::sin(x * 0.05f + y * 0.03f));
+      }
+    }
+    return texture;
+  }
+
+  float scale;
+};
+
+void RepaintHomeScreen(benchmark::State& state) {
+  HomeScreen home(SizeOf(state));
+  if (const char* path = std::getenv("PAINTER_PATH")) UsePainterPath(path);
+  Texture picture(home.list.Size());
+  PaintInto(picture, home.list);
+  for (auto _ : state) PaintInto(picture, home.list, home.areas);
+  int64_t pixels = 0;
+  for (const PaintArea& area : home.areas)
+    pixels += int64_t{area.clip.max.x - area.clip.min.x} * (area.clip.max.y - area.clip.min.y);
+  state.counters["areas"] = static_cast<double>(home.areas.size());
+  state.counters["pixels"] = static_cast<double>(pixels);
+}
+
 void PaintWithPixman(benchmark::State& state) {
   Cave cave(SizeOf(state));
   Texture picture(cave.list.Size());
@@ -262,6 +372,7 @@ BENCHMARK(Animate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildDrawList)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintWithoutCard)->Apply(AtThreeSizes);
 BENCHMARK(RepaintSmallAreas)->Apply(AtThreeSizes);
+BENCHMARK(RepaintHomeScreen)->Apply(AtThreeSizes);
 BENCHMARK(PaintWithPixman)->Apply(AtThreeSizes);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <span>
 #include <utility>
 
+#include "host/draw/atlas.h"
 #include "host/draw/draw_list.h"
 #include "host/draw/painter.h"
 #include "host/draw/sprite.h"
@@ -321,6 +322,38 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          list.AddTexture(checks, Affine::Placing({300, 30}, {1, 1}, 2), {{}, {150, 100}});
          list.AddTexture(checks, Affine::Placing({250, 100}, {1, 1}, 40), {{}, {60, 60}});
          list.AddTexture(line, {}, {{420, 20}, {30, 160}}, Color::White().WithAlpha(0.7f));
+       }},
+      {"pictures at their own size, on whole pixels and between them",
+       [](DrawList& list) {
+         // A margin of a texel around each, as the atlas keeps them. Every texel differs from its
+         // neighbours, so that reading the wrong one shows; some are clear or faint.
+         const auto page = std::make_shared<Texture>(Vector2Int{40, 32});
+         for (int y = 0; y < 32; ++y) {
+           for (int x = 0; x < 40; ++x) {
+             const auto level = static_cast<Pixel>((x * 53 + y * 97) % 256);
+             page->Row(y)[x] = (x + 2 * y) % 7 == 0 ? 0
+                               : (x + y) % 5 == 0   ? 0x40201008
+                                                    : 0xff000000 | level << 16 | (255 - level);
+           }
+         }
+         const AtlasRegion picture{page, {{1, 1}, {37, 23}}}, narrow{page, {{1, 26}, {5, 4}}};
+         const auto add = [&](const AtlasRegion& region, Vector2 at, Vector2 scale = {1, 1}, Paint paint = {}) {
+           list.AddRegion(region, Affine::Placing(at, scale), {{}, region.texels.size}, paint);
+         };
+         add(picture, {10, 10});
+         add(picture, {60, 10.5f});
+         add(picture, {110.5f, 10});
+         add(picture, {160, 10}, {2.5f, 1});
+         add(picture, {260, 10}, {1, 1.5f});
+         add(picture, {10, 60}, {1, 1}, Color::FromRgb(0xffa060).WithAlpha(0.7f));
+         add(picture, {60, 60.25f}, {1, 1}, Color::FromRgb(0x60a0ff));
+         add(picture, {147, 60}, {-1, 1});
+         add(narrow, {200, 60});
+         add(narrow, {210, 60.5f});
+         // Covered in part, so that their rows are painted in runs that start within them.
+         add(picture, {300, 100});
+         add(picture, {340, 100.5f});
+         list.AddRect({}, {{311, 90}, {50, 100}}, Color::FromRgb(0x404040));
        }},
       {"opaque quads over others, covering whole tiles and parts of them",
        [](DrawList& list) {

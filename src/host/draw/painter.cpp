@@ -345,6 +345,16 @@ int NextCell(const int32_t* starts, int cell, int end, int32_t order) {
   return cell;
 }
 
+// Sets `count` cells to the order, four at a time with the instructions of any x86-64 processor.
+void FillCells(int32_t* cells, size_t count, int32_t order) {
+  size_t cell = 0;
+#if defined(__x86_64__)
+  const __m128i orders = _mm_set1_epi32(order);
+  for (; cell + 4 <= count; cell += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + cell), orders);
+#endif
+  for (; cell < count; ++cell) cells[cell] = order;
+}
+
 // Calls `paint(first, end)` for each run of the row's pixels from `first` to `end` that nothing in
 // front of the quad of that order covers.
 template <class Paint>
@@ -392,9 +402,16 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
+  // Every row of an upright piece steps through the same columns of the texture.
+  if (piece.isUpright) {
+    job.step =
+        (texelAt(box.max.x - 1, firstRow) - texelAt(box.min.x, firstRow)) / std::max(box.max.x - box.min.x - 1, 1);
+  }
   // An upright piece that stretches its texture downwards reads each two rows of texels for several
   // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
-  const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1;
+  // Unless each pixel shows a texel of its own: then the rows of texels are what filtering would give.
+  const bool showsTexels = job.step.x == 1 << 16 && (texelAt(box.min.x, firstRow).x & 0xff00) == 0;
+  const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
   const auto filteredRow = [&](int row, int other, int from, int to, Vector2Int at) -> const Pixel* {
     for (int slot = 0; slot < 2; ++slot) {
@@ -421,10 +438,9 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
     if (from >= to) continue;
 
-    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole. Every
-    // row of an upright piece steps through the same columns of the texture.
+    // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
     const Vector2Int start = texelAt(first, y);
-    if (!piece.isUpright || y == firstRow) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
+    if (!piece.isUpright) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
     if (keepsRows) {
       const int upper = start.y >> 16, lower = job.down == 0 ? upper : upper + 1;
@@ -459,7 +475,8 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
   const Clip& area = band.area;
   band.firstCell = area.min.x / kCellWidth;
   band.cellsAcross = (area.max.x + kCellWidth - 1) / kCellWidth - band.firstCell;
-  band.startsAt.assign(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y), -1);
+  band.startsAt.resize(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y));
+  FillCells(band.startsAt.data(), band.startsAt.size(), -1);
   band.latestStart = -1;
   for (const Piece* piece : pieces) {
     const Clip opaque = Intersection(piece->opaque, area);
@@ -469,9 +486,14 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
     const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
     if (firstCell >= endCell) continue;
     const auto order = static_cast<int32_t>(piece->order);
-    for (int y = opaque.min.y; y < opaque.max.y; ++y) {
-      const std::span<int32_t> cells = band.Cells(y);
-      std::fill(cells.begin() + (firstCell - band.firstCell), cells.begin() + (endCell - band.firstCell), order);
+    if (endCell - firstCell == band.cellsAcross) {
+      // Whole rows of cells follow one another.
+      FillCells(band.Cells(opaque.min.y).data(), static_cast<size_t>(band.cellsAcross) * (opaque.max.y - opaque.min.y),
+                order);
+    } else {
+      for (int y = opaque.min.y; y < opaque.max.y; ++y) {
+        FillCells(band.Cells(y).data() + (firstCell - band.firstCell), endCell - firstCell, order);
+      }
     }
     band.latestStart = order;
   }

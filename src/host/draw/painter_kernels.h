@@ -105,20 +105,61 @@ inline std::pair<Pixels, Pixels> GatherBeside(const Pixel* base, Lanes index, pt
   return GatherPairs(base, index);
 }
 
-// A row of an upright quad reads two rows of the texture, the same two for every pixel.
-template <bool kTinted>
-void PaintUprightSpan(const SpanJob& job) {
+// Shades a row whose pixels each show one texel of a run that starts at `texels`, and of the run
+// `down` further on: `shade(upper, lower, beneath)` gets a vector of each. The texels are loaded whole.
+template <class Shade>
+[[gnu::always_inline]] inline void ShadeTexelRuns(Pixel* pixels, int count, const Pixel* texels, ptrdiff_t down,
+                                                  Shade shade) {
+  int done = 0;
+  for (; done + kLanes <= count; done += kLanes) {
+    Pixels upper, lower, beneath;
+    std::memcpy(&upper, texels + done, sizeof upper);
+    std::memcpy(&lower, texels + down + done, sizeof lower);
+    std::memcpy(&beneath, pixels + done, sizeof beneath);
+    const Pixels painted = shade(upper, lower, beneath);
+    std::memcpy(pixels + done, &painted, sizeof painted);
+  }
+  const int left = count - done;
+  if (left == 0) return;
+  // The spare lanes stay clear, and what is painted in them is not kept.
+  Pixels upper{}, lower{}, beneath{};
+  std::memcpy(&upper, texels + done, left * sizeof(Pixel));
+  std::memcpy(&lower, texels + down + done, left * sizeof(Pixel));
+  std::memcpy(&beneath, pixels + done, left * sizeof(Pixel));
+  const Pixels painted = shade(upper, lower, beneath);
+  std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
+}
+
+// A row of an upright quad reads two rows of the texture, the same two for every pixel. Mixing by a
+// weight of nothing gives the first of the two as it is, so a row that falls on a row of texels
+// reads that row alone (`kMixesDown` false), and one that falls on their columns reads no neighbours.
+template <bool kTinted, bool kMixesDown>
+void PaintUprightRow(const SpanJob& job) {
   const Pixel* const upper = job.texels + (job.at.y >> 16) * job.width;
   const Pixel* const lower = upper + job.down;
   const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
   const Channels tints = Split(Pixels{} + job.tint);
   const ptrdiff_t right = job.right;
-  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Words across, Pixels beneath) {
-    Channels source = Mix(Mix(Split(a), Split(b), across), Mix(Split(c), Split(d), across), downward);
+  const auto paint = [=](Channels source, Pixels beneath) {
     if constexpr (kTinted) source = Tinted(source, tints);
     return Over(source, beneath);
   };
+  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Words across, Pixels beneath) {
+    const Channels above = Mix(Split(a), Split(b), across);
+    if constexpr (!kMixesDown) return paint(above, beneath);
+    return paint(Mix(above, Mix(Split(c), Split(d), across), downward), beneath);
+  };
 
+  // One texel a pixel, from the texels' centres: every pixel shows its own texel.
+  if (job.step.x == 1 << 16 && (job.at.x & 0xff00) == 0) {
+    ShadeTexelRuns(job.pixels, job.count, upper + (job.at.x >> 16), kMixesDown ? job.down : 0,
+                   [=](Pixels a, Pixels c, Pixels beneath) {
+                     if (IsZero(a | c)) return beneath;
+                     if constexpr (!kMixesDown) return paint(Split(a), beneath);
+                     return paint(Mix(Split(a), Split(c), downward), beneath);
+                   });
+    return;
+  }
   // A short run of texels loaded whole and picked from costs less than gathering them.
   if (FitsWindows(job, lower)) {
     const auto step = static_cast<int32_t>(right);
@@ -126,7 +167,13 @@ void PaintUprightSpan(const SpanJob& job) {
     ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
       const int32_t first = LeastOf(place.x, stepX) >> 16;
       const Lanes column = (place.x >> 16) - first;
-      const Window above = LoadWindow(upper + first), below = LoadWindow(lower + first);
+      const Window above = LoadWindow(upper + first);
+      if constexpr (!kMixesDown) {
+        if (IsClear(above)) return beneath;
+        const Pixels a = Pick(above, column), b = Pick(above, column + step);
+        return shade(a, b, a, b, FractionOf(place.x), beneath);
+      }
+      const Window below = LoadWindow(lower + first);
       // Clear texels leave the pixels as they are.
       if (IsClear(above) && IsClear(below)) return beneath;
       return shade(Pick(above, column), Pick(above, column + step), Pick(below, column), Pick(below, column + step),
@@ -137,10 +184,23 @@ void PaintUprightSpan(const SpanJob& job) {
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
     const Lanes column = place.x >> 16;
     const auto [a, b] = GatherBeside(upper, column, right);
+    if constexpr (!kMixesDown) {
+      if (IsZero(a | b)) return beneath;
+      return shade(a, b, a, b, FractionOf(place.x), beneath);
+    }
     const auto [c, d] = GatherBeside(lower, column, right);
     if (IsZero(a | b | c | d)) return beneath;
     return shade(a, b, c, d, FractionOf(place.x), beneath);
   });
+}
+
+template <bool kTinted>
+void PaintUprightSpan(const SpanJob& job) {
+  if ((job.at.y & 0xff00) == 0) {
+    PaintUprightRow<kTinted, false>(job);
+  } else {
+    PaintUprightRow<kTinted, true>(job);
+  }
 }
 
 // One row of the texture filtered across, for each pixel of an upright row, into `job.pixels`: the
