@@ -427,6 +427,14 @@ TEST_F(SceneTest, InstancesMadeAheadAreHandedOutAsIfMadeThen) {
     EXPECT_EQ(probe->size, 6);
   }
 
+  // The reserve is filled again, also after one of its instances is destroyed where it waits.
+  ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  ASSERT_EQ(readyRoot.Children().size(), 2u);
+  readyRoot.Children().front()->Destroy();
+  RunFrames();
+  ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_EQ(readyRoot.Children().size(), 2u);
+
   // What was made of an earlier form of the template is not handed out.
   ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
   ObjectTemplate::Define("Prefabs/Pair", R"({"name": "Changed"})");

@@ -2,6 +2,7 @@
 // frame needs few draw calls. Pictures enter when they are first drawn, at the size they are drawn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "base/vector.h"
@@ -34,6 +35,9 @@ namespace Atlas {
 // Starts afresh when the screen has changed size or too much has piled up. A live picture is one of
 // many in a row: it may show a sprite at a size it already has rather than hold the frame up.
 void BeginPicture(bool live);
+// Which filling of the atlas holds its pictures now: a new one starts empty. What was found in one
+// filling stays there until the next.
+uint64_t Filling();
 
 const AtlasRegion& White();
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette);
