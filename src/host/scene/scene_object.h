@@ -104,16 +104,27 @@ template <class T>
 T* ComponentAs(SceneComponent* component) {
   static constexpr ptrdiff_t kNone = PTRDIFF_MIN;
   if (!component) return nullptr;
-  // Where T lies within an object depends on its class alone.
-  static thread_local std::unordered_map<const std::type_info*, ptrdiff_t> offsets;
-  const auto [known, isNew] = offsets.try_emplace(&typeid(*component), kNone);
-  if (isNew) {
-    T* match = dynamic_cast<T*>(component);
-    if (match) known->second = reinterpret_cast<char*>(match) - reinterpret_cast<char*>(component);
-    return match;
+  const std::type_info* type = &typeid(*component);
+  // Where T lies within an object depends on its class alone. A few classes are asked about most of
+  // the time, and a small table in front of the map answers for them without hashing.
+  struct Recent {
+    const std::type_info* type;
+    ptrdiff_t offset;
+  };
+  static constexpr int kRecentBits = 4;
+  static thread_local Recent recent[1 << kRecentBits];
+  Recent& slot = recent[reinterpret_cast<uintptr_t>(type) * 0x9e3779b97f4a7c15u >> (64 - kRecentBits)];
+  if (slot.type != type) {
+    static thread_local std::unordered_map<const std::type_info*, ptrdiff_t> offsets;
+    const auto [known, isNew] = offsets.try_emplace(type, kNone);
+    if (isNew) {
+      T* match = dynamic_cast<T*>(component);
+      if (match) known->second = reinterpret_cast<char*>(match) - reinterpret_cast<char*>(component);
+    }
+    slot = {type, known->second};
   }
-  if (known->second == kNone) return nullptr;
-  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + known->second);
+  if (slot.offset == kNone) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
 }
 
 // A component that decides its object's local position, as an anchored rectangle does.
