@@ -541,7 +541,7 @@ std::vector<std::unique_ptr<SceneComponent>> OneOfEach(std::integer_sequence<int
 // What a cast found is remembered by class. With more classes than it keeps at hand, asked in turns
 // and in another order each round, none takes the answer that another class was given.
 TEST_F(SceneTest, ComponentCastsAnswerForEachClassAsADynamicCastWould) {
-  std::vector<std::unique_ptr<SceneComponent>> components = OneOfEach(std::make_integer_sequence<int, 40>());
+  std::vector<std::unique_ptr<SceneComponent>> components = OneOfEach(std::make_integer_sequence<int, 80>());
   for (int round = 0; round < 3; ++round) {
     for (const auto& component : components) {
       EXPECT_EQ(ComponentAs<Face>(component.get()), dynamic_cast<Face*>(component.get()));

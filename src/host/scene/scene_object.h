@@ -111,7 +111,7 @@ T* ComponentAs(SceneComponent* component) {
     const std::type_info* type;
     ptrdiff_t offset;
   };
-  static constexpr int kRecentBits = 4;
+  static constexpr int kRecentBits = 6;
   static thread_local Recent recent[1 << kRecentBits];
   Recent& slot = recent[reinterpret_cast<uintptr_t>(type) * 0x9e3779b97f4a7c15u >> (64 - kRecentBits)];
   if (slot.type != type) {
