@@ -940,6 +940,63 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
   }
 }
 
+// Once all that is kept is in, spare frames ask the atlas nothing, until something could want more:
+// the atlas starting afresh, the template that a function names, or the sprites that the game shows.
+// Each case changes one of these after all was in, and what it then shows is still sharp at once.
+TEST_F(DrawTest, SpritesAreMadeAheadAgainWhenWhatIsWantedOrTheAtlasChanges) {
+  AddCamera().Object().SetTag("MainCamera");
+  for (const char* sprite : {"First", "Second", "Third"}) {
+    WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+  }
+  for (const char* sprite : {"First", "Second"}) {
+    WriteAsset(
+        fmt::format("Prefabs/{}.json", sprite),
+        fmt::format(R"({{"scale": 5, "children": [{{"name": "Body", "SpriteRenderer": {{"sprite": "Test#{}"}}}}]}})",
+                    sprite));
+  }
+  const ObjectTemplate first = ObjectTemplate::Load("Prefabs/First"), second = ObjectTemplate::Load("Prefabs/Second");
+  const auto isSharpInItsFirstFrame = [](const ObjectTemplate& made, const char* sprite) {
+    SceneObject& shown = made.Instantiate();
+    shown.FindDescendant("Body")->GetComponent<SpriteRenderer>()->sprite = Sprite::Find(fmt::format("Test#{}", sprite));
+    DrawList list;
+    Stage::Compose(list);
+    shown.SetActive(false);
+    shown.Destroy();
+    return list.Quads().size() == 1 && TexelsAcross(list, 0) >= 480;
+  };
+  const auto startAfresh = [] {
+    const Vector2Int size = Screen::Size();
+    Screen::SetWindowSize(size + 2);
+    Atlas::BeginPicture(false);
+    Screen::SetWindowSize(size);
+    Atlas::BeginPicture(false);
+  };
+
+  SCOPED_TRACE("the atlas starts afresh");
+  ReadySprites::Keep(first);
+  ASSERT_TRUE(PrepareKept());
+  startAfresh();
+  EXPECT_TRUE(PrepareKept());
+  EXPECT_TRUE(isSharpInItsFirstFrame(first, "First"));
+
+  SCOPED_TRACE("another template");
+  ObjectTemplate named = first;
+  ReadySprites::KeepFrom([&named] { return named; });
+  ASSERT_TRUE(PrepareKept());
+  named = second;
+  EXPECT_TRUE(PrepareKept());
+  EXPECT_TRUE(isSharpInItsFirstFrame(second, "Second"));
+
+  SCOPED_TRACE("other sprites shown");
+  const char* showing = "First";
+  ReadySprites::KeepShownAs(
+      first, "Body", [&showing] { return std::vector<const Sprite*>{Sprite::Find(fmt::format("Test#{}", showing))}; });
+  ASSERT_TRUE(PrepareKept());
+  showing = "Third";
+  EXPECT_TRUE(PrepareKept());
+  EXPECT_TRUE(isSharpInItsFirstFrame(first, "Third"));
+}
+
 // A hidden panel's images, made ahead at the size their canvas lays them out, are drawn in its first
 // live frame just as sharp as twins that a still picture rasterised where they stand. Each case's
 // panel replaces the last one under the same name.
@@ -1090,6 +1147,43 @@ TEST_F(DrawTest, LettersSitInTheMiddleOfTheirBoxInsideTheirOutline) {
     EXPECT_EQ(picture.ColorAt({100, 100 + side * 40}).ToHex(), "FF0000");
     EXPECT_EQ(picture.ColorAt({100 + side * 15, 100}).ToHex(), "FF0000");
     EXPECT_EQ(picture.ColorAt({100, 100 + side * 50}).ToHex(), "000000");
+  }
+}
+
+// A layout keeps the glyphs it found, and draws as a new one would after each change of what they
+// depend on: the scale it is drawn at, its outline, and the atlas starting afresh.
+TEST_F(DrawTest, TextDrawnAgainFindsItsGlyphsAfreshWhenTheyWouldDiffer) {
+  struct Step {
+    const char* name;
+    float scale;
+    float outline;
+    bool startsAfresh;
+  };
+  const Step kSteps[] = {
+      {"first", 1, 0.1f, false},   {"again", 1, 0.1f, false},
+      {"larger", 3, 0.1f, false},  {"thinner outline", 3, 0.05f, false},
+      {"no outline", 3, 0, false}, {"atlas afresh", 3, 0, true},
+  };
+  const TextLayout kept("Ok!", {.size = 40}, {200, 200});
+  const auto draw = [](const TextLayout& layout, const Step& step) {
+    DrawList list;
+    list.Begin({600, 600}, Color::Black());
+    layout.Draw(list, Affine::Placing({}, Vector2(step.scale)), {}, {Color::White(), step.outline, 0.05f});
+    std::vector<const Texture*> textures;
+    for (const DrawList::Batch& batch : list.Batches()) textures.push_back(batch.texture.get());
+    return std::pair(Painted(list).EncodePng(), textures);
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    if (step.startsAfresh) {
+      const Vector2Int size = Screen::Size();
+      Screen::SetWindowSize(size + 2);
+      Atlas::BeginPicture(false);
+      Screen::SetWindowSize(size);
+    }
+    Atlas::BeginPicture(false);
+    const auto drawnAgain = draw(kept, step);
+    EXPECT_EQ(drawnAgain, draw(TextLayout("Ok!", {.size = 40}, {200, 200}), step));
   }
 }
 

@@ -427,6 +427,14 @@ TEST_F(SceneTest, InstancesMadeAheadAreHandedOutAsIfMadeThen) {
     EXPECT_EQ(probe->size, 6);
   }
 
+  // The reserve is filled again, also after one of its instances is destroyed where it waits.
+  ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  ASSERT_EQ(readyRoot.Children().size(), 2u);
+  readyRoot.Children().front()->Destroy();
+  RunFrames();
+  ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_EQ(readyRoot.Children().size(), 2u);
+
   // What was made of an earlier form of the template is not handed out.
   ObjectTemplate::PrepareReady(std::chrono::steady_clock::now() + std::chrono::hours(1));
   ObjectTemplate::Define("Prefabs/Pair", R"({"name": "Changed"})");
@@ -508,6 +516,40 @@ TEST_F(SceneTest, ARoutineMayStopItself) {
   RunFrames(3);
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_THAT(TakeNotes(), IsEmpty());
+}
+
+// Many classes of component, each holding the interface at a place of its own.
+struct Face {
+  virtual ~Face() = default;
+};
+template <int N>
+struct Padded {
+  virtual ~Padded() = default;
+  char padding[8 * N + 8] = {};
+};
+template <int N>
+class Varied : public SceneComponent, public Padded<N>, public Face {};
+
+template <int... N>
+std::vector<std::unique_ptr<SceneComponent>> OneOfEach(std::integer_sequence<int, N...>) {
+  std::vector<std::unique_ptr<SceneComponent>> made;
+  (made.push_back(std::make_unique<Varied<N>>()), ...);
+  made.push_back(std::make_unique<Probe>());
+  return made;
+}
+
+// What a cast found is remembered by class. With more classes than it keeps at hand, asked in turns
+// and in another order each round, none takes the answer that another class was given.
+TEST_F(SceneTest, ComponentCastsAnswerForEachClassAsADynamicCastWould) {
+  std::vector<std::unique_ptr<SceneComponent>> components = OneOfEach(std::make_integer_sequence<int, 80>());
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& component : components) {
+      EXPECT_EQ(ComponentAs<Face>(component.get()), dynamic_cast<Face*>(component.get()));
+      EXPECT_EQ(ComponentAs<SceneComponent>(component.get()), component.get());
+    }
+    std::ranges::reverse(components);
+    if (round == 1) std::ranges::rotate(components, components.begin() + 7);
+  }
 }
 
 }  // namespace

@@ -214,6 +214,8 @@ void BeginPicture(bool live) {
   cache.rasterTime = {};
 }
 
+uint64_t Filling() { return ProcessState<Cache>().filling; }
+
 const AtlasRegion& White() {
   Cache& cache = ProcessState<Cache>();
   if (!cache.white.texture) {

@@ -2,6 +2,7 @@
 // frame needs few draw calls. Pictures enter when they are first drawn, at the size they are drawn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "base/vector.h"
@@ -28,12 +29,15 @@ struct Glyph {
   bool isColour = false;
 };
 
-// The references stay good until the next `BeginPicture`.
+// The references stay good until the atlas starts afresh, which only `BeginPicture` does.
 namespace Atlas {
 
 // Starts afresh when the screen has changed size or too much has piled up. A live picture is one of
 // many in a row: it may show a sprite at a size it already has rather than hold the frame up.
 void BeginPicture(bool live);
+// Which filling of the atlas holds its pictures now: a new one starts empty. What was found in one
+// filling stays there, at the same reference, until the next.
+uint64_t Filling();
 
 const AtlasRegion& White();
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette);

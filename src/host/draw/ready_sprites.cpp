@@ -32,12 +32,23 @@ struct Wanted {
   float mostCellsPerUnit;
 };
 
+// When a list of sprites was last found all in the atlas: they stay there until the atlas starts
+// afresh, and their sizes until the camera shows the world at another scale. Once all is in, a frame
+// asks the atlas nothing.
+struct AllIn {
+  uint64_t filling = 0;
+  float cameraScale = 0;
+
+  bool Holds(uint64_t atlasFilling, float scale) const { return filling == atlasFilling && cameraScale == scale; }
+};
+
 // Templates whose sprites are read from one inactive instance, each time the template asked for changes.
 struct Source {
   std::function<ObjectTemplate()> made;
   float scale;
   ObjectTemplate read;
   std::vector<Wanted> wanted;
+  AllIn allIn;
 };
 
 struct ShownAs {
@@ -46,6 +57,9 @@ struct ShownAs {
   std::function<std::vector<const Sprite*>()> sprites;
   // Unknown until the template has been read.
   float cellsPerUnit = 0;
+  // The sprites that were last all in, which the game's state may change.
+  std::vector<const Sprite*> allInSprites;
+  AllIn allIn;
 };
 
 struct OnCanvas {
@@ -55,6 +69,7 @@ struct OnCanvas {
   ObjectTemplate listed;
   // Read from an instance of the listed template, each time the object is found.
   std::vector<std::pair<const Sprite*, float>> listedWanted;
+  AllIn listedAllIn;
 };
 
 struct Kept {
@@ -280,6 +295,7 @@ bool Prepare(Clock::time_point deadline) {
   const auto isLate = [deadline] { return Clock::now() >= deadline; };
   // Sizes follow the window: the atlas starts afresh when it changes, and all is asked for again.
   const float cameraScale = Larger(camera->View({}, Screen::Size()).Scale());
+  const uint64_t filling = Atlas::Filling();
 
   // A template that cannot be made is left to fail where it is wanted.
   for (Source& source : kept.sources) {
@@ -288,15 +304,20 @@ bool Prepare(Clock::time_point deadline) {
       if (isLate()) return false;
       source.read = made;
       source.wanted.clear();
+      source.allIn = {};
       try {
         if (made) source.wanted = Read(made, source.scale);
       } catch (const std::exception&) {
       }
     }
+    if (source.allIn.Holds(filling, cameraScale)) continue;
+    bool isSourceIn = true;
     for (const auto& [sprite, least, most] : source.wanted) {
       if (isLate()) return false;
-      isAllIn &= Atlas::PrepareBetween(*sprite, cameraScale * least, cameraScale * most);
+      isSourceIn &= Atlas::PrepareBetween(*sprite, cameraScale * least, cameraScale * most);
     }
+    if (isSourceIn) source.allIn = {filling, cameraScale};
+    isAllIn &= isSourceIn;
   }
   for (ShownAs& shownAs : kept.shownAs) {
     if (isLate()) return false;
@@ -307,16 +328,25 @@ bool Prepare(Clock::time_point deadline) {
       }
     }
     if (shownAs.cellsPerUnit == 0) continue;
-    for (const Sprite* sprite : shownAs.sprites()) {
+    std::vector<const Sprite*> sprites = shownAs.sprites();
+    if (shownAs.allIn.Holds(filling, cameraScale) && sprites == shownAs.allInSprites) continue;
+    bool isShownIn = true;
+    for (const Sprite* sprite : sprites) {
       if (isLate()) return false;
-      if (sprite) isAllIn &= Atlas::Prepare(*sprite, cameraScale * shownAs.cellsPerUnit);
+      if (sprite) isShownIn &= Atlas::Prepare(*sprite, cameraScale * shownAs.cellsPerUnit);
     }
+    if (isShownIn) {
+      shownAs.allIn = {filling, cameraScale};
+      shownAs.allInSprites = std::move(sprites);
+    }
+    isAllIn &= isShownIn;
   }
   for (OnCanvas& onCanvas : kept.onCanvas) {
     if (isLate()) return false;
     if (!onCanvas.found || IsGoing(*onCanvas.found)) {
       onCanvas.found = FindInScene(onCanvas.objectName);
       onCanvas.listedWanted.clear();
+      onCanvas.listedAllIn = {};
       if (onCanvas.found && onCanvas.listed) {
         try {
           onCanvas.listedWanted = ReadListed(onCanvas.listed, *onCanvas.found);
@@ -326,10 +356,14 @@ bool Prepare(Clock::time_point deadline) {
     }
     if (!onCanvas.found) continue;
     if (onCanvas.listed) {
+      if (onCanvas.listedAllIn.Holds(filling, cameraScale)) continue;
+      bool isListedIn = true;
       for (const auto& [sprite, pixelsPerUnit] : onCanvas.listedWanted) {
         if (isLate()) return false;
-        isAllIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
+        isListedIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
       }
+      if (isListedIn) onCanvas.listedAllIn = {filling, cameraScale};
+      isAllIn &= isListedIn;
       continue;
     }
     for (const Image* image : onCanvas.found->GetComponentsInChildren<Image>(Inactive::Include)) {

@@ -288,6 +288,21 @@ Rect TextLayout::Caret(int index) const {
   return {{pen.x, pen.y + (Font::CapHeight() - 1) * fontSize / 2}, {0, fontSize}};
 }
 
+const Glyph& TextLayout::GlyphOf(size_t index, float pixelScale, float outline, bool silhouette) const {
+  FoundGlyphs& found = silhouette ? foundInk : foundLetters;
+  const uint64_t filling = Atlas::Filling();
+  if (found.filling != filling || found.pixelScale != pixelScale || found.outline != outline ||
+      found.glyphs.size() != characters.size()) {
+    found = {filling, pixelScale, outline, std::vector<const Glyph*>(characters.size())};
+  }
+  const Glyph*& glyph = found.glyphs[index];
+  if (!glyph) {
+    const Character& character = characters[index];
+    glyph = &Atlas::FindGlyph(character.code, character.size * pixelScale, outline, silhouette);
+  }
+  return *glyph;
+}
+
 void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, const TextPaint& paint,
                       std::span<const CharacterPose> poses) const {
   if (paint.color.a * list.Opacity() <= 0) return;
@@ -308,8 +323,7 @@ void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, con
         list.AddSprite(character.sprite, matrix, SpriteArea(*character.sprite), Color::White().WithAlpha(alpha));
         continue;
       }
-      const Glyph& glyph = Atlas::FindGlyph(character.code, character.size * std::max(pixelScale.x, pixelScale.y),
-                                            outline, ink.has_value());
+      const Glyph& glyph = GlyphOf(i, std::max(pixelScale.x, pixelScale.y), outline, ink.has_value());
       // Ink fades ahead of the letter, or it would show through and grey it.
       const Color color = ink              ? ink->WithAlpha(ink->a * alpha * alpha)
                           : glyph.isColour ? Color::White().WithAlpha(alpha)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <boost/describe/enum.hpp>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -19,6 +20,7 @@
 
 class DrawList;
 class Sprite;
+struct Glyph;
 
 enum class HorizontalAlign { Left, Center, Right };
 BOOST_DESCRIBE_ENUM(HorizontalAlign, Left, Center, Right)
@@ -102,7 +104,18 @@ class TextLayout {
   std::vector<Line> BreakLines(const TextStyle& style, float width, float scale) const;
   void Place(const std::vector<Line>& lines, const TextStyle& style, Vector2 box);
 
+  // The glyphs that the atlas gave each character when the letters, or their ink beneath, were last
+  // drawn: kept while the atlas holds them and the text is drawn at the same scale and outline.
+  struct FoundGlyphs {
+    uint64_t filling = 0;
+    float pixelScale = 0;
+    float outline = 0;
+    std::vector<const Glyph*> glyphs;
+  };
+  const Glyph& GlyphOf(size_t index, float pixelScale, float outline, bool silhouette) const;
+
   std::vector<Character> characters;
+  mutable FoundGlyphs foundLetters, foundInk;
   Vector2 size{};
   Vector2 endPen{};
   float fontSize = 0;

@@ -107,6 +107,20 @@ struct Library {
   std::vector<std::string> beingRead;
 };
 
+// Ready instances leave the root only when they are taken or destroyed, and only ready instances are
+// put there: while the root holds as many as the reserves list, each is still there, and none needs
+// to be looked at. Its count is the first thing to drop when one goes.
+bool IsEveryReserveFull(const Library& library) {
+  if (!library.readyRoot || library.readyRoot->IsDoomed()) return false;
+  size_t ready = 0;
+  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
+    const Reserve& reserve = entry.value();
+    if (static_cast<int>(reserve.ready.size()) < reserve.count) return false;
+    ready += reserve.ready.size();
+  }
+  return library.readyRoot->Children().size() == ready;
+}
+
 // Its message already names the file and the object.
 class TemplateError : public std::runtime_error {
  public:
@@ -383,6 +397,7 @@ void ObjectTemplate::KeepReady(int count) const { ProcessState<Library>().reserv
 void ObjectTemplate::PrepareReady(std::chrono::steady_clock::time_point deadline) {
   constexpr char kReadyRootName[] = "Ready instances";
   Library& library = ProcessState<Library>();
+  if (IsEveryReserveFull(library)) return;
   for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
     const std::string& path = entry.key();
     Reserve& reserve = entry.value();

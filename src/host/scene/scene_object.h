@@ -97,23 +97,41 @@ class SceneComponent : public Tracked {
   uint8_t listedHooks = 0;
 };
 
+inline constexpr ptrdiff_t kNoComponentOffset = PTRDIFF_MIN;
+
+// Where T lies within a component of that class, or `kNoComponentOffset`: found by `dynamic_cast` once
+// for each class, and kept out of line, since the table in front of it mostly answers.
+template <class T>
+[[gnu::noinline]] ptrdiff_t ComponentOffset(SceneComponent& component, const std::type_info& type) {
+  static thread_local std::unordered_map<const std::type_info*, ptrdiff_t> offsets;
+  const auto [known, isNew] = offsets.try_emplace(&type, kNoComponentOffset);
+  if (isNew) {
+    if (T* match = dynamic_cast<T*>(&component)) {
+      known->second = reinterpret_cast<char*>(match) - reinterpret_cast<char*>(&component);
+    }
+  }
+  return known->second;
+}
+
 // `dynamic_cast` from a component to a component class or interface, remembered for each class of
 // component. Drawing, layout and the making of views ask the same questions of many objects, and a
 // cast that fails compares the names of the classes on its way.
 template <class T>
 T* ComponentAs(SceneComponent* component) {
-  static constexpr ptrdiff_t kNone = PTRDIFF_MIN;
   if (!component) return nullptr;
-  // Where T lies within an object depends on its class alone.
-  static thread_local std::unordered_map<const std::type_info*, ptrdiff_t> offsets;
-  const auto [known, isNew] = offsets.try_emplace(&typeid(*component), kNone);
-  if (isNew) {
-    T* match = dynamic_cast<T*>(component);
-    if (match) known->second = reinterpret_cast<char*>(match) - reinterpret_cast<char*>(component);
-    return match;
-  }
-  if (known->second == kNone) return nullptr;
-  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + known->second);
+  const std::type_info* type = &typeid(*component);
+  // Where T lies depends on the component's class alone. A few classes are asked about most of the
+  // time, and a small table answers for them without hashing.
+  struct Recent {
+    const std::type_info* type;
+    ptrdiff_t offset;
+  };
+  static constexpr int kRecentBits = 6;
+  static thread_local Recent recent[1 << kRecentBits];
+  Recent& slot = recent[reinterpret_cast<uintptr_t>(type) * 0x9e3779b97f4a7c15u >> (64 - kRecentBits)];
+  if (slot.type != type) slot = {type, ComponentOffset<T>(*component, *type)};
+  if (slot.offset == kNoComponentOffset) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
 }
 
 // A component that decides its object's local position, as an anchored rectangle does.
