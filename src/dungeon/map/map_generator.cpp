@@ -18,14 +18,16 @@ RockGrid::RockGrid(int width, int height)
 void RockGrid::ThrowOutside() { throw std::out_of_range("The cell is outside the rock grid"); }
 
 int RockGrid::CountNeighbours(Vector2Int cell, int type) const {
-  int count = 0;
   // Every pass over the map asks this of every cell, so cells away from the border read their
   // neighbours straight from the column above, their own and the one below.
   if (cell.x > 0 && cell.y > 0 && cell.x < size.x - 1 && cell.y < size.y - 1) {
-    const int* column = &types[static_cast<size_t>(cell.x) * size.y + cell.y];
-    for (const int* at : {column - size.y, column, column + size.y}) count += (at[-1] == type) + (at[1] == type);
-    return count + (column[-size.y] == type) + (column[size.y] == type);
+    const int* const column = &types[static_cast<size_t>(cell.x) * size.y + cell.y];
+    const int* const left = column - size.y;
+    const int* const right = column + size.y;
+    return (left[-1] == type) + (left[0] == type) + (left[1] == type) + (column[-1] == type) + (column[1] == type) +
+           (right[-1] == type) + (right[0] == type) + (right[1] == type);
   }
+  int count = 0;
   for (Vector2Int offset : GridElementExtensions::Neighbours) {
     if (Contains(cell + offset) && At(cell + offset) == type) ++count;
   }
