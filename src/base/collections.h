@@ -30,10 +30,16 @@ SharedMap<Key, T> MakeMap(std::initializer_list<std::pair<Key, T>> entries = {})
   return std::make_shared<OrderedMap<Key, T>>(entries.begin(), entries.end());
 }
 
-// The value under a key, or null.
+// The value under a key, or null. One look-up: an ordered map's iterator gives its value by value().
 template <class Map>
 auto FindValue(Map& map, const typename Map::key_type& key) -> decltype(&map.at(key)) {
-  return map.find(key) == map.end() ? nullptr : &map.at(key);
+  auto found = map.find(key);
+  if (found == map.end()) return nullptr;
+  if constexpr (requires { found.value(); }) {
+    return &found.value();
+  } else {
+    return &found->second;
+  }
 }
 
 template <class Range, class T>

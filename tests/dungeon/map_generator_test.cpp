@@ -51,6 +51,33 @@ TEST_F(MapGeneratorTest, SmoothingFollowsTheRocksAroundEachCellUpToTheBorder) {
   }
 }
 
+// Passes made together work on whole blocks of cells past the grid's end, and on grids of rock and free only.
+TEST_F(MapGeneratorTest, SeveralPassesAtOnceMatchPassesOneByOne) {
+  RandomGenerator random(77);
+  for (const auto& [width, height, passes, withOre] : {std::tuple{1, 1, 3, false},
+                                                       {1, 40, 2, false},
+                                                       {40, 1, 2, false},
+                                                       {33, 7, 5, false},
+                                                       {64, 64, 5, false},
+                                                       {3, 130, 4, false},
+                                                       {29, 31, 3, true},
+                                                       {5, 5, 0, false}}) {
+    RockGrid map(width, height);
+    for (Vector2Int cell : map.Cells()) {
+      map[cell] = random.NextDouble() < 0.55 ? RockGrid::kStandardRock : RockGrid::kFree;
+      if (withOre && random.NextDouble() < 0.1) map[cell] = 2;
+    }
+
+    RockGrid expected = map;
+    for (int pass = 0; pass < passes; ++pass) expected = MapGenerator::Smoothed(expected);
+    const RockGrid smoothed = MapGenerator::Smoothed(map, passes);
+    ASSERT_EQ(smoothed.Size(), map.Size());
+    for (Vector2Int cell : map.Cells()) {
+      EXPECT_EQ(smoothed[cell], expected[cell]) << width << "x" << height << " at " << cell.x << "," << cell.y;
+    }
+  }
+}
+
 TEST_F(MapGeneratorTest, FifteenPercentOfTheEdgeTilesAreFreed) {
   for (const auto& [edgeTiles, freed] : {std::pair{6, 0}, {7, 1}, {100, 15}}) {
     // Of two rows of rock, only the one beside the free row is an edge.

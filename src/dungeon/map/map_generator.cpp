@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "base/math.h"
@@ -17,14 +18,16 @@ RockGrid::RockGrid(int width, int height)
 void RockGrid::ThrowOutside() { throw std::out_of_range("The cell is outside the rock grid"); }
 
 int RockGrid::CountNeighbours(Vector2Int cell, int type) const {
-  int count = 0;
   // Every pass over the map asks this of every cell, so cells away from the border read their
   // neighbours straight from the column above, their own and the one below.
   if (cell.x > 0 && cell.y > 0 && cell.x < size.x - 1 && cell.y < size.y - 1) {
-    const int* column = &types[static_cast<size_t>(cell.x) * size.y + cell.y];
-    for (const int* at : {column - size.y, column, column + size.y}) count += (at[-1] == type) + (at[1] == type);
-    return count + (column[-size.y] == type) + (column[size.y] == type);
+    const int* const column = &types[static_cast<size_t>(cell.x) * size.y + cell.y];
+    const int* const left = column - size.y;
+    const int* const right = column + size.y;
+    return (left[-1] == type) + (left[0] == type) + (left[1] == type) + (column[-1] == type) + (column[1] == type) +
+           (right[-1] == type) + (right[0] == type) + (right[1] == type);
   }
+  int count = 0;
   for (Vector2Int offset : GridElementExtensions::Neighbours) {
     if (Contains(cell + offset) && At(cell + offset) == type) ++count;
   }
@@ -65,18 +68,22 @@ bool CanSeedOre(const RockGrid& map, Vector2Int cell) {
 }
 
 // The cells that can still seed ore, in column order. A cluster takes a few of them out at a time,
-// so they stay where they are and a tree of counts finds the n-th of those left.
+// so they stay where they are and a tree of counts finds the n-th of those left; each cell of the map
+// knows which of them it is, for the few around a cluster.
 class OreSeeds {
  public:
-  explicit OreSeeds(std::vector<Vector2Int> cells)
+  OreSeeds(Vector2Int mapSize, std::vector<Vector2Int> cells)
       : cells(std::move(cells)),
         left(this->cells.size(), true),
         counts(this->cells.size() + 1),
-        size(this->cells.size()) {
+        size(this->cells.size()),
+        mapSize(mapSize),
+        seedAt(static_cast<size_t>(mapSize.x) * mapSize.y, kNoSeed) {
     for (size_t at = 1; at <= size; ++at) {
       ++counts[at];
       if (const size_t parent = at + (at & -at); parent <= size) counts[parent] += counts[at];
     }
+    for (size_t index = 0; index < this->cells.size(); ++index) seedAt[PlaceOf(this->cells[index])] = index;
   }
 
   size_t Size() const { return size; }
@@ -94,13 +101,12 @@ class OreSeeds {
 
   // Takes out those within `reach` of the cell, either way on both axes, that fail the test.
   void RemoveNear(Vector2Int center, int reach, auto fails) {
-    const auto columnOrder = [](Vector2Int a, Vector2Int b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-    for (int x = center.x - reach; x <= center.x + reach; ++x) {
-      const auto first = std::ranges::lower_bound(cells, Vector2Int{x, center.y - reach}, columnOrder);
-      const auto last = std::upper_bound(first, cells.end(), Vector2Int{x, center.y + reach}, columnOrder);
-      for (auto cell = first; cell != last; ++cell) {
-        const size_t index = static_cast<size_t>(cell - cells.begin());
-        if (!left[index] || !fails(*cell)) continue;
+    const Vector2Int from = glm::max(center - reach, Vector2Int{});
+    const Vector2Int to = glm::min(center + reach, mapSize - 1);
+    for (Vector2Int cell = from; cell.x <= to.x; ++cell.x) {
+      for (cell.y = from.y; cell.y <= to.y; ++cell.y) {
+        const size_t index = seedAt[PlaceOf(cell)];
+        if (index == kNoSeed || !left[index] || !fails(cell)) continue;
         left[index] = false;
         --size;
         for (size_t at = index + 1; at <= cells.size(); at += at & -at) --counts[at];
@@ -109,10 +115,16 @@ class OreSeeds {
   }
 
  private:
+  static constexpr size_t kNoSeed = std::numeric_limits<size_t>::max();
+
+  size_t PlaceOf(Vector2Int cell) const { return static_cast<size_t>(cell.x) * mapSize.y + cell.y; }
+
   std::vector<Vector2Int> cells;
   std::vector<bool> left;
   std::vector<size_t> counts;
   size_t size;
+  Vector2Int mapSize;
+  std::vector<size_t> seedAt;
 };
 
 void AddOreCluster(RockGrid& map, int type, OreSeeds& seeds) {
@@ -140,6 +152,26 @@ int DominantNeighbour(const RockGrid& map, Vector2Int cell, const OrderedMap<int
     highestCount = count;
   }
   return dominant;
+}
+
+// One smoothing pass over rock flags kept column by column with a free border all round. It runs over
+// whole blocks of cells, on past the last column, so that the compiler makes it wide. The border stays
+// free by itself: a cell there has at most three rocks around it.
+constexpr size_t kSmoothingBlock = 32;
+
+// The three columns are the rock flags from the cell before each cell's left neighbour on: they
+// overlap, which is safe as none is written. Out of line, the compiler keeps them apart from `to`.
+[[gnu::noinline]] void SmoothFlags(const uint8_t* __restrict left, const uint8_t* __restrict middle,
+                                   const uint8_t* __restrict right, uint8_t* __restrict to, size_t count) {
+  constexpr uint8_t kBalance = 4;
+  count = (count + kSmoothingBlock - 1) & ~(kSmoothingBlock - 1);
+  for (size_t at = 0; at < count; ++at) {
+    const uint8_t rocks = left[at] + left[at + 1] + left[at + 2] + middle[at] + middle[at + 2] + right[at] +
+                          right[at + 1] + right[at + 2];
+    const uint8_t more = rocks > kBalance;
+    const uint8_t fewer = rocks < kBalance;
+    to[at] = more | (middle[at + 1] & !fewer);
+  }
 }
 
 bool IsNearAnotherType(const RockGrid& map, Vector2Int cell) {
@@ -190,6 +222,45 @@ RockGrid Smoothed(const RockGrid& map) {
   return smoothed;
 }
 
+RockGrid Smoothed(const RockGrid& map, int passes) {
+  const Vector2Int size = map.Size();
+  bool onlyRockAndFree = true;
+  for (int x = 0; x < size.x; ++x) {
+    for (const int type : map.Column(x)) onlyRockAndFree &= type == kFree || type == kRock;
+  }
+  if (!onlyRockAndFree || size.x == 0 || size.y == 0) {
+    RockGrid smoothed = map;
+    for (int pass = 0; pass < passes; ++pass) smoothed = Smoothed(smoothed);
+    return smoothed;
+  }
+
+  // Rock flags, column by column with a free column before and after and a free cell above and below
+  // each, and room past the end for a pass that runs on past the last column.
+  const size_t stride = static_cast<size_t>(size.y) + 2;
+  const size_t first = stride + 1;
+  const size_t count = stride * static_cast<size_t>(size.x) - 2;
+  const size_t length = first + count + kSmoothingBlock + stride + 1;
+  std::vector<uint8_t> flags(length);
+  std::vector<uint8_t> next(length);
+  for (int x = 0; x < size.x; ++x) {
+    const std::span<const int> column = map.Column(x);
+    uint8_t* const flagged = &flags[(static_cast<size_t>(x) + 1) * stride + 1];
+    for (int y = 0; y < size.y; ++y) flagged[y] = column[y] == kRock;
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    SmoothFlags(&flags[first - stride - 1], &flags[first - 1], &flags[first + stride - 1], &next[first], count);
+    flags.swap(next);
+  }
+
+  RockGrid smoothed(size.x, size.y);
+  for (int x = 0; x < size.x; ++x) {
+    const std::span<int> column = smoothed.Column(x);
+    const uint8_t* const flagged = &flags[(static_cast<size_t>(x) + 1) * stride + 1];
+    for (int y = 0; y < size.y; ++y) column[y] = flagged[y] ? kRock : kFree;
+  }
+  return smoothed;
+}
+
 RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations) {
   constexpr float kDensity = 5;
 
@@ -198,7 +269,7 @@ RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIter
     const Vector2Int seed = RandomCell(map);
     GrowCluster(map, seed, kRock, Next(width / 6, width / 3));
   }
-  for (int pass = 0; pass < smoothIterations; ++pass) map = Smoothed(map);
+  map = Smoothed(map, smoothIterations);
   DisconnectClusters(map);
   return map;
 }
@@ -214,7 +285,7 @@ void DisconnectClusters(RockGrid& map) {
 }
 
 void AddOreRocks(RockGrid& map, const OrderedMap<int, int>& specialStones) {
-  OreSeeds seeds(map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); }));
+  OreSeeds seeds(map.Size(), map.CellsWhere([&](Vector2Int cell) { return CanSeedOre(map, cell); }));
   for (const auto& [type, clusters] : specialStones) {
     for (int cluster = 0; cluster < clusters && seeds.Size() > 0; ++cluster) AddOreCluster(map, type, seeds);
   }

@@ -61,6 +61,8 @@ namespace MapGenerator {
 RockGrid GenerateMap(int width, int height, float fillPercentage, int smoothIterations);
 // A cell among more than four rocks becomes rock, among fewer becomes free, and otherwise stays.
 RockGrid Smoothed(const RockGrid& map);
+// So many passes of it.
+RockGrid Smoothed(const RockGrid& map, int passes);
 // Frees a share of the rocks that border on open floor, which roughens the walls and opens passages.
 void DisconnectClusters(RockGrid& map);
 

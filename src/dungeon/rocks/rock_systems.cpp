@@ -115,7 +115,9 @@ void RenderRocksSystem::CreateEnteringTiles(Vector2Int cameraCell) {
 }
 
 void RenderRocksSystem::CreateRock(Vector2Int cell, const RockData& rockData, double maxHealth) {
-  GameEntity& rock = CreateTile("Prefabs/Game/Rock", cell, kRockLayer);
+  // Made once: a new mine makes hundreds of rocks in one frame.
+  static const std::string kRockPrefab = "Prefabs/Game/Rock";
+  GameEntity& rock = CreateTile(kRockPrefab, cell, kRockLayer);
   rock.AddHealth(rockData.health, maxHealth);
   rock.AddConfigId(rockData.id);
   rock.AddRemainingOre(rockData.remainingOre);

@@ -181,11 +181,14 @@ SharedList<std::optional<RockData>> IntroduceDungeonSystem::GenerateMapData(cons
                                    Constants::Dungeon::CLEAR_RADIUS);
 
   RandomGenerator random;
-  const std::vector<Vector2Int> cells = grid.Cells();
-  std::vector<std::optional<RockData>> rocks(cells.size());
-  for (Vector2Int cell : cells) {
-    if (grid[cell] != RockGrid::kFree)
-      rocks[cell.x + cell.y * grid.Size().x] = NewRock(*configByType[grid[cell]], random);
+  const Vector2Int size = grid.Size();
+  std::vector<std::optional<RockData>> rocks(static_cast<size_t>(size.x) * size.y);
+  for (Vector2Int cell{}; cell.x < size.x; ++cell.x) {
+    for (cell.y = 0; cell.y < size.y; ++cell.y) {
+      if (const int type = grid.At(cell); type != RockGrid::kFree) {
+        rocks[cell.x + static_cast<size_t>(cell.y) * size.x] = NewRock(*configByType[type], random);
+      }
+    }
   }
   return MakeList(std::move(rocks));
 }

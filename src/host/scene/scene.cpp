@@ -79,12 +79,14 @@ std::vector<SceneObject*> Scene::RootsOf(const std::string& sceneName) const {
 }
 
 void Scene::Enlist(SceneComponent& component) {
-  if (!component.wasStarted) unstarted.push_back(component);
+  // One reference for every list: copying it is cheaper than finding the component's lifetime again.
+  const Ref<SceneComponent> listed(component);
+  if (!component.wasStarted) unstarted.push_back(listed);
 
-  const auto enlist = [&component](Components& list, SceneComponent::Hook hook) {
+  const auto enlist = [&component, &listed](Components& list, SceneComponent::Hook hook) {
     if ((component.listedHooks | component.unusedHooks) & hook) return;
     component.listedHooks |= hook;
-    list.push_back(component);
+    list.push_back(listed);
   };
   enlist(stepping, SceneComponent::kStepHook);
   enlist(framing, SceneComponent::kFrameHook);

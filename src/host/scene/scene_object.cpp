@@ -366,9 +366,20 @@ void SceneObject::Awaken(SceneComponent& component) {
 }
 
 std::vector<SceneObject*> SceneObject::Subtree(Inactive inactive) const {
+  // Counted first, so that the list is made once: a rock view has a few dozen objects, and a new
+  // mine asks this of each of hundreds.
   std::vector<SceneObject*> found;
+  found.reserve(CountSubtree(inactive));
   CollectSubtree(inactive, found);
   return found;
+}
+
+size_t SceneObject::CountSubtree(Inactive inactive) const {
+  size_t count = 1;
+  for (const SceneObject* child : children) {
+    if (child->isActiveSelf || inactive == Inactive::Include) count += child->CountSubtree(inactive);
+  }
+  return count;
 }
 
 void SceneObject::CollectSubtree(Inactive inactive, std::vector<SceneObject*>& found) const {

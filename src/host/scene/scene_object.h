@@ -292,6 +292,7 @@ class SceneObject final : public Tracked {
   void Awaken(SceneComponent& component);
   void RefreshActivity();
   void SpreadActivity(bool active, std::vector<SceneComponent*>& affected);
+  size_t CountSubtree(Inactive inactive) const;
   void CollectSubtree(Inactive inactive, std::vector<SceneObject*>& found) const;
   // Whether the object and all above it stand still until one of them is moved, so that what is
   // worked out from their transforms may be kept. Marks the whole line of ancestors on the way.
