@@ -482,6 +482,35 @@ TEST_F(DrawTest, AFewLargeQuadsOfANewPageOverThePictureAreRepaintedAsAWholePaint
   }
 }
 
+TEST_F(DrawTest, TwoQuadsInOnePlaceAreRepaintedWhenTheSecondChangesItsColourWhileOthersMove) {
+  // A glow drawn twice over itself in two colours stands still while the camera walks the ground
+  // above it: the two share what the tiles know of where they lie, and the walk keeps that unknown.
+  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 0; y < 512; y += 37) {
+    for (int x = (y * 7) % 41; x < 512; x += 53) page->Paste(spot, {x, y});
+  }
+  const Color glows[] = {Color::FromRgb(0xffc928), Color::FromRgb(0xffc928), Color::FromRgb(0x28c9ff),
+                         Color::FromRgb(0x28c9ff), Color::FromRgb(0xff4020)};
+  Texture kept({640, 480});
+  Repainter repainter;
+  for (size_t frame = 0; frame < std::size(glows); ++frame) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    for (int quad = 0; quad < 24; ++quad) {
+      const Vector2 at{(quad % 8) * 80 - 20 - frame * 2.3f, (quad / 8) * 70 - 10 + frame * 1.7f};
+      const Rect texels{{(quad % 4) * 96.0f, (quad / 8 % 5) * 96.0f}, {96, 96}};
+      list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(0.9f));
+    }
+    const AtlasRegion glow{page, {{200, 300}, {120, 120}}};
+    list.AddRegion(glow, {}, {{250, 320}, {120, 120}}, Color::White().WithAlpha(0.5f));
+    list.AddRegion(glow, {}, {{250, 320}, {120, 120}}, glows[frame]);
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
   // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
   // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16

@@ -287,6 +287,8 @@ void ChangedTiles::Digest(const DrawList& list) {
 
 // Counts the touch in each tile it lands on, unless a later one hides the tile.
 void ChangedTiles::Land(Touch& touch, uint32_t index) {
+  // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
+  if (touch.coverage && !touch.coverage->isKnown) touch.coverage = nullptr;
   const Vector2Int first = touch.first, last = touch.last;
   touch.begin = static_cast<uint32_t>(landed.size());
   touch.end = touch.begin + static_cast<uint32_t>(touch.coverage ? touch.coverage->tiles.size()
