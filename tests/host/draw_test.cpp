@@ -768,6 +768,38 @@ TEST_F(DrawTest, AnOpaqueCoverThatMovesIsRepaintedFromItselfWhereItHidesWholeTil
   }
 }
 
+TEST_F(DrawTest, AnOpaqueCoverFirstInTheListIsRepaintedFromItselfAsItAndWhatIsAboveItChange) {
+  // The cover is the list's first quad and leaves the picture's edges to the background; a glassy
+  // pane above it moves, the cover changes its colour, moves by less than a pixel, and goes.
+  const struct {
+    const char* what;
+    float coverX;
+    Color cover;
+    float paneY;
+    bool isCovered;
+  } frames[] = {
+      {"first", 10, Color::FromRgb(0xc04020), 30, true},
+      {"pane moves", 10, Color::FromRgb(0xc04020), 33.5f, true},
+      {"a colour", 10, Color::FromRgb(0x40c020), 33.5f, true},
+      {"drifts", 10.6f, Color::FromRgb(0x40c020), 33.5f, true},
+      {"gone", 10.6f, Color::FromRgb(0x40c020), 33.5f, false},
+      {"back", 10, Color::FromRgb(0x2040c0), 30, true},
+  };
+  const auto pane = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0xe0e0f0).WithAlpha(0.4f));
+  Texture kept({100, 90});
+  Repainter repainter;
+  for (const auto& [what, coverX, cover, paneY, isCovered] : frames) {
+    DrawList list;
+    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+    if (isCovered) list.AddRect({}, {{coverX, 5}, {80, 75}}, cover);
+    list.AddTexture(pane, {}, {{20, paneY}, {40, 30}});
+    ASSERT_EQ(list.Quads().front().opaque.IsEmpty(), !isCovered) << what;
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;
+  }
+}
+
 TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   const auto quadsWith = [](const char* sprite, float width, float alpha) {
     DrawList list;

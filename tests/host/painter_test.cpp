@@ -355,6 +355,32 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          add(picture, {340, 100.5f});
          list.AddRect({}, {{311, 90}, {50, 100}}, Color::FromRgb(0x404040));
        }},
+      {"pictures at their own size at the edges of their page and of the picture",
+       [](DrawList& list) {
+         const auto page = std::make_shared<Texture>(Vector2Int{24, 20});
+         for (int y = 0; y < 20; ++y) {
+           for (int x = 0; x < 24; ++x) {
+             const auto level = static_cast<Pixel>((x * 71 + y * 37) % 256);
+             page->Row(y)[x] = (x * 3 + y) % 11 == 0 ? 0 : 0xff000000 | level << 8 | (255 - level) << 16;
+           }
+         }
+         const auto add = [&](const Rect& texels, Vector2 at, Vector2 scale = {1, 1}) {
+           list.AddRegion({page, texels}, Affine::Placing(at, scale), {{}, texels.size}, {});
+         };
+         // Flush with the last column and row, one texel wide or high, and the whole page.
+         add({{14, 10}, {10, 10}}, {10, 10});
+         add({{14, 10}, {10, 10}}, {30, 10.5f});
+         add({{23, 0}, {1, 20}}, {50, 10});
+         add({{0, 19}, {24, 1}}, {60, 10});
+         add({{0, 19}, {24, 1}}, {60, 20.5f});
+         add({{}, {24, 20}}, {90, 10});
+         add({{2, 2}, {20, 16}}, {130, 30}, {1, -1});
+         // Over the picture's edges, its first rows and columns and its last.
+         add({{2, 2}, {20, 16}}, {-7, -5});
+         add({{2, 2}, {20, 16}}, {-7.5f, 100});
+         add({{2, 2}, {20, 16}}, {470, 190});
+         add({{2, 2}, {20, 16}}, {300, -9.5f});
+       }},
       {"opaque quads over others, covering whole tiles and parts of them",
        [](DrawList& list) {
          list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 200}}, {61.3f, 61.3f});
