@@ -402,26 +402,52 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
   boxes.reserve(static_cast<size_t>(last.x - first.x + 1) * (last.y - first.y + 1));
   Vector2Int lowest = texture.Size(), highest{-1, -1};
-  for (int y = first.y; y <= last.y; ++y) {
+  const auto texelsOf = [&](Vector2 min, Vector2 max) {
+    Vector2 low = toTexels.Point(min), high = low;
+    for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
+      low = glm::min(low, toTexels.Point(corner));
+      high = glm::max(high, toTexels.Point(corner));
+    }
+    // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
+    low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
+    high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
+    return std::pair{low, high};
+  };
+  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + 0.5f; };
+  const auto tileMax = [&](Vector2Int tile) { return Vector2(glm::min((tile + 1) * kSide, reach.max)) - 0.5f; };
+  const auto addBox = [&](Vector2 low, Vector2 high) {
+    // Clamping also keeps what is not a number from being read as a place.
+    if (!glm::all(glm::lessThanEqual(low, high))) {
+      boxes.emplace_back();
+      return;
+    }
+    boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
+    lowest = glm::min(lowest, Vector2Int(low));
+    highest = glm::max(highest, Vector2Int(high));
+  };
+  // An upright quad's texels across a tile depend on its column alone, and those down on its row:
+  // each is worked out once, and gives what working out each tile would.
+  const bool isUpright = toTexels.yAxis.x == 0 && toTexels.xAxis.y == 0 &&
+                         std::isfinite(toTexels.xAxis.x + toTexels.yAxis.y + toTexels.origin.x + toTexels.origin.y);
+  if (isUpright) {
+    std::vector<std::pair<float, float>> columns;
+    columns.reserve(static_cast<size_t>(last.x - first.x + 1));
     for (int x = first.x; x <= last.x; ++x) {
-      const Vector2 min = Vector2(glm::max(Vector2Int{x, y} * kSide, reach.min)) + 0.5f;
-      const Vector2 max = Vector2(glm::min(Vector2Int{x + 1, y + 1} * kSide, reach.max)) - 0.5f;
-      Vector2 low = toTexels.Point(min), high = low;
-      for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
-        low = glm::min(low, toTexels.Point(corner));
-        high = glm::max(high, toTexels.Point(corner));
+      const Vector2Int tile{x, first.y};
+      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
+      columns.push_back({low.x, high.x});
+    }
+    for (int y = first.y; y <= last.y; ++y) {
+      const Vector2Int tile{first.x, y};
+      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
+      for (const auto& [left, right] : columns) addBox({left, low.y}, {right, high.y});
+    }
+  } else {
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) {
+        const auto [low, high] = texelsOf(tileMin({x, y}), tileMax({x, y}));
+        addBox(low, high);
       }
-      // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
-      low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
-      high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
-      // Clamping also keeps what is not a number from being read as a place.
-      if (!glm::all(glm::lessThanEqual(low, high))) {
-        boxes.emplace_back();
-        continue;
-      }
-      boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
-      lowest = glm::min(lowest, Vector2Int(low));
-      highest = glm::max(highest, Vector2Int(high));
     }
   }
   const int across = last.x - first.x + 1;
