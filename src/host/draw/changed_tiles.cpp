@@ -132,15 +132,11 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
   const size_t tileCount = layers.size();
   same.assign(tileCount, kUnchanged);
   changes.resize(tileCount);
-  for (int y = 0, tile = 0; y < tiles.y; ++y) {
-    for (int x = 0; x < tiles.x; ++x, ++tile) {
-      const Vector2Int at{x, y};
-      changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
-    }
-  }
   changed.assign(tileCount, 0);
   std::vector<Clip> parts;
   for (const uint32_t tile : dirty) {
+    const Vector2Int at{static_cast<int>(tile) % tiles.x, static_cast<int>(tile) / tiles.x};
+    changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
     if (!isLastKnown) {
       changed[tile] = 1;
       same[tile] = 0;

@@ -1,7 +1,10 @@
 // Finds the parts of a picture that a new draw list paints otherwise than the last one did, so that
 // a window that keeps its picture paints and shows only those again. A tile is known by a digest of
 // the background and of every quad that touches it, in order, with its clip and the version of its
-// texture: equal digests mean equal pixels, as long as the list's size stays.
+// texture: equal digests mean equal pixels, as long as the list's size stays. The layers of each tile
+// are kept, and only the tiles that a quad lands on, or landed on, otherwise than the quad in its
+// place in the last list did are gone over again: a still screen costs in proportion to what moves.
+// A list of another number of quads is gone over whole.
 //
 // A large quad leaves out the tiles where its texels are all clear, for there it paints nothing,
 // whatever its colour: a sky of stars that twinkles then repaints only around its stars. Which
@@ -51,7 +54,7 @@ class ChangedTiles {
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
   // Whether the tile's lowest layer in the list last compared covers it whole with opaque pixels.
   bool IsHidden(size_t tile) const { return hiders[tile] != 0; }
-  // The pixels of a tile that changed, from the top left: all of it, unless only the colours of its
+  // The pixels of a tile that is not the same, from the top left: all of it, unless only the colours of its
   // quads changed, and then those around the texels they show there that are not clear. A sky of
   // stars that twinkles repaints around its stars.
   const DrawList::Clip& Changed(size_t tile) const { return changes[tile]; }
