@@ -430,6 +430,85 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePainti
   }
 }
 
+TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePaintingPaintsThem) {
+  // Each letter is a quad, in the list's order: a sky, two large sparse quads (one drifting), small
+  // sprites that overlap, and an opaque block that hides whole tiles. What each tile was painted with
+  // is kept from frame to frame, and must follow every change of the list.
+  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
+  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
+  const auto page = std::make_shared<Texture>(Vector2Int{256, 256});
+  const Texture spot({3, 3}, Color::White());
+  for (int y = 5; y < 256; y += 47) {
+    for (int x = (y * 3) % 29; x < 256; x += 51) page->Paste(spot, {x, y});
+  }
+  const auto add = [&](DrawList& list, char quad, float drift) {
+    switch (quad) {
+      case 'S': list.AddTexture(sky, {}, {{0, 0}, Vector2(list.Size())}); break;
+      case 'L': list.AddRegion({page, {{0, 0}, {128, 128}}}, {}, {{20, 20}, {160, 160}}, {}); break;
+      case 'M':
+        list.AddRegion({page, {{128, 128}, {128, 128}}}, {}, {{150 + drift, 70}, {128, 128}},
+                       Color::White().WithAlpha(0.8f));
+        break;
+      case 'a': list.AddSprite(Sprite::Find("Test#Disc"), {}, {{60, 50}, {40, 40}}, Color::FromRgb(0xff8040)); break;
+      case 'b': list.AddSprite(Sprite::Find("Test#Disc"), {}, {{80, 60}, {40, 40}}, Color::FromRgb(0x40ff80)); break;
+      case 'c': list.AddSprite(Sprite::Find("Test#Frame"), {}, {{90, 40}, {30, 50}}); break;
+      case 'x': list.AddSprite(Sprite::Find("Test#Disc"), {}, {{150, 130}, {36, 36}}, Color::FromRgb(0x4080ff)); break;
+      case 'H': list.AddSprite(Sprite::Find("Test#Block"), {}, {{32, 32}, {64, 64}}, Color::FromRgb(0x806040)); break;
+      case 'h': list.AddSprite(Sprite::Find("Test#Block"), {}, {{128, 96}, {64, 64}}, Color::FromRgb(0x806040)); break;
+      default: FAIL() << quad;
+    }
+  };
+  const struct {
+    const char* what;
+    const char* quads;
+    float drift;
+    Vector2Int size;
+    bool isForgotten = false;
+    bool isRewritten = false;
+  } frames[] = {
+      {"first", "SLMabcH", 0.0f, {240, 200}},
+      {"settled", "SLMabcH", 0.0f, {240, 200}},
+      {"still", "SLMabcH", 0.0f, {240, 200}},
+      {"drifting", "SLMabcH", 0.4f, {240, 200}},
+      {"one inserted in the middle", "SLMaxbcH", 0.8f, {240, 200}},
+      {"it is removed", "SLMabcH", 1.2f, {240, 200}},
+      {"one removed, another inserted", "SLMbcxH", 1.6f, {240, 200}},
+      {"two change places", "SLMcbxH", 2.0f, {240, 200}},
+      {"the large ones change places", "SMLcbxH", 2.4f, {240, 200}},
+      {"the page is written where it lies", "SMLcbxH", 2.8f, {240, 200}, false, true},
+      {"the hider moves", "SMLcbxh", 3.2f, {240, 200}},
+      {"the hider goes", "SMLcbx", 3.2f, {240, 200}},
+      {"it comes back beneath the rest", "SHMLcbx", 3.6f, {240, 200}},
+      {"it rises to the top", "SMLcbxH", 4.0f, {240, 200}},
+      {"another size", "SMLcbxH", 4.4f, {200, 240}},
+      {"the picture forgotten", "SMLcbxH", 4.8f, {200, 240}, true},
+      {"still again", "SMLcbxH", 4.8f, {200, 240}},
+  };
+  Texture kept({1, 1});
+  Repainter repainter;
+  for (const auto& [what, quads, drift, size, isForgotten, isRewritten] : frames) {
+    if (isRewritten) {
+      page->Paste(spot, {60, 60});
+      page->Paste(spot, {180, 200});
+    }
+    if (isForgotten) {
+      repainter.Forget();
+      kept = Texture(size);
+    }
+    if (kept.Size() != size) kept = Texture(size);
+    DrawList list;
+    list.Begin(size, Color::FromRgb(0x102030));
+    for (const char* quad = quads; *quad; ++quad) add(list, *quad, drift);
+    const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;
+    // Once its sprites are sharp, a list as the last one paints nothing again.
+    if (what == std::string_view("still") || what == std::string_view("still again")) {
+      EXPECT_TRUE(changes.empty()) << what;
+    }
+  }
+}
+
 TEST_F(DrawTest, AFewLargeQuadsOfANewPageOverThePictureAreRepaintedAsAWholePaintingPaintsThem) {
   // As a new scene shows: a few large sparse quads of a page that was never drawn come over most of
   // the picture at once, then stand still while their page takes a spot and one changes its colour.
