@@ -268,8 +268,7 @@ TEST_F(PresenterTest, AWindowSurfaceMadeAnewHoldsTheWholePictureCutOffAtItsEdges
       {"the picture partly beyond the left edge", {kSize}, {kSize.x + 40, kSize.y}, -20},
       {"the picture partly beyond the right edge", {{kSize.x + 20, kSize.y}}, kSize, 30},
   };
-  // The surface is SDL's own memory, or stands in for a texture that SDL uploads whole.
-  for (const char* throughTexture : {"0", "1"}) {
+  const auto showAll = [&](const char* throughTexture) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, throughTexture);
     for (const Case& test : cases) {
       presenter.reset();
@@ -288,6 +287,15 @@ TEST_F(PresenterTest, AWindowSurfaceMadeAnewHoldsTheWholePictureCutOffAtItsEdges
             << test.name << ", turned by " << turn << ", through a texture: " << throughTexture;
       }
     }
+  };
+  // The surface is SDL's own memory, or stands in for a texture that SDL uploads whole.
+  showAll("0");
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // The texture goes through the display's software GL, whose driver keeps a little memory for good.
+    __lsan::ScopedDisabler driverMayLeak;
+#endif
+    showAll("1");
   }
   SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
