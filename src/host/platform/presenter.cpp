@@ -126,8 +126,8 @@ class PainterPresenter : public Presenter {
     if (paintsOnSurface && (isNew || !isOnSurface || now != paintedOn)) {
       SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
       auto* const topLeft = static_cast<Pixel*>(surface.pixels) + leftMargin;
-      picture = Texture::View(topLeft, list.Size(), surface.pitch / static_cast<int>(sizeof(Pixel)));
       source.reset();
+      picture = Texture::View(topLeft, list.Size(), surface.pitch / static_cast<int>(sizeof(Pixel)));
       isOnSurface = true;
       paintedOn = now;
       repainter.Forget();
