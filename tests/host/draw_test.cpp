@@ -1205,6 +1205,46 @@ TEST_F(DrawTest, ImagesOfAListedTemplateAreMadeAheadAtTheSizeTheyAreDrawn) {
   canvas.Destroy();
 }
 
+// A window's surface may be wider than the picture painted into it: what lies beside each row is not
+// the picture's, neither to write nor to read.
+TEST_F(DrawTest, AViewOfWiderMemoryIsPaintedAndReadRowByRow) {
+  constexpr Vector2Int kSize{70, 40};
+  constexpr int kPitch = 83;
+  constexpr Pixel kBeside = 0x12345678;
+  const auto scene = [&](float x) {
+    DrawList list;
+    list.Begin(kSize, Color::FromRgb(0x203040));
+    list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({x, 20}, {1, 1}, x), {{-25, -25}, {50, 50}},
+                   Color::FromRgb(0xffc928).WithAlpha(0.7f));
+    list.AddSliced(Sprite::Find("Test#Frame"), {}, {{5, 4}, {30, 24}}, {}, 0.3f);
+    return list;
+  };
+  std::vector<Pixel> memory(static_cast<size_t>(kPitch) * kSize.y, kBeside);
+  Texture view = Texture::View(memory.data(), kSize, kPitch);
+  EXPECT_EQ(view.Pitch(), kPitch);
+  Repainter repainter;
+  for (const float x : {30.0f, 30.0f, 41.0f}) {
+    const DrawList list = scene(x);
+    repainter.Repaint(view, list);
+    const Texture painted = Painted(list);
+    EXPECT_EQ(view.Pixels(), painted.Pixels()) << "at " << x;
+    EXPECT_EQ(view.EncodePng(false), painted.EncodePng(false)) << "at " << x;
+  }
+  Texture owned = Painted(scene(41));
+  const Texture block = Painted(scene(10));
+  for (Texture* picture : {&view, &owned}) {
+    picture->Paste(block, {50, -6});
+    Whiten(*picture);
+  }
+  EXPECT_EQ(view.StraightPixels(), owned.StraightPixels());
+  for (int y = 0; y < kSize.y; ++y) {
+    EXPECT_EQ(std::count(memory.begin() + y * kPitch + kSize.x, memory.begin() + (y + 1) * kPitch, kBeside),
+              kPitch - kSize.x)
+        << "beside row " << y;
+  }
+  EXPECT_THROW(Texture::View(memory.data(), kSize, kSize.x - 1), std::invalid_argument);
+}
+
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {
   Camera& camera = AddCamera("#008");
   SceneObject& enemy =

@@ -93,10 +93,10 @@ class PresenterTest : public HostTest {
   }
 
   // False when SDL cannot show a window on the display.
-  bool OpenWindow(const char* renderDriver, Vector2Int size = kSize) {
+  bool OpenWindow(const char* renderDriver, Vector2Int size = kSize, const char* videoDriver = "x11") {
     if (const char* old = std::getenv("DISPLAY")) oldDisplay = old;
     setenv("DISPLAY", display.name.c_str(), 1);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, videoDriver, SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderDriver, SDL_HINT_OVERRIDE);
     isVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!isVideoStarted) return false;
@@ -236,6 +236,68 @@ TEST_F(PresenterTest, APictureWiderThanItsWindowIsCutOffAtTheWindowsEdge) {
     }
     EXPECT_EQ(Compare(held, expected, 0).farShare, 0) << "turned by " << turn;
   }
+}
+
+// What the window's surface holds, as opaque pixels.
+Texture Held(SDL_Window& window) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(&window);
+  if (!surface) throw std::runtime_error(SDL_GetError());
+  Texture held({surface->w, surface->h});
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Pixel*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    std::transform(row, row + surface->w, held.Row(y), [](Pixel pixel) { return pixel | 0xff000000; });
+  }
+  return held;
+}
+
+// The window's surface is made anew after every change of size, empty, and may fit the picture or
+// not; the whole picture must go to it again, cut off at its edges.
+TEST_F(PresenterTest, AWindowSurfaceMadeAnewHoldsTheWholePictureCutOffAtItsEdges) {
+  struct Case {
+    const char* name;
+    // The window's sizes, one after another, before the second frame.
+    std::vector<Vector2Int> windowSizes;
+    Vector2Int picture;
+    int leftMargin;
+  };
+  const std::vector<Case> cases{
+      {"the same size again", {{kSize.x + 24, kSize.y}, kSize}, kSize, 0},
+      {"wider, with a margin", {{kSize.x + 50, kSize.y + 8}}, kSize, 25},
+      {"narrower than the picture", {{kSize.x - 40, kSize.y}}, kSize, 0},
+      {"lower than the picture", {{kSize.x, kSize.y - 30}}, kSize, 0},
+      {"the picture partly beyond the left edge", {kSize}, {kSize.x + 40, kSize.y}, -20},
+      {"the picture partly beyond the right edge", {{kSize.x + 20, kSize.y}}, kSize, 30},
+  };
+  const auto showAll = [&](const char* throughTexture) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, throughTexture);
+    for (const Case& test : cases) {
+      presenter.reset();
+      window.reset();
+      if (isVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      ASSERT_TRUE(OpenWindow("software", kSize, "offscreen")) << SDL_GetError();
+      presenter->Present(Scene(0), 0);
+      for (const Vector2Int size : test.windowSizes) SDL_SetWindowSize(window.get(), size.x, size.y);
+      for (const float turn : {1.5f, 4.0f}) {
+        const DrawList list = Scene(turn, test.picture);
+        presenter->Present(list, test.leftMargin);
+        const Texture held = Held(*window);
+        Texture expected(held.Size(), Color::Black());
+        expected.Paste(Opaque(Painted(list)), {test.leftMargin, 0});
+        EXPECT_EQ(Compare(held, expected, 0).farShare, 0)
+            << test.name << ", turned by " << turn << ", through a texture: " << throughTexture;
+      }
+    }
+  };
+  // The surface is SDL's own memory, or stands in for a texture that SDL uploads whole.
+  showAll("0");
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // The texture goes through the display's software GL, whose driver keeps a little memory for good.
+    __lsan::ScopedDisabler driverMayLeak;
+#endif
+    showAll("1");
+  }
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
 // The window drawn through a graphics card, which the display's software GL stands in for.

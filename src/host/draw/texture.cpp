@@ -50,7 +50,8 @@ Pixel ToPixel(Color color) {
 // Memory from calloc costs nothing until it is written, and most of a new atlas page is not.
 Texture::Texture(Vector2Int wanted, Color fill)
     : size(glm::max(wanted, 1)),
-      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel)))),
+      pitch(size.x),
+      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel))), Free{}),
       version(NewVersion()),
       earliestKnown(version) {
   if (!pixels) throw std::bad_alloc();
@@ -60,6 +61,7 @@ Texture::Texture(Vector2Int wanted, Color fill)
 Texture::Texture(Texture&& other) noexcept
     : name(std::move(other.name)),
       size(other.size),
+      pitch(other.pitch),
       pixels(std::move(other.pixels)),
       changed(other.changed),
       version(NewVersion()),
@@ -69,6 +71,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
   if (&other == this) return *this;
   name = std::move(other.name);
   size = other.size;
+  pitch = other.pitch;
   pixels = std::move(other.pixels);
   changed = other.changed;
   version = NewVersion();
@@ -78,7 +81,17 @@ Texture& Texture::operator=(Texture&& other) noexcept {
   return *this;
 }
 
-void Texture::Free::operator()(Pixel* memory) const { std::free(memory); }
+void Texture::Free::operator()(Pixel* memory) const {
+  if (owned) std::free(memory);
+}
+
+Texture::Texture(Vector2Int size, int pitch, Pixel* memory)
+    : size(size), pitch(pitch), pixels(memory, Free{.owned = false}), version(NewVersion()), earliestKnown(version) {}
+
+Texture Texture::View(Pixel* memory, Vector2Int size, int pitch) {
+  if (!memory || size.x < 1 || size.y < 1 || pitch < size.x) throw std::invalid_argument("Not a picture's memory");
+  return Texture(size, pitch, memory);
+}
 
 Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {
   const auto converted = Owned(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
@@ -95,7 +108,7 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
 }
 
 std::string Texture::EncodePng(bool withAlpha) const {
-  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : std::vector(Row(0), Row(size.y));
+  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : Pixels();
   auto surface = Owned(SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), size.x, size.y, 32, size.x * sizeof(Pixel),
                                                           SDL_PIXELFORMAT_ARGB8888));
   if (!withAlpha) surface = Owned(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
@@ -155,13 +168,21 @@ bool Texture::IsUnchangedSince(uint64_t since, Vector2Int min, Vector2Int max) c
 
 Texture::Rows Texture::TakeChanges() { return std::exchange(changed, {}); }
 
+std::vector<uint32_t> Texture::Pixels() const {
+  std::vector<uint32_t> all(static_cast<size_t>(size.x) * size.y);
+  for (int y = 0; y < size.y; ++y) std::copy_n(Row(y), size.x, all.begin() + static_cast<ptrdiff_t>(y) * size.x);
+  return all;
+}
+
 std::vector<uint32_t> Texture::StraightPixels() const {
-  std::vector<uint32_t> straight(Row(0), Row(size.y));
+  std::vector<uint32_t> straight = Pixels();
   std::ranges::transform(straight, straight.begin(), Straight);
   return straight;
 }
 
 void Whiten(Texture& picture) {
-  std::for_each(picture.Row(0), picture.Row(picture.Height()),
-                [](Pixel& pixel) { pixel = (pixel >> 24) * 0x01010101; });
+  for (int y = 0; y < picture.Height(); ++y) {
+    std::for_each(picture.Row(y), picture.Row(y) + picture.Width(),
+                  [](Pixel& pixel) { pixel = (pixel >> 24) * 0x01010101; });
+  }
 }

@@ -22,6 +22,10 @@ class Texture {
  public:
   explicit Texture(Vector2Int size, Color fill = Color::Clear());
   explicit Texture(SDL_Surface& surface);
+  // The pixels of someone else's memory, `pitch` pixels from the start of one row to the next, which
+  // must outlive the texture. Such a texture is painted into, never drawn from: the painter reads a
+  // texture's rows as lying one after another.
+  static Texture View(Pixel* memory, Vector2Int size, int pitch);
   // A texture moved to another place is a new one there, with a version of its own: what was worked
   // out from the texture that lay there before, or from this one elsewhere, does not hold for it.
   Texture(Texture&& other) noexcept;
@@ -40,9 +44,13 @@ class Texture {
   Color ColorAt(Vector2Int point) const;
 
   // Rows count from the top. Whoever writes to them calls `MarkChanged`.
-  Pixel* Row(int y) { return pixels.get() + static_cast<size_t>(y) * size.x; }
-  const Pixel* Row(int y) const { return pixels.get() + static_cast<size_t>(y) * size.x; }
+  Pixel* Row(int y) { return pixels.get() + static_cast<size_t>(y) * pitch; }
+  const Pixel* Row(int y) const { return pixels.get() + static_cast<size_t>(y) * pitch; }
+  // Pixels from the start of one row to the next: the width, but for a view.
+  int Pitch() const { return pitch; }
 
+  // The pixels row after row, without what lies between the rows of a view.
+  std::vector<uint32_t> Pixels() const;
   // The same pixels with the alpha divided out again, as image files hold them.
   std::vector<uint32_t> StraightPixels() const;
 
@@ -69,6 +77,7 @@ class Texture {
  private:
   struct Free {
     void operator()(Pixel* memory) const;
+    bool owned = true;
   };
   // A box written to, both corners included, and the version it gave.
   struct Change {
@@ -78,9 +87,11 @@ class Texture {
   };
   static constexpr size_t kChangesKept = 16;
 
+  Texture(Vector2Int size, int pitch, Pixel* memory);
   void Write(Vector2Int min, Vector2Int max);
 
   Vector2Int size;
+  int pitch;
   std::unique_ptr<Pixel[], Free> pixels;
   Rows changed;
   uint64_t version;

@@ -102,31 +102,51 @@ class CardPresenter : public Presenter {
 
 // Keeps the picture of the last frame and paints again only the tiles that changed, each from beneath
 // the lowest quad that changed there, which on a screen left alone is little; only those parts go to
-// the window.
+// the window. Where the window's surface can hold the picture, the picture is painted straight into it.
 class PainterPresenter : public Presenter {
  public:
   explicit PainterPresenter(SDL_Window& window) : window(window) {
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     // Left alone, SDL would show even plain pixels through an emulated graphics card.
-    if (SDL_GetCurrentVideoDriver() == std::string_view("x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // These keep the surface's pixels in memory of their own from one frame to the next, and only
+    // read them when told which parts changed.
+    keepsPixels = driver == "x11" || driver == "windows" || driver == "offscreen" || driver == "dummy";
     Surface();
   }
 
   void Present(const DrawList& list, int leftMargin) override {
-    if (picture.Size() != list.Size() || !source) {
+    SDL_Surface& surface = Surface();
+    // A surface that SDL made anew, after a resize or wherever it lost the old one, holds nothing of
+    // the picture, though it may lie where the old one lay.
+    const bool isNew = surface.userdata != this;
+    surface.userdata = this;
+    const Shown now{&surface, surface.w, surface.h, leftMargin, list.Size()};
+    const bool paintsOnSurface = CanPaintOn(surface, list.Size(), leftMargin);
+    if (paintsOnSurface && (isNew || !isOnSurface || now != paintedOn)) {
+      SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+      auto* const topLeft = static_cast<Pixel*>(surface.pixels) + leftMargin;
+      source.reset();
+      picture = Texture::View(topLeft, list.Size(), surface.pitch / static_cast<int>(sizeof(Pixel)));
+      isOnSurface = true;
+      paintedOn = now;
+      repainter.Forget();
+    } else if (!paintsOnSurface && (picture.Size() != list.Size() || !source)) {
       picture = Texture(list.Size());
       source = Owned(SDL_CreateRGBSurfaceWithFormatFrom(picture.Row(0), picture.Width(), picture.Height(), 32,
                                                         picture.Width() * sizeof(Pixel), SDL_PIXELFORMAT_RGB888));
+      isOnSurface = false;
       repainter.Forget();
     }
     const std::vector<DrawList::Clip>& changes = repainter.Repaint(picture, list);
 
-    SDL_Surface& surface = Surface();
-    const Shown now{&surface, surface.w, surface.h, leftMargin};
-    if (now != shown) {
+    if (isNew || now != shown) {
       shown = now;
-      SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-      SDL_Rect place{leftMargin, 0};
-      SDL_BlitSurface(source.get(), nullptr, &surface, &place);
+      if (!isOnSurface) {
+        SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+        SDL_Rect place{leftMargin, 0};
+        SDL_BlitSurface(source.get(), nullptr, &surface, &place);
+      }
       SDL_UpdateWindowSurface(&window);
       return;
     }
@@ -134,10 +154,10 @@ class PainterPresenter : public Presenter {
 
     rects.clear();
     for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
-    // A blit cuts off what falls beyond the surface, as the picture of a frame laid out before the
-    // window shrank does; the plain copy is only for a picture that fits.
-    const bool fits = leftMargin >= 0 && leftMargin + picture.Width() <= surface.w && picture.Height() <= surface.h;
-    if (fits && surface.format->format == source->format->format && !SDL_MUSTLOCK(&surface)) {
+    if (isOnSurface) {
+      // Painted where the window shows it from.
+    } else if (Fits(surface, picture.Size(), leftMargin) && !SDL_MUSTLOCK(&surface) &&
+               surface.format->format == source->format->format) {
       CopyChanges(changes, surface, leftMargin);
     } else {
       for (size_t index = 0; index < changes.size(); ++index) {
@@ -158,8 +178,20 @@ class PainterPresenter : public Presenter {
     int width = 0;
     int height = 0;
     int leftMargin = 0;
+    Vector2Int picture{};
     bool operator==(const Shown&) const = default;
   };
+
+  // A blit cuts off what falls beyond the surface, as the picture of a frame laid out before the
+  // window shrank does; the plain copy, and painting in place, are only for a picture that fits.
+  static bool Fits(const SDL_Surface& surface, Vector2Int size, int leftMargin) {
+    return leftMargin >= 0 && leftMargin + size.x <= surface.w && size.y <= surface.h;
+  }
+
+  bool CanPaintOn(const SDL_Surface& surface, Vector2Int size, int leftMargin) const {
+    return keepsPixels && Fits(surface, size, leftMargin) && !SDL_MUSTLOCK(&surface) && surface.pixels &&
+           surface.format->format == SDL_PIXELFORMAT_RGB888 && surface.pitch % sizeof(Pixel) == 0;
+  }
 
   // Copies the changed boxes of the picture to the window's surface of the same format, some rows at
   // a time on each of the painter's threads: a whole new picture is several megabytes.
@@ -195,6 +227,10 @@ class PainterPresenter : public Presenter {
   }
 
   SDL_Window& window;
+  bool keepsPixels = false;
+  // Whether the picture lies in the window's surface rather than in memory of its own.
+  bool isOnSurface = false;
+  Shown paintedOn;
   Texture picture{{0, 0}};
   SdlPointer<SDL_Surface> source;
   Repainter repainter;
