@@ -432,8 +432,8 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePainti
 
 TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePaintingPaintsThem) {
   // Each letter is a quad, in the list's order: a sky, two large sparse quads (one drifting), small
-  // sprites that overlap, and an opaque block that hides whole tiles. What each tile was painted with
-  // is kept from frame to frame, and must follow every change of the list.
+  // sprites that overlap, and an opaque block that hides whole tiles. What the repainter keeps from
+  // frame to frame must follow every change of the list.
   const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
   for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
   const auto page = std::make_shared<Texture>(Vector2Int{256, 256});

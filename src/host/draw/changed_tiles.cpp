@@ -127,34 +127,39 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
     tiles = (size + kSide - 1) / kSide;
   }
   background = ToPixel(list.Background());
-  Digest(list, isLastKnown);
+  std::swap(starts, lastStarts);
+  std::swap(layers, lastLayers);
+  if (!isLastKnown) lastStarts.clear();
+  Digest(list);
 
-  const size_t tileCount = layers.size();
-  same.assign(tileCount, kUnchanged);
+  const size_t tileCount = starts.size() - 1;
+  same.assign(tileCount, 0);
   changes.resize(tileCount);
-  changed.assign(tileCount, 0);
-  std::vector<Clip> parts;
-  for (const uint32_t tile : dirty) {
-    const Vector2Int at{static_cast<int>(tile) % tiles.x, static_cast<int>(tile) / tiles.x};
-    changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
-    if (!isLastKnown) {
-      changed[tile] = 1;
-      same[tile] = 0;
-      continue;
+  for (int y = 0, tile = 0; y < tiles.y; ++y) {
+    for (int x = 0; x < tiles.x; ++x, ++tile) {
+      const Vector2Int at{x, y};
+      changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
     }
-    const std::span<const Layer> now = layers[tile];
-    const std::span<const Layer> before = lastLayers[tile];
-    const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
-    changed[tile] = firstOther != now.end() || now.size() != before.size();
-    same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
-    if (!changed[tile] || now.size() != before.size()) continue;
-    const size_t from = same[tile];
-    const Clip part = ChangedPixels(list, changes[tile], now.subspan(from), before.subspan(from));
-    if (part == changes[tile]) continue;
-    // Boxes of parts of tiles are shown as they are.
-    changes[tile] = part;
-    changed[tile] = false;
-    if (!part.IsEmpty()) parts.push_back(part);
+  }
+  changed.assign(tileCount, 1);
+  std::vector<Clip> parts;
+  if (lastStarts.size() == starts.size()) {
+    for (size_t tile = 0; tile < tileCount; ++tile) {
+      const std::span<const Layer> now = Layers(tile);
+      const std::span<const Layer> before =
+          std::span(lastLayers).subspan(lastStarts[tile], lastStarts[tile + 1] - lastStarts[tile]);
+      const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
+      changed[tile] = firstOther != now.end() || now.size() != before.size();
+      same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
+      if (!changed[tile] || now.size() != before.size()) continue;
+      const size_t from = same[tile];
+      const Clip part = ChangedPixels(list, changes[tile], now.subspan(from), before.subspan(from));
+      if (part == changes[tile]) continue;
+      // Boxes of parts of tiles are shown as they are.
+      changes[tile] = part;
+      changed[tile] = false;
+      if (!part.IsEmpty()) parts.push_back(part);
+    }
   }
   Join();
   boxes.insert(boxes.end(), parts.begin(), parts.end());
@@ -182,11 +187,12 @@ Clip ChangedTiles::ChangedPixels(const DrawList& list, const Clip& tile, std::sp
 }
 
 void ChangedTiles::Forget() {
-  lastTouches.clear();
+  lastStarts.clear();
+  starts.clear();
   background.reset();
 }
 
-void ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
+void ChangedTiles::Digest(const DrawList& list) {
   // Coverages are few to a thread.
   constexpr size_t kCoveragesForAHelper = 8;
   // So many large quads that move together go without coverages.
@@ -195,11 +201,13 @@ void ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
   constexpr size_t kFewestMovedOverThePicture = 4;
   // Quads that stopped together have their coverages worked out a few at a time.
   constexpr size_t kMostStoodAFrame = 64;
-  std::swap(touches, lastTouches);
   touches.clear();
   uncovered.clear();
   size_t largeQuads = 0;
+  landed.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
+  starts.assign(tileCount + 1, 0);
+  hiders.assign(tileCount, 0);
   for (const DrawList::Batch& batch : list.Batches()) {
     const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
     if (clip.min.x >= clip.max.x || clip.min.y >= clip.max.y) continue;
@@ -253,117 +261,62 @@ void ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
     touches[quad.touch].coverage = nullptr;
     return true;
   });
-  // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
-  // A touch keeps only a coverage that is known, so that the tiles it lands on are still those when
-  // it is taken off them in the next frame.
-  for (Touch& touch : touches) {
-    if (touch.coverage && !touch.coverage->isKnown) touch.coverage = nullptr;
-  }
   std::atomic<size_t> next = 0;
   const auto cover = [&] {
     for (size_t index; (index = next.fetch_add(1)) < uncovered.size();) Cover(uncovered[index]);
   };
   PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, uncovered.size() / kCoveragesForAHelper)),
                     cover);
+  for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
 
-  // Only the tiles that a touch not as before lands on, or landed on, are laid down again; when the
-  // touches are not the same in number, or the last frame is not known, all of them are.
-  const bool isAllAnew = !isLastKnown || touches.size() != lastTouches.size() || layers.size() != tileCount;
-  dirty.clear();
-  if (isAllAnew) {
-    layers.resize(tileCount);
-    lastLayers.resize(tileCount);
-    touching.resize(tileCount);
-    arriving.resize(tileCount);
-    hiders.assign(tileCount, 0);
-    isDirty.assign(tileCount, 1);
-    for (uint32_t tile = 0; tile < tileCount; ++tile) {
-      touching[tile].clear();
-      arriving[tile].clear();
-      dirty.push_back(tile);
-    }
-    isNew.assign(touches.size(), 1);
-    for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
-  } else {
-    isNew.resize(touches.size());
-    for (uint32_t index = 0; index < touches.size(); ++index) {
-      isNew[index] = !touches[index].IsAsBefore(lastTouches[index]);
-      if (!isNew[index]) continue;
-      Unland(lastTouches[index]);
-      Land(touches[index], index);
+  // Counts become where each tile's layers start, and the layers are laid down in order.
+  for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
+  layers.resize(starts.back());
+  filled.assign(starts.begin(), starts.end() - 1);
+  for (uint32_t index = 0; index < touches.size(); ++index) {
+    const Touch& touch = touches[index];
+    for (uint32_t at = touch.begin; at < touch.end; ++at) {
+      const uint32_t tile = landed[at];
+      if (index + 1 >= hiders[tile]) layers[filled[tile]++] = touch.layer;
     }
   }
-  for (const uint32_t tile : dirty) LayDown(tile);
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
   std::erase_if(counts, [this](const auto& entry) { return frame - entry.second.frame > kFramesCountsKept; });
   ++frame;
 }
 
-namespace {
-
-// Calls `land` with each tile that the touch lands on, across and down.
-template <typename Touch, typename Land>
-void EachTile(const Touch& touch, int rowShift, Land land) {
+// Counts the touch in each tile it lands on, unless a later one hides the tile.
+void ChangedTiles::Land(Touch& touch, uint32_t index) {
+  // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
+  if (touch.coverage && !touch.coverage->isKnown) touch.coverage = nullptr;
   const Vector2Int first = touch.first, last = touch.last;
+  touch.begin = static_cast<uint32_t>(landed.size());
+  touch.end = touch.begin + static_cast<uint32_t>(touch.coverage ? touch.coverage->tiles.size()
+                                                                 : static_cast<size_t>(last.x - first.x + 1) *
+                                                                       (last.y - first.y + 1));
+  landed.resize(touch.end);
+  uint32_t* next = landed.data() + touch.begin;
+  // Most quads hide no tile whole, and their tiles are only counted.
+  const Clip& hidden = touch.hidden;
+  const bool hides = !hidden.IsEmpty();
+  const auto land = [&](int x, int y) {
+    const size_t tile = static_cast<size_t>(y) * tiles.x + x;
+    if (hides && x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
+      starts[tile + 1] = 1;
+      hiders[tile] = index + 1;
+    } else {
+      ++starts[tile + 1];
+    }
+    *next++ = static_cast<uint32_t>(tile);
+  };
   if (touch.coverage) {
     for (const uint32_t at : touch.coverage->tiles) {
-      land(first.x + static_cast<int>(at & ((1u << rowShift) - 1)), first.y + static_cast<int>(at >> rowShift));
+      land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
     }
   } else {
     for (int y = first.y; y <= last.y; ++y) {
       for (int x = first.x; x <= last.x; ++x) land(x, y);
     }
-  }
-}
-
-}  // namespace
-
-// The touch arrives on each tile it lands on, which is laid down again.
-void ChangedTiles::Land(const Touch& touch, uint32_t index) {
-  EachTile(touch, kRowShift, [&](int x, int y) {
-    const uint32_t tile = static_cast<uint32_t>(y * tiles.x + x);
-    arriving[tile].push_back(index);
-    if (!std::exchange(isDirty[tile], uint8_t{1})) dirty.push_back(tile);
-  });
-}
-
-// Each tile the touch of the last frame landed on is laid down again without it.
-void ChangedTiles::Unland(const Touch& touch) {
-  EachTile(touch, kRowShift, [&](int x, int y) {
-    const uint32_t tile = static_cast<uint32_t>(y * tiles.x + x);
-    if (!std::exchange(isDirty[tile], uint8_t{1})) dirty.push_back(tile);
-  });
-}
-
-// The touches as before that landed on the tile stay, those not as before that land on it join them
-// in order, and its layers start at the last that hides it.
-void ChangedTiles::LayDown(uint32_t tile) {
-  isDirty[tile] = 0;
-  std::vector<uint32_t>& kept = touching[tile];
-  std::vector<uint32_t>& coming = arriving[tile];
-  merged.clear();
-  auto next = coming.begin();
-  for (const uint32_t index : kept) {
-    if (isNew[index]) continue;
-    for (; next != coming.end() && *next < index; ++next) merged.push_back(*next);
-    merged.push_back(index);
-  }
-  merged.insert(merged.end(), next, coming.end());
-  coming.clear();
-  std::swap(kept, merged);
-
-  const Vector2Int at{static_cast<int>(tile) % tiles.x, static_cast<int>(tile) / tiles.x};
-  const auto hides = [&](uint32_t index) {
-    const Clip& hidden = touches[index].hidden;
-    return at.x >= hidden.min.x && at.x < hidden.max.x && at.y >= hidden.min.y && at.y < hidden.max.y;
-  };
-  const auto hider = std::find_if(kept.rbegin(), kept.rend(), hides);
-  hiders[tile] = hider == kept.rend() ? 0 : *hider + 1;
-  std::swap(layers[tile], lastLayers[tile]);
-  std::vector<Layer>& laid = layers[tile];
-  laid.clear();
-  for (auto index = hider == kept.rend() ? kept.begin() : std::prev(hider.base()); index != kept.end(); ++index) {
-    laid.push_back(touches[*index].layer);
   }
 }
 
@@ -404,52 +357,26 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
   boxes.reserve(static_cast<size_t>(last.x - first.x + 1) * (last.y - first.y + 1));
   Vector2Int lowest = texture.Size(), highest{-1, -1};
-  const auto texelsOf = [&](Vector2 min, Vector2 max) {
-    Vector2 low = toTexels.Point(min), high = low;
-    for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
-      low = glm::min(low, toTexels.Point(corner));
-      high = glm::max(high, toTexels.Point(corner));
-    }
-    // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
-    low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
-    high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
-    return std::pair{low, high};
-  };
-  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + 0.5f; };
-  const auto tileMax = [&](Vector2Int tile) { return Vector2(glm::min((tile + 1) * kSide, reach.max)) - 0.5f; };
-  const auto addBox = [&](Vector2 low, Vector2 high) {
-    // Clamping also keeps what is not a number from being read as a place.
-    if (!glm::all(glm::lessThanEqual(low, high))) {
-      boxes.emplace_back();
-      return;
-    }
-    boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
-    lowest = glm::min(lowest, Vector2Int(low));
-    highest = glm::max(highest, Vector2Int(high));
-  };
-  // An upright quad's texels across a tile depend on its column alone, and those down on its row:
-  // each is worked out once, and gives what working out each tile would.
-  const bool isUpright = toTexels.yAxis.x == 0 && toTexels.xAxis.y == 0 &&
-                         std::isfinite(toTexels.xAxis.x + toTexels.yAxis.y + toTexels.origin.x + toTexels.origin.y);
-  if (isUpright) {
-    std::vector<std::pair<float, float>> columns;
-    columns.reserve(static_cast<size_t>(last.x - first.x + 1));
+  for (int y = first.y; y <= last.y; ++y) {
     for (int x = first.x; x <= last.x; ++x) {
-      const Vector2Int tile{x, first.y};
-      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
-      columns.push_back({low.x, high.x});
-    }
-    for (int y = first.y; y <= last.y; ++y) {
-      const Vector2Int tile{first.x, y};
-      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
-      for (const auto& [left, right] : columns) addBox({left, low.y}, {right, high.y});
-    }
-  } else {
-    for (int y = first.y; y <= last.y; ++y) {
-      for (int x = first.x; x <= last.x; ++x) {
-        const auto [low, high] = texelsOf(tileMin({x, y}), tileMax({x, y}));
-        addBox(low, high);
+      const Vector2 min = Vector2(glm::max(Vector2Int{x, y} * kSide, reach.min)) + 0.5f;
+      const Vector2 max = Vector2(glm::min(Vector2Int{x + 1, y + 1} * kSide, reach.max)) - 0.5f;
+      Vector2 low = toTexels.Point(min), high = low;
+      for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
+        low = glm::min(low, toTexels.Point(corner));
+        high = glm::max(high, toTexels.Point(corner));
       }
+      // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
+      low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
+      high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
+      // Clamping also keeps what is not a number from being read as a place.
+      if (!glm::all(glm::lessThanEqual(low, high))) {
+        boxes.emplace_back();
+        continue;
+      }
+      boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
+      lowest = glm::min(lowest, Vector2Int(low));
+      highest = glm::max(highest, Vector2Int(high));
     }
   }
   const int across = last.x - first.x + 1;

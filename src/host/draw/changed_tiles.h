@@ -1,10 +1,7 @@
 // Finds the parts of a picture that a new draw list paints otherwise than the last one did, so that
 // a window that keeps its picture paints and shows only those again. A tile is known by a digest of
 // the background and of every quad that touches it, in order, with its clip and the version of its
-// texture: equal digests mean equal pixels, as long as the list's size stays. The layers of each tile
-// are kept, and only the tiles that a quad lands on, or landed on, otherwise than the quad in its
-// place in the last list did are gone over again: a still screen costs in proportion to what moves.
-// A list of another number of quads is gone over whole.
+// texture: equal digests mean equal pixels, as long as the list's size stays.
 //
 // A large quad leaves out the tiles where its texels are all clear, for there it paints nothing,
 // whatever its colour: a sky of stars that twinkles then repaints only around its stars. Which
@@ -48,13 +45,15 @@ class ChangedTiles {
   // Tiles across and down, counted row by row from the top left.
   Vector2Int Tiles() const { return tiles; }
   // The layers of the tile in the list last compared, from the lowest.
-  std::span<const Layer> Layers(size_t tile) const { return layers[tile]; }
+  std::span<const Layer> Layers(size_t tile) const {
+    return std::span(layers).subspan(starts[tile], starts[tile + 1] - starts[tile]);
+  }
   // How many of the tile's lowest layers the list last compared paints as the one before it did, or
   // `kUnchanged` when the tile is the same. None when the background or the size changed.
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
   // Whether the tile's lowest layer in the list last compared covers it whole with opaque pixels.
   bool IsHidden(size_t tile) const { return hiders[tile] != 0; }
-  // The pixels of a tile that is not the same, from the top left: all of it, unless only the colours of its
+  // The pixels of a tile that changed, from the top left: all of it, unless only the colours of its
   // quads changed, and then those around the texels they show there that are not clear. A sky of
   // stars that twinkles repaints around its stars.
   const DrawList::Clip& Changed(size_t tile) const { return changes[tile]; }
@@ -92,20 +91,15 @@ class ChangedTiles {
   };
 
   // The tiles a quad paints in: those of its reach from `first` to `last`, or of its coverage, which
-  // it hides whole within `hidden`.
+  // it hides whole within `hidden`. Once landed, they lie in `landed`, the first at `begin`.
   struct Touch {
     Vector2Int first;
     Vector2Int last;
     DrawList::Clip hidden;
     const Coverage* coverage;
     Layer layer;
-    // Whether it lands on the same tiles and paints the same there as the touch in its place did in
-    // the last frame.
-    bool IsAsBefore(const Touch& before) const {
-      return layer.digest == before.layer.digest && layer.place == before.layer.place &&
-             layer.order == before.layer.order && first == before.first && last == before.last &&
-             hidden == before.hidden && coverage == before.coverage;
-    }
+    uint32_t begin = 0;
+    uint32_t end = 0;
   };
   // A coverage to be worked out, for the quad of the batch that reaches so far, and its touch.
   struct Uncovered {
@@ -116,10 +110,8 @@ class ChangedTiles {
     size_t touch;
   };
 
-  void Digest(const DrawList& list, bool isLastKnown);
-  void Land(const Touch& touch, uint32_t index);
-  void Unland(const Touch& touch);
-  void LayDown(uint32_t tile);
+  void Digest(const DrawList& list);
+  void Land(Touch& touch, uint32_t index);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
   Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
   void Cover(const Uncovered& uncovered);
@@ -130,26 +122,20 @@ class ChangedTiles {
   Vector2Int size{};
   Vector2Int tiles{};
   std::optional<Pixel> background;
-  // Each tile's layers from its hider up, and as they were before the tile was last laid down.
-  std::vector<std::vector<Layer>> layers;
-  std::vector<std::vector<Layer>> lastLayers;
-  // For each tile, the touches that land on it, hidden or not, in order. A tile is laid down again
-  // only when a touch that lands there, or landed there in the last frame, is not as before.
-  std::vector<std::vector<uint32_t>> touching;
-  // The touches that are not as before and land on each tile, in order, until it is laid down.
-  std::vector<std::vector<uint32_t>> arriving;
-  std::vector<uint32_t> merged;
-  // The tiles to be laid down again, and whether each is among them.
-  std::vector<uint32_t> dirty;
-  std::vector<uint8_t> isDirty;
-  // Whether each touch is not as before.
-  std::vector<uint8_t> isNew;
+  // For each tile, where its layers start; one more at the end.
+  std::vector<uint32_t> starts;
+  std::vector<Layer> layers;
+  std::vector<uint32_t> lastStarts;
+  std::vector<Layer> lastLayers;
   std::vector<uint32_t> same;
   // Whether each tile is shown whole again, joined into boxes with its neighbours.
   std::vector<uint8_t> changed;
   std::vector<DrawList::Clip> changes;
   std::vector<Touch> touches;
-  std::vector<Touch> lastTouches;
+  // The tiles that each touch lands on, one touch after another.
+  std::vector<uint32_t> landed;
+  // Where the next layer of each tile goes, as they are laid down.
+  std::vector<uint32_t> filled;
   // For each tile, one more than the last of the touches that hides it, or 0.
   std::vector<uint32_t> hiders;
   std::vector<DrawList::Clip> boxes;
