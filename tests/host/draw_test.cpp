@@ -63,6 +63,34 @@ class DrawTest : public HostTest {
     return false;
   }
 
+  // A sky of blue that lightens downwards by `step` a row, four texels wide.
+  static std::shared_ptr<Texture> Sky(int height = 64, int step = 2, float alpha = 1) {
+    auto sky = std::make_shared<Texture>(Vector2Int{4, height});
+    for (int y = 0; y < height; ++y) {
+      std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * step).WithAlpha(alpha)));
+    }
+    return sky;
+  }
+
+  // A square page, clear but for white spots of 3x3 texels `step` apart, from row `top`; each row of
+  // spots starts `(y * shift) % stagger` texels in, so that they do not line up.
+  static std::shared_ptr<Texture> SpottedPage(int side, Vector2Int step, int shift, int stagger, int top = 0) {
+    auto page = std::make_shared<Texture>(Vector2Int{side, side});
+    const Texture spot({3, 3}, Color::White());
+    for (int y = top; y < side; y += step.y) {
+      for (int x = (y * shift) % stagger; x < side; x += step.x) page->Paste(spot, {x, y});
+    }
+    return page;
+  }
+
+  // Repaints the list into the picture kept from the last, and tells whether it then holds what
+  // painting the whole list gives.
+  static bool RepaintsAsAWhole(Repainter& repainter, Texture& kept, const DrawList& list) {
+    repainter.Repaint(kept, list);
+    const Texture whole = Painted(list);
+    return std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0));
+  }
+
   // How many texels across the list's quad shows.
   static float TexelsAcross(const DrawList& list, size_t quad) {
     return list.Quads()[quad].texels[1].x - list.Quads()[quad].texels[0].x;
@@ -361,14 +389,10 @@ TEST_F(DrawTest, ATextureReplacedWhereItLiesIsRepaintedWithItsOwnTexels) {
 TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaintsThem) {
   // As a walking camera moves every sprite of the ground: many quads, each large enough to leave out
   // its clear tiles, each with its own spots, showing a little more of their page as it fills.
-  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const std::shared_ptr<Texture> page = SpottedPage(512, {53, 37}, 7, 41);
   const Texture spot({3, 3}, Color::White());
-  for (int y = 0; y < 512; y += 37) {
-    for (int x = (y * 7) % 41; x < 512; x += 53) page->Paste(spot, {x, y});
-  }
   // A still sky beneath them all, which is copied from the underlay.
-  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
-  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
+  const std::shared_ptr<Texture> sky = Sky();
   Texture kept({640, 480});
   Repainter repainter;
   for (int frame = 0; frame < 6; ++frame) {
@@ -381,20 +405,15 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaint
       const Rect texels{{(quad % 4) * 96.0f, (quad / 12 % 5) * 96.0f}, {96, 96}};
       list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(0.9f));
     }
-    repainter.Repaint(kept, list);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
   }
 }
 
 TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePaintingPaintsThem) {
   // As the camera walks and stops: many large sparse quads move together, then stand still while
   // one of them changes its colour and their page takes more spots, and then that one moves alone.
-  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const std::shared_ptr<Texture> page = SpottedPage(512, {59, 41}, 5, 37);
   const Texture spot({3, 3}, Color::White());
-  for (int y = 0; y < 512; y += 41) {
-    for (int x = (y * 5) % 37; x < 512; x += 59) page->Paste(spot, {x, y});
-  }
   Texture kept({640, 480});
   Repainter repainter;
   const struct {
@@ -434,13 +453,9 @@ TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePain
   // Each letter is a quad, in the list's order: a sky, two large sparse quads (one drifting), small
   // sprites that overlap, and an opaque block that hides whole tiles. What the repainter keeps from
   // frame to frame must follow every change of the list.
-  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
-  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
-  const auto page = std::make_shared<Texture>(Vector2Int{256, 256});
+  const std::shared_ptr<Texture> sky = Sky();
+  const std::shared_ptr<Texture> page = SpottedPage(256, {51, 47}, 3, 29, 5);
   const Texture spot({3, 3}, Color::White());
-  for (int y = 5; y < 256; y += 47) {
-    for (int x = (y * 3) % 29; x < 256; x += 51) page->Paste(spot, {x, y});
-  }
   const auto add = [&](DrawList& list, char quad, float drift) {
     switch (quad) {
       case 'S': list.AddTexture(sky, {}, {{0, 0}, Vector2(list.Size())}); break;
@@ -512,13 +527,9 @@ TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePain
 TEST_F(DrawTest, AFewLargeQuadsOfANewPageOverThePictureAreRepaintedAsAWholePaintingPaintsThem) {
   // As a new scene shows: a few large sparse quads of a page that was never drawn come over most of
   // the picture at once, then stand still while their page takes a spot and one changes its colour.
-  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
-  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
-  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const std::shared_ptr<Texture> sky = Sky();
+  const std::shared_ptr<Texture> page = SpottedPage(512, {61, 43}, 3, 31);
   const Texture spot({3, 3}, Color::White());
-  for (int y = 0; y < 512; y += 43) {
-    for (int x = (y * 3) % 31; x < 512; x += 61) page->Paste(spot, {x, y});
-  }
   Texture kept({640, 480});
   Repainter repainter;
   // Beside the repainter, to count the layers of each tile.
@@ -564,11 +575,8 @@ TEST_F(DrawTest, AFewLargeQuadsOfANewPageOverThePictureAreRepaintedAsAWholePaint
 TEST_F(DrawTest, TwoQuadsInOnePlaceAreRepaintedWhenTheSecondChangesItsColourWhileOthersMove) {
   // A glow drawn twice over itself in two colours stands still while the camera walks the ground
   // above it: the two share what the tiles know of where they lie, and the walk keeps that unknown.
-  const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
+  const std::shared_ptr<Texture> page = SpottedPage(512, {53, 37}, 7, 41);
   const Texture spot({3, 3}, Color::White());
-  for (int y = 0; y < 512; y += 37) {
-    for (int x = (y * 7) % 41; x < 512; x += 53) page->Paste(spot, {x, y});
-  }
   const Color glows[] = {Color::FromRgb(0xffc928), Color::FromRgb(0xffc928), Color::FromRgb(0x28c9ff),
                          Color::FromRgb(0x28c9ff), Color::FromRgb(0xff4020)};
   Texture kept({640, 480});
@@ -584,9 +592,7 @@ TEST_F(DrawTest, TwoQuadsInOnePlaceAreRepaintedWhenTheSecondChangesItsColourWhil
     const AtlasRegion glow{page, {{200, 300}, {120, 120}}};
     list.AddRegion(glow, {}, {{250, 320}, {120, 120}}, Color::White().WithAlpha(0.5f));
     list.AddRegion(glow, {}, {{250, 320}, {120, 120}}, glows[frame]);
-    repainter.Repaint(kept, list);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
   }
 }
 
@@ -620,8 +626,7 @@ TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsSho
 }
 
 TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePainting) {
-  auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
-  for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));
+  auto sky = Sky(32, 3);
   const auto stars = std::make_shared<Texture>(Vector2Int{160, 80});
   for (const Vector2Int star : {Vector2Int{10, 12}, {70, 35}, {75, 50}, {140, 20}}) {
     stars->Row(star.y)[star.x] = kWhitePixel;
@@ -690,15 +695,12 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
     if (!frame.isHeroBelow) addHero();
 
     if (kept.Size() != frame.size) kept = Texture(frame.size);
-    repainter.Repaint(kept, list);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "after " << frame.change;
+    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "after " << frame.change;
   }
 }
 
 TEST_F(DrawTest, ALightThatPulsesDownToNothingIsLeftOutAndItsTilesRepaintedWhenItGoesAndComes) {
-  const auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
-  for (int y = 0; y < 32; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3)));
+  const std::shared_ptr<Texture> sky = Sky(32, 3);
   // So faint that its colour rounds to nothing, and then bright again.
   const float alphas[] = {0.8f, 0.4f, 0.001f, 0.001f, 0.3f, 0.001f};
   Texture kept({96, 96});
@@ -710,9 +712,7 @@ TEST_F(DrawTest, ALightThatPulsesDownToNothingIsLeftOutAndItsTilesRepaintedWhenI
     list.AddSprite(Sprite::Find("Test#Disc"), {}, {{20, 20}, {50, 50}},
                    {Color::FromRgb(0xffc928).WithAlpha(alphas[frame]), Blend::Additive});
     EXPECT_EQ(list.Quads().size(), alphas[frame] < 0.01f ? 1u : 2u) << "frame " << frame;
-    repainter.Repaint(kept, list);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
   }
 }
 
@@ -770,8 +770,7 @@ TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveTh
 
 TEST_F(DrawTest, APlainRectangleThatChangesOnlyItsColourIsRepaintedWhereItLies) {
   // A plain rectangle shows one texel everywhere, as a panel that fades or a bar that turns red.
-  const auto sky = std::make_shared<Texture>(Vector2Int{4, 64});
-  for (int y = 0; y < 64; ++y) std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 2)));
+  const std::shared_ptr<Texture> sky = Sky();
   const struct {
     const char* rect;
     Affine place;
@@ -790,9 +789,7 @@ TEST_F(DrawTest, APlainRectangleThatChangesOnlyItsColourIsRepaintedWhereItLies) 
       list.Begin(kept.Size(), Color::FromRgb(0x102030));
       list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
       list.AddRect(place, {{0, 0}, {70, 50}}, colours[frame]);
-      repainter.Repaint(kept, list);
-      const Texture whole = Painted(list);
-      EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << rect << ", frame " << frame;
+      EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << rect << ", frame " << frame;
     }
   }
 }
@@ -824,10 +821,7 @@ TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
 TEST_F(DrawTest, AnOpaqueCoverThatMovesIsRepaintedFromItselfWhereItHidesWholeTiles) {
   // Beneath the cover a thin sky lets the background through, over a spot that comes first in the
   // list, so that a tile painted from its lowest layer when that does not hide it would lose them.
-  const auto sky = std::make_shared<Texture>(Vector2Int{4, 32});
-  for (int y = 0; y < 32; ++y) {
-    std::fill(sky->Row(y), sky->Row(y + 1), ToPixel(Color::FromRgb(0x203060 + y * 3).WithAlpha(0.5f)));
-  }
+  const std::shared_ptr<Texture> sky = Sky(32, 3, 0.5f);
   const auto pane = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0xe0e0f0).WithAlpha(0.3f));
   // The cover drifts, jumps away from most of its tiles, comes back, and stands still.
   const float coverX[] = {20, 20.4f, 21.3f, 52, 20, 20};
@@ -841,9 +835,7 @@ TEST_F(DrawTest, AnOpaqueCoverThatMovesIsRepaintedFromItselfWhereItHidesWholeTil
     list.AddSprite(Sprite::Find("Test#Disc"), {}, {{30 + frame * 0.7f, 30}, {20, 20}}, Color::FromRgb(0x40a040));
     list.AddRect({}, {{coverX[frame], 18}, {50, 45}}, Color::FromRgb(0xc04020));
     list.AddTexture(pane, {}, {{0, 0}, Vector2(kept.Size())});
-    repainter.Repaint(kept, list);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << "frame " << frame;
+    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
   }
 }
 
@@ -873,9 +865,7 @@ TEST_F(DrawTest, AnOpaqueCoverFirstInTheListIsRepaintedFromItselfAsItAndWhatIsAb
     if (isCovered) list.AddRect({}, {{coverX, 5}, {80, 75}}, cover);
     list.AddTexture(pane, {}, {{20, paneY}, {40, 30}});
     ASSERT_EQ(list.Quads().front().opaque.IsEmpty(), !isCovered) << what;
-    repainter.Repaint(kept, list);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;
+    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << what;
   }
 }
 

@@ -264,6 +264,16 @@ Difference Compare(const Texture& painted, const Texture& expected) {
   return difference;
 }
 
+// A texture whose texel at column x and row y is `texel(x, y)`.
+template <typename TexelAt>
+std::shared_ptr<Texture> TextureOf(Vector2Int size, TexelAt texel) {
+  auto texture = std::make_shared<Texture>(size);
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) texture->Row(y)[x] = texel(x, y);
+  }
+  return texture;
+}
+
 TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
   using Fill = std::function<void(DrawList&)>;
   const std::pair<const char*, Fill> cases[] = {
@@ -313,10 +323,8 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
        }},
       {"small textures of their own, read up to their last texel",
        [](DrawList& list) {
-         const auto checks = std::make_shared<Texture>(Vector2Int{9, 5});
-         for (int y = 0; y < 5; ++y) {
-           for (int x = 0; x < 9; ++x) checks->Row(y)[x] = (x + y) % 2 ? 0xff20c040 : 0x80402010;
-         }
+         const auto checks =
+             TextureOf({9, 5}, [](int x, int y) -> Pixel { return (x + y) % 2 ? 0xff20c040 : 0x80402010; });
          const auto line = std::make_shared<Texture>(Vector2Int{1, 7}, Color::FromRgb(0xe0e0ff));
          list.AddTexture(checks, {}, {{10.5f, 10.5f}, {200, 120}});
          list.AddTexture(checks, Affine::Placing({300, 30}, {1, 1}, 2), {{}, {150, 100}});
@@ -327,15 +335,10 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
        [](DrawList& list) {
          // A margin of a texel around each, as the atlas keeps them. Every texel differs from its
          // neighbours, so that reading the wrong one shows; some are clear or faint.
-         const auto page = std::make_shared<Texture>(Vector2Int{40, 32});
-         for (int y = 0; y < 32; ++y) {
-           for (int x = 0; x < 40; ++x) {
-             const auto level = static_cast<Pixel>((x * 53 + y * 97) % 256);
-             page->Row(y)[x] = (x + 2 * y) % 7 == 0 ? 0
-                               : (x + y) % 5 == 0   ? 0x40201008
-                                                    : 0xff000000 | level << 16 | (255 - level);
-           }
-         }
+         const auto page = TextureOf({40, 32}, [](int x, int y) -> Pixel {
+           const auto level = static_cast<Pixel>((x * 53 + y * 97) % 256);
+           return (x + 2 * y) % 7 == 0 ? 0 : (x + y) % 5 == 0 ? 0x40201008 : 0xff000000 | level << 16 | (255 - level);
+         });
          const AtlasRegion picture{page, {{1, 1}, {37, 23}}}, narrow{page, {{1, 26}, {5, 4}}};
          const auto add = [&](const AtlasRegion& region, Vector2 at, Vector2 scale = {1, 1}, Paint paint = {}) {
            list.AddRegion(region, Affine::Placing(at, scale), {{}, region.texels.size}, paint);
@@ -357,13 +360,10 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
        }},
       {"pictures at their own size at the edges of their page and of the picture",
        [](DrawList& list) {
-         const auto page = std::make_shared<Texture>(Vector2Int{24, 20});
-         for (int y = 0; y < 20; ++y) {
-           for (int x = 0; x < 24; ++x) {
-             const auto level = static_cast<Pixel>((x * 71 + y * 37) % 256);
-             page->Row(y)[x] = (x * 3 + y) % 11 == 0 ? 0 : 0xff000000 | level << 8 | (255 - level) << 16;
-           }
-         }
+         const auto page = TextureOf({24, 20}, [](int x, int y) -> Pixel {
+           const auto level = static_cast<Pixel>((x * 71 + y * 37) % 256);
+           return (x * 3 + y) % 11 == 0 ? 0 : 0xff000000 | level << 8 | (255 - level) << 16;
+         });
          const auto add = [&](const Rect& texels, Vector2 at, Vector2 scale = {1, 1}) {
            list.AddRegion({page, texels}, Affine::Placing(at, scale), {{}, texels.size}, {});
          };
