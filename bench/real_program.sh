@@ -64,7 +64,11 @@ sleep 20
 grep -q '"name":"mine_start".*"mine_id":"dungeon_12"' deephaul/outbox/bytebrew.jsonl || { echo "the tap on Play started no run in the last mine" >&2; exit 1; }
 echo "run_rss_mb $(($(kib VmRSS) / 1024))"
 echo "peak_rss_mb $(($(kib VmHWM) / 1024))"
-echo "run_idle_cpu_540x960_percent $(cpu_percent 5)"
+# Enemies find a hero left alone some 15 to 25 seconds into the run, and a fight shakes the camera, which
+# repaints the whole screen every frame for a few seconds. Over a few seconds the figure would hang on
+# whether the fight falls into them; over 20 s a fight counts for what it is in a run left alone.
+run_idle_s=20
+echo "run_idle_cpu_540x960_percent $(cpu_percent "$run_idle_s")"
 
 xdotool windowunmap "$window"
 sleep 1
