@@ -561,7 +561,8 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     if (keepsRows) {
       const int upper = start.y >> 16, lower = job.down == 0 ? upper : upper + 1;
       const Pixel *above = nullptr, *below = nullptr;
-      ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+      // Inlined, as every run's call would cost as much as painting a short run.
+      const auto paintRun = [&](int runFirst, int runEnd) __attribute__((always_inline)) {
         if (above == nullptr) {
           const Vector2Int at = start + job.step * (from - first);
           above = filteredRow(upper, lower, from, to, at);
@@ -571,10 +572,11 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
         job.count = runEnd - runFirst;
         job.at = start;
         kernels.mixDown[isTinted](job, above + (runFirst - from), below + (runFirst - from));
-      });
+      };
+      ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, paintRun);
       continue;
     }
-    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+    const auto paintRun = [&](int runFirst, int runEnd) __attribute__((always_inline)) {
       job.pixels = target.Row(y) + runFirst;
       job.count = runEnd - runFirst;
       job.at = start + job.step * (runFirst - first);
@@ -589,7 +591,8 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
         job.weights = reinterpret_cast<const Pixel*>(laidOut[3] + index);
       }
       kernel(job);
-    });
+    };
+    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, paintRun);
   }
 }
 
