@@ -361,6 +361,41 @@ void PaintWithPixman(benchmark::State& state) {
   state.counters["meanLevelsFromOurs"] = difference / (4.0 * pixels);
 }
 
+// Walking in a mine, most of the painted pixels are upright pictures shown 1.15 to 1.7 times smaller
+// than they were rasterised, between pixels; a third are tinted. A window of them, each pixel under
+// four or five boxes of them, measures those rows alone.
+void PaintShrunkPictures(benchmark::State& state) {
+  const Vector2Int size = SizeOf(state);
+  if (const char* path = std::getenv("PAINTER_PATH")) UsePainterPath(path);
+  // A disc of varied opaque texels with a translucent rim, clear around it, as sprites are.
+  auto disc = std::make_shared<Texture>(Vector2Int{128, 128});
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const float distance = std::hypot(x - 63.5f, y - 63.5f);
+      const auto level = static_cast<Pixel>((x * 5 + y * 3) % 128);
+      disc->Row(y)[x] = distance < 58   ? 0xff000000 | (level + 64) << 16 | (191 - level) << 8 | level
+                        : distance < 62 ? 0x80402010
+                                        : 0;
+    }
+  }
+  DrawList list;
+  list.Begin(size, Color::FromRgb(0x201810));
+  const float shrunk[] = {1.3f, 1.7f, 1.15f};
+  const float spacing = 64 * std::sqrt(0.5f);
+  int index = 0;
+  for (float y = -40.3f; y < size.y; y += spacing) {
+    for (float x = -40.7f; x < size.x; x += spacing, ++index) {
+      const float by = shrunk[index % 3];
+      const Paint paint = index % 3 == 1 ? Paint{Color::FromRgb(0xffc890)} : Paint{};
+      list.AddTexture(disc, Affine::Placing({x + 0.37f * (index % 5), y + 0.21f * (index % 7)}),
+                      {{}, Vector2{128, 128} / by}, paint);
+    }
+  }
+  Texture picture(size);
+  for (auto _ : state) PaintInto(picture, list);
+  state.counters["quads"] = static_cast<double>(list.Quads().size());
+}
+
 void AtThreeSizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Args({540, 960})->Args({720, 1280})->Args({1080, 1920});
   benchmark->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -373,6 +408,7 @@ BENCHMARK(BuildDrawList)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintWithoutCard)->Apply(AtThreeSizes);
 BENCHMARK(RepaintSmallAreas)->Apply(AtThreeSizes);
 BENCHMARK(RepaintHomeScreen)->Apply(AtThreeSizes);
+BENCHMARK(PaintShrunkPictures)->Apply(AtThreeSizes);
 BENCHMARK(PaintWithPixman)->Apply(AtThreeSizes);
 
 BENCHMARK_MAIN();

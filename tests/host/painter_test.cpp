@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "host/draw/atlas.h"
@@ -380,6 +381,41 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
          add({{2, 2}, {20, 16}}, {-7.5f, 100});
          add({{2, 2}, {20, 16}}, {470, 190});
          add({{2, 2}, {20, 16}}, {300, -9.5f});
+       }},
+      {"shrunk by less than half, between pixels, tinted, mirrored and covered in part",
+       [](DrawList& list) {
+         // Every texel differs from its neighbours, and some runs of them are clear.
+         const auto page = TextureOf({96, 64}, [](int x, int y) -> Pixel {
+           const auto level = static_cast<Pixel>((x * 41 + y * 67) % 256);
+           return (x / 9 + y / 7) % 4 == 0 ? 0 : 0xff000000 | level << 16 | (255 - level) << 8 | (x * 7 % 256);
+         });
+         const auto corner = TextureOf({20, 12}, [](int x, int y) -> Pixel {
+           return 0xc0000000 | static_cast<Pixel>(x * 12) << 8 | static_cast<Pixel>(y * 20);
+         });
+         const Color orange = Color::FromRgb(0xffa060);
+         const std::tuple<Vector2, float, Paint> shrunk[] = {
+             {{2.6f, 28.3f}, 1.6f, {}},
+             {{5.3f, 4.7f}, 1.15f, {}},
+             {{100.6f, 3.2f}, 1.3f, orange},
+             {{190.25f, 6.5f}, 1.7f, {}},
+             {{260.8f, 2.1f}, 1.95f, orange.WithAlpha(0.6f)},
+             {{330.4f, 90.6f}, 1.41f, {}},
+             {{20.7f, 100.3f}, 1.05f, {}},
+             {{190.1f, 120.9f}, 1.6f, orange},
+         };
+         for (const auto& [at, by, paint] : shrunk) {
+           list.AddTexture(page, Affine::Placing(at), {{}, Vector2(page->Size()) / by}, paint);
+         }
+         list.AddTexture(page, Affine::Placing({460.5f, 130.4f}, {-1, 1}), {{}, Vector2(page->Size()) / 1.3f});
+         // Read up to the last texel of the texture's last row.
+         list.AddTexture(corner, Affine::Placing({430.5f, 10.25f}), {{}, Vector2(corner->Size()) / 1.5f});
+         // Opaque covers cut the rows of those beneath into runs: some rows of a band show the middle of
+         // a quad's row first, and later ones more of it to both sides.
+         list.AddRect({}, {{35, 14}, {40, 10}}, Color::FromRgb(0x404040));
+         list.AddRect({}, {{0, 36}, {45, 4}}, Color::FromRgb(0x404040));
+         list.AddRect({}, {{108, 0}, {25, 44}}, Color::FromRgb(0x205020));
+         list.AddRect({}, {{370, 96}, {60, 5}}, Color::FromRgb(0x502020));
+         list.AddRect({}, {{200, 140}, {13, 30}}, Color::FromRgb(0x202050));
        }},
       {"opaque quads over others, covering whole tiles and parts of them",
        [](DrawList& list) {

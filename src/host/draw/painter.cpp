@@ -30,6 +30,8 @@ using Clip = DrawList::Clip;
 constexpr int kBandHeight = 16;
 constexpr int kCellWidth = 8;
 constexpr int kMostThreads = 1 + kPainterHelpers;
+// Pixels in the widest vector of any set of instructions.
+constexpr int kMostLanes = 16;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
@@ -49,6 +51,15 @@ struct SpanJob {
   Vector2Int at;
   Vector2Int step;
   Pixel tint;
+  // For an upright row, when the kernels read it so, what each pixel reads across, laid out once for
+  // all the rows of a piece in a band (else null): the column of its texel, that of the texel to its
+  // right, the least of those of it and the next three pixels, and its weight across. `mostLeast` is
+  // the greatest of the least columns; the rest run on past the last pixel of the row.
+  const int32_t* columns = nullptr;
+  const int32_t* beside = nullptr;
+  const int32_t* least = nullptr;
+  const Pixel* weights = nullptr;
+  int32_t mostLeast = 0;
 };
 
 using SpanKernel = void (*)(const SpanJob&);
@@ -57,6 +68,10 @@ using RowsKernel = void (*)(const SpanJob&, const Pixel* above, const Pixel* bel
 
 // The same loops, compiled for one set of instructions. The second of a pair tints.
 struct Kernels {
+  // Texels in the window of each half of a vector that upright rows read from laid out columns; 0 for
+  // none: the rows then read no columns laid out.
+  int halfWindow;
+  int32_t (*layOutColumns)(const SpanJob& job, int first, int end, int padded, int32_t* across);
   SpanKernel upright[2];
   SpanKernel turned[2];
   SpanKernel fill;
@@ -87,6 +102,17 @@ struct Window {};
 inline Window LoadWindow(const Pixel*) { return {}; }
 inline bool IsClear(Window) { return false; }
 inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
+// Nor windows of half a vector.
+constexpr int kHalfWindow = 0;
+struct Halves {};
+inline Halves LoadHalves(const Pixel*, const Pixel*) { return {}; }
+inline bool IsClear(Halves) { return false; }
+struct HalfColumns {};
+inline HalfColumns ColumnsOfHalves(const int32_t*, const int32_t*, const int32_t*) { return {}; }
+inline auto PickBeside(Halves, HalfColumns) {
+  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  return std::pair{Pixels{}, Pixels{}};
+}
 #include "host/draw/painter_kernels.h"
 }  // namespace portable
 
@@ -114,6 +140,43 @@ inline auto Pick(const Window& window, auto index) {
   const __m256i high = _mm256_permutevar8x32_epi32(window.high, lanes);
   const __m256i picked = _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7)));
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
+}
+// Where a row steps less than two texels a pixel, each half of a vector finds its texels and those to
+// their right among eight texels from the least column of the half, so that a permute picks both
+// from a window of eight.
+constexpr int kHalfWindow = 8;
+struct Halves {
+  __m256i low;
+  __m256i high;
+};
+inline Halves LoadHalves(const Pixel* low, const Pixel* high) {
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high))};
+}
+inline bool IsClear(const Halves& halves) {
+  const __m256i either = _mm256_or_si256(halves.low, halves.high);
+  return _mm256_testz_si256(either, either);
+}
+// From the least column of each half: for the first half, its pixels' columns and then those to
+// their right; for the second, those to the right first.
+struct HalfColumns {
+  __m256i low;
+  __m256i high;
+};
+inline HalfColumns ColumnsOfHalves(const int32_t* columns, const int32_t* beside, const int32_t* least) {
+  const auto load = [](const int32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(load(columns)), load(beside), 1);
+  const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(load(beside + 4)), load(columns + 4), 1);
+  return {_mm256_sub_epi32(low, _mm256_set1_epi32(least[0])), _mm256_sub_epi32(high, _mm256_set1_epi32(least[4]))};
+}
+// Each lane's texel, and the one to its right.
+inline auto PickBeside(const Halves& halves, const HalfColumns& columns) {
+  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  const __m256i low = _mm256_permutevar8x32_epi32(halves.low, columns.low);
+  const __m256i high = _mm256_permutevar8x32_epi32(halves.high, columns.high);
+  const __m256i texels = _mm256_blend_epi32(low, high, 0xf0);
+  const __m256i beside = _mm256_permute4x64_epi64(_mm256_blend_epi32(high, low, 0xf0), 0x4e);
+  return std::pair{__builtin_bit_cast(Pixels, texels), __builtin_bit_cast(Pixels, beside)};
 }
 inline auto Gather(const Pixel* base, auto index) {
   const __m256i texels =
@@ -162,6 +225,17 @@ inline bool IsClear(const Window& window) {
 inline auto Pick(const Window& window, auto index) {
   const __m512i picked = _mm512_permutex2var_epi32(window.low, __builtin_bit_cast(__m512i, index), window.high);
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
+}
+// A window of twice the vector's width picks in one instruction already.
+constexpr int kHalfWindow = 0;
+struct Halves {};
+inline Halves LoadHalves(const Pixel*, const Pixel*) { return {}; }
+inline bool IsClear(Halves) { return false; }
+struct HalfColumns {};
+inline HalfColumns ColumnsOfHalves(const int32_t*, const int32_t*, const int32_t*) { return {}; }
+inline auto PickBeside(Halves, HalfColumns) {
+  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  return std::pair{Pixels{}, Pixels{}};
 }
 inline auto Gather(const Pixel* base, auto index) {
   // The masked form, since the plain one starts from a register the compiler calls uninitialised.
@@ -321,6 +395,10 @@ struct Band {
   // Two rows of the piece being painted, filtered across, and which rows of its texture they are (-1 for none).
   std::array<std::vector<Pixel>, 2> filtered;
   std::array<int, 2> filteredRows{-1, -1};
+  // What the pixels of the piece being painted read across, for the rows that do not keep filtered
+  // rows: one after another, their columns, the columns to their right, the least columns of each
+  // four and their weights.
+  std::vector<int32_t> across;
 
   std::span<int32_t> Cells(int y) {
     return std::span(startsAt).subspan(static_cast<size_t>(y - area.min.y) * cellsAcross, cellsAcross);
@@ -413,6 +491,44 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   const bool showsTexels = job.step.x == 1 << 16 && (texelAt(box.min.x, firstRow).x & 0xff00) == 0;
   const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
+  // Rows that step less than two texels a pixel read their columns and weights across, the same for
+  // every row, from a layout made once in the band for the pixels that show.
+  const bool laysOutColumns = piece.isUpright && !piece.isFill && !keepsRows && !showsTexels &&
+                              kernels.halfWindow > 0 && std::abs(job.step.x) < 2 << 16;
+  // The pixels laid out so far, counted from the first that the band holds, and where each of the
+  // four starts. The last vector of a run reads on up to a vector beyond its last pixel.
+  int laidFirst = 0, laidEnd = 0;
+  std::array<int32_t*, 4> laidOut{};
+  constexpr int kReadsPast = 2 * kMostLanes;
+  // Seldom called, and kept out of the loop over runs.
+  const auto layOutColumns = [&](int from, int to, Vector2Int at, int first, int end) __attribute__((noinline)) {
+    const int padded = (to - from + kReadsPast + kMostLanes - 1) / kMostLanes * kMostLanes;
+    if (laidFirst == laidEnd) {
+      // Only grown: what it held is laid out again before it is read.
+      if (band.across.size() < static_cast<size_t>(padded) * 4) band.across.resize(static_cast<size_t>(padded) * 4);
+      for (size_t part = 0; part < laidOut.size(); ++part) laidOut[part] = band.across.data() + part * padded;
+      job.mostLeast = std::numeric_limits<int32_t>::min();
+    }
+    const auto layOut = [&](int layFirst, int layEnd) {
+      const int aligned = layFirst / kMostLanes * kMostLanes;
+      const int until = std::min(padded, (layEnd + kReadsPast + kMostLanes - 1) / kMostLanes * kMostLanes);
+      SpanJob row = job;
+      row.count = to - from;
+      row.at = at;
+      job.mostLeast = std::max(job.mostLeast, kernels.layOutColumns(row, aligned, until, padded, band.across.data()));
+    };
+    // Only what the runs of pixels showing read; what a quad in front hides is not.
+    if (laidFirst == laidEnd) {
+      layOut(first, end);
+      laidFirst = first;
+      laidEnd = end;
+      return;
+    }
+    if (first < laidFirst) layOut(first, laidFirst);
+    if (end > laidEnd) layOut(laidEnd, end);
+    laidFirst = std::min(first, laidFirst);
+    laidEnd = std::max(end, laidEnd);
+  };
   const auto filteredRow = [&](int row, int other, int from, int to, Vector2Int at) -> const Pixel* {
     for (int slot = 0; slot < 2; ++slot) {
       if (band.filteredRows[slot] == row) return band.filtered[slot].data();
@@ -445,7 +561,8 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     if (keepsRows) {
       const int upper = start.y >> 16, lower = job.down == 0 ? upper : upper + 1;
       const Pixel *above = nullptr, *below = nullptr;
-      ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+      // Inlined, as every run's call would cost as much as painting a short run.
+      const auto paintRun = [&](int runFirst, int runEnd) __attribute__((always_inline)) {
         if (above == nullptr) {
           const Vector2Int at = start + job.step * (from - first);
           above = filteredRow(upper, lower, from, to, at);
@@ -455,15 +572,27 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
         job.count = runEnd - runFirst;
         job.at = start;
         kernels.mixDown[isTinted](job, above + (runFirst - from), below + (runFirst - from));
-      });
+      };
+      ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, paintRun);
       continue;
     }
-    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, [&](int runFirst, int runEnd) {
+    const auto paintRun = [&](int runFirst, int runEnd) __attribute__((always_inline)) {
       job.pixels = target.Row(y) + runFirst;
       job.count = runEnd - runFirst;
       job.at = start + job.step * (runFirst - first);
+      if (laysOutColumns) {
+        const int index = runFirst - from;
+        if (index < laidFirst || runEnd - from > laidEnd) {
+          layOutColumns(from, to, start + job.step * (from - first), index, runEnd - from);
+        }
+        job.columns = laidOut[0] + index;
+        job.beside = laidOut[1] + index;
+        job.least = laidOut[2] + index;
+        job.weights = reinterpret_cast<const Pixel*>(laidOut[3] + index);
+      }
       kernel(job);
-    });
+    };
+    ForEachShowingRun(band, y, static_cast<ptrdiff_t>(piece.order), from, to, paintRun);
   }
 }
 

@@ -130,6 +130,26 @@ template <class Shade>
   std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
 }
 
+// Shades a row from what its pixels read across: `shade(index, beneath)` gets the index of the
+// vector's first pixel in the row. The last vector reads on past the row's end, and keeps only the
+// pixels of the row.
+template <class Shade>
+[[gnu::always_inline]] inline void ShadeAcross(Pixel* pixels, int count, Shade shade) {
+  int done = 0;
+  for (; done + kLanes <= count; done += kLanes) {
+    Pixels beneath;
+    std::memcpy(&beneath, pixels + done, sizeof beneath);
+    const Pixels painted = shade(done, beneath);
+    std::memcpy(pixels + done, &painted, sizeof painted);
+  }
+  const int left = count - done;
+  if (left == 0) return;
+  Pixels beneath{};
+  std::memcpy(&beneath, pixels + done, left * sizeof(Pixel));
+  const Pixels painted = shade(done, beneath);
+  std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
+}
+
 // A row of an upright quad reads two rows of the texture, the same two for every pixel. Mixing by a
 // weight of nothing gives the first of the two as it is, so a row that falls on a row of texels
 // reads that row alone (`kMixesDown` false), and one that falls on their columns reads no neighbours.
@@ -158,6 +178,30 @@ void PaintUprightRow(const SpanJob& job) {
                      if constexpr (!kMixesDown) return paint(Split(a), beneath);
                      return paint(Mix(Split(a), Split(c), downward), beneath);
                    });
+    return;
+  }
+  // Columns and weights laid out for every row of the piece, and a window of eight texels for each
+  // half of a vector.
+  if (kHalfWindow > 0 && job.columns != nullptr && lower + job.mostLeast + kHalfWindow <= job.texelsEnd) {
+    const int32_t *columns = job.columns, *beside = job.beside, *least = job.least;
+    const Pixel* const weights = job.weights;
+    ShadeAcross(job.pixels, job.count, [=](int index, Pixels beneath) {
+      const int32_t* const leastOf = least + index;
+      const Halves above = LoadHalves(upper + leastOf[0], upper + leastOf[kLanes / 2]);
+      Pixels weight;
+      std::memcpy(&weight, weights + index, sizeof weight);
+      if constexpr (!kMixesDown) {
+        if (IsClear(above)) return beneath;
+        const auto [a, b] = PickBeside(above, ColumnsOfHalves(columns + index, beside + index, leastOf));
+        return shade(a, b, a, b, Words(weight), beneath);
+      }
+      const Halves below = LoadHalves(lower + leastOf[0], lower + leastOf[kLanes / 2]);
+      if (IsClear(above) && IsClear(below)) return beneath;
+      const HalfColumns picks = ColumnsOfHalves(columns + index, beside + index, leastOf);
+      const auto [a, b] = PickBeside(above, picks);
+      const auto [c, d] = PickBeside(below, picks);
+      return shade(a, b, c, d, Words(weight), beneath);
+    });
     return;
   }
   // A short run of texels loaded whole and picked from costs less than gathering them.
@@ -338,6 +382,33 @@ void PaintTurnedSpan(const SpanJob& job) {
   });
 }
 
+// Lays out what the pixels from `first` to `end` of a row of `job.count` pixels from `job.at` read
+// across, each of the four one after another with room for `padded` pixels; those past the last read
+// as the last one does. `end` and `padded` are whole numbers of the widest vectors. Gives the greatest
+// of the least columns laid out.
+int32_t LayOutColumns(const SpanJob& job, int first, int end, int padded, int32_t* across) {
+  const Lanes lanes = LaneNumbers();
+  const Lanes last = Lanes{} + (job.count - 1);
+  const auto columnOf = [&](Lanes index) { return (job.at.x + (index < last ? index : last) * job.step.x) >> 16; };
+  Lanes most = Lanes{} + std::numeric_limits<int32_t>::min();
+  for (int index = first; index < end; index += kLanes) {
+    const Lanes indices = lanes + index;
+    const Lanes x = job.at.x + (indices < last ? indices : last) * job.step.x;
+    const Lanes columns = x >> 16, further = columnOf(indices + 3);
+    const Lanes least = columns < further ? columns : further;
+    most = most > least ? most : least;
+    std::memcpy(across + index, &columns, sizeof columns);
+    const Lanes beside = columns + static_cast<int32_t>(job.right);
+    std::memcpy(across + padded + index, &beside, sizeof beside);
+    std::memcpy(across + 2 * padded + index, &least, sizeof least);
+    const Words weights = FractionOf(x);
+    std::memcpy(across + 3 * padded + index, &weights, sizeof weights);
+  }
+  int32_t mostLeast = most[0];
+  for (int lane = 1; lane < kLanes; ++lane) mostLeast = std::max(mostLeast, most[lane]);
+  return mostLeast;
+}
+
 // `job.tint` is the colour, already tinted.
 void FillSpan(const SpanJob& job) {
   if (job.tint >> 24 == 0xff) {
@@ -349,6 +420,8 @@ void FillSpan(const SpanJob& job) {
 }
 
 constexpr Kernels kKernels{
+    .halfWindow = kHalfWindow,
+    .layOutColumns = LayOutColumns,
     .upright = {PaintUprightSpan<false>, PaintUprightSpan<true>},
     .turned = {PaintTurnedSpan<false>, PaintTurnedSpan<true>},
     .fill = FillSpan,
