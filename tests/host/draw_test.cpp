@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include <optional>
 #include <set>
 
 #include "host/draw/atlas.h"
@@ -452,11 +453,12 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePainti
 TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePaintingPaintsThem) {
   // Each letter is a quad, in the list's order: a sky, two large sparse quads (one drifting), small
   // sprites that overlap, and an opaque block that hides whole tiles. What the repainter keeps from
-  // frame to frame must follow every change of the list.
+  // frame to frame must follow every change of the list, also where every quad lands as before and
+  // only colours or texels change.
   const std::shared_ptr<Texture> sky = Sky();
   const std::shared_ptr<Texture> page = SpottedPage(256, {51, 47}, 3, 29, 5);
   const Texture spot({3, 3}, Color::White());
-  const auto add = [&](DrawList& list, char quad, float drift) {
+  const auto add = [&](DrawList& list, char quad, float drift, float alpha) {
     switch (quad) {
       case 'S': list.AddTexture(sky, {}, {{0, 0}, Vector2(list.Size())}); break;
       case 'L': list.AddRegion({page, {{0, 0}, {128, 128}}}, {}, {{20, 20}, {160, 160}}, {}); break;
@@ -464,7 +466,9 @@ TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePain
         list.AddRegion({page, {{128, 128}, {128, 128}}}, {}, {{150 + drift, 70}, {128, 128}},
                        Color::White().WithAlpha(0.8f));
         break;
-      case 'a': list.AddSprite(Sprite::Find("Test#Disc"), {}, {{60, 50}, {40, 40}}, Color::FromRgb(0xff8040)); break;
+      case 'a':
+        list.AddSprite(Sprite::Find("Test#Disc"), {}, {{60, 50}, {40, 40}}, Color::FromRgb(0xff8040).WithAlpha(alpha));
+        break;
       case 'b': list.AddSprite(Sprite::Find("Test#Disc"), {}, {{80, 60}, {40, 40}}, Color::FromRgb(0x40ff80)); break;
       case 'c': list.AddSprite(Sprite::Find("Test#Frame"), {}, {{90, 40}, {30, 50}}); break;
       case 'x': list.AddSprite(Sprite::Find("Test#Disc"), {}, {{150, 130}, {36, 36}}, Color::FromRgb(0x4080ff)); break;
@@ -480,6 +484,9 @@ TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePain
     Vector2Int size;
     bool isForgotten = false;
     bool isRewritten = false;
+    float alpha = 1;
+    // Where a spot is written on the page before the frame.
+    std::optional<Vector2Int> spot;
   } frames[] = {
       {"first", "SLMabcH", 0.0f, {240, 200}},
       {"settled", "SLMabcH", 0.0f, {240, 200}},
@@ -495,17 +502,32 @@ TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePain
       {"the hider goes", "SMLcbx", 3.2f, {240, 200}},
       {"it comes back beneath the rest", "SHMLcbx", 3.6f, {240, 200}},
       {"it rises to the top", "SMLcbxH", 4.0f, {240, 200}},
-      {"another size", "SMLcbxH", 4.4f, {200, 240}},
+      {"still", "SMLcbxH", 4.0f, {240, 200}},
+      {"colours change where they lie", "SMLcbxH", 4.0f, {240, 200}, false, false, 0.5f},
+      {"a spot is written on a clear part of a page that stands still",
+       "SMLcbxH",
+       4.0f,
+       {240, 200},
+       false,
+       false,
+       0.5f,
+       Vector2Int{100, 20}},
+      {"the colours come back", "SMLcbxH", 4.0f, {240, 200}},
+      {"only the hider moves", "SMLcbxh", 4.0f, {240, 200}},
+      {"it moves back", "SMLcbxH", 4.0f, {240, 200}},
+      {"only the drifting one moves", "SMLcbxH", 4.4f, {240, 200}},
+      {"another size", "SMLcbxH", 4.8f, {200, 240}},
       {"the picture forgotten", "SMLcbxH", 4.8f, {200, 240}, true},
       {"still again", "SMLcbxH", 4.8f, {200, 240}},
   };
   Texture kept({1, 1});
   Repainter repainter;
-  for (const auto& [what, quads, drift, size, isForgotten, isRewritten] : frames) {
+  for (const auto& [what, quads, drift, size, isForgotten, isRewritten, alpha, spotAt] : frames) {
     if (isRewritten) {
       page->Paste(spot, {60, 60});
       page->Paste(spot, {180, 200});
     }
+    if (spotAt) page->Paste(spot, *spotAt);
     if (isForgotten) {
       repainter.Forget();
       kept = Texture(size);
@@ -513,7 +535,7 @@ TEST_F(DrawTest, QuadsThatComeGoAndChangePlacesInTheListAreRepaintedAsAWholePain
     if (kept.Size() != size) kept = Texture(size);
     DrawList list;
     list.Begin(size, Color::FromRgb(0x102030));
-    for (const char* quad = quads; *quad; ++quad) add(list, *quad, drift);
+    for (const char* quad = quads; *quad; ++quad) add(list, *quad, drift, alpha);
     const std::vector<DrawList::Clip>& changes = repainter.Repaint(kept, list);
     const Texture whole = Painted(list);
     EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << what;

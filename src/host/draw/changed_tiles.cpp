@@ -127,39 +127,46 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
     tiles = (size + kSide - 1) / kSide;
   }
   background = ToPixel(list.Background());
-  std::swap(starts, lastStarts);
-  std::swap(layers, lastLayers);
-  if (!isLastKnown) lastStarts.clear();
-  Digest(list);
+  const bool isKept = Digest(list, isLastKnown);
 
-  const size_t tileCount = starts.size() - 1;
-  same.assign(tileCount, 0);
+  const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
+  const auto wholeTile = [this](size_t tile) {
+    const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
+    return Clip{at * kSide, glm::min((at + 1) * kSide, size)};
+  };
   changes.resize(tileCount);
-  for (int y = 0, tile = 0; y < tiles.y; ++y) {
-    for (int x = 0; x < tiles.x; ++x, ++tile) {
-      const Vector2Int at{x, y};
-      changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
-    }
-  }
-  changed.assign(tileCount, 1);
   std::vector<Clip> parts;
-  if (lastStarts.size() == starts.size()) {
-    for (size_t tile = 0; tile < tileCount; ++tile) {
-      const std::span<const Layer> now = Layers(tile);
-      const std::span<const Layer> before =
-          std::span(lastLayers).subspan(lastStarts[tile], lastStarts[tile + 1] - lastStarts[tile]);
-      const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
-      changed[tile] = firstOther != now.end() || now.size() != before.size();
-      same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
-      if (!changed[tile] || now.size() != before.size()) continue;
-      const size_t from = same[tile];
-      const Clip part = ChangedPixels(list, changes[tile], now.subspan(from), before.subspan(from));
-      if (part == changes[tile]) continue;
-      // Boxes of parts of tiles are shown as they are.
-      changes[tile] = part;
-      changed[tile] = false;
-      if (!part.IsEmpty()) parts.push_back(part);
-    }
+  const auto compare = [&](size_t tile) {
+    changes[tile] = wholeTile(tile);
+    const std::span<const Layer> now = Layers(tile);
+    const std::span<const Layer> before =
+        isKept ? std::span<const Layer>(tileLastLayers[tile])
+               : std::span(lastLayers).subspan(lastStarts[tile], lastStarts[tile + 1] - lastStarts[tile]);
+    const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
+    changed[tile] = firstOther != now.end() || now.size() != before.size();
+    same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
+    if (!changed[tile] || now.size() != before.size()) return;
+    const size_t from = same[tile];
+    const Clip part = ChangedPixels(list, changes[tile], now.subspan(from), before.subspan(from));
+    if (part == changes[tile]) return;
+    // Boxes of parts of tiles are shown as they are.
+    changes[tile] = part;
+    changed[tile] = false;
+    if (!part.IsEmpty()) parts.push_back(part);
+  };
+  if (isKept) {
+    // Only the tiles laid down again can differ.
+    same.assign(tileCount, kUnchanged);
+    changed.assign(tileCount, 0);
+    for (const uint32_t tile : dirty) compare(tile);
+  } else if (lastStarts.size() == starts.size()) {
+    same.resize(tileCount);
+    changed.resize(tileCount);
+    for (size_t tile = 0; tile < tileCount; ++tile) compare(tile);
+  } else {
+    same.assign(tileCount, 0);
+    changed.assign(tileCount, 1);
+    for (size_t tile = 0; tile < tileCount; ++tile) changes[tile] = wholeTile(tile);
   }
   Join();
   boxes.insert(boxes.end(), parts.begin(), parts.end());
@@ -189,10 +196,12 @@ Clip ChangedTiles::ChangedPixels(const DrawList& list, const Clip& tile, std::sp
 void ChangedTiles::Forget() {
   lastStarts.clear();
   starts.clear();
+  lastTouches.clear();
+  isByTile = false;
   background.reset();
 }
 
-void ChangedTiles::Digest(const DrawList& list) {
+bool ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
   // Coverages are few to a thread.
   constexpr size_t kCoveragesForAHelper = 8;
   // So many large quads that move together go without coverages.
@@ -201,13 +210,11 @@ void ChangedTiles::Digest(const DrawList& list) {
   constexpr size_t kFewestMovedOverThePicture = 4;
   // Quads that stopped together have their coverages worked out a few at a time.
   constexpr size_t kMostStoodAFrame = 64;
+  std::swap(touches, lastTouches);
   touches.clear();
   uncovered.clear();
   size_t largeQuads = 0;
-  landed.clear();
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
-  starts.assign(tileCount + 1, 0);
-  hiders.assign(tileCount, 0);
   for (const DrawList::Batch& batch : list.Batches()) {
     const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
     if (clip.min.x >= clip.max.x || clip.min.y >= clip.max.y) continue;
@@ -222,7 +229,7 @@ void ChangedTiles::Digest(const DrawList& list) {
       // bottom edge ends there.
       const Clip hidden{(opaque.min + kSide - 1) / kSide,
                         glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
-      Coverage* coverage = CoverageOf(quad, reach, place);
+      Coverage* coverage = CoverageOf(quad, reach, opaque, place);
       largeQuads += coverage != nullptr;
       if (coverage && !std::exchange(coverage->isKnown, true)) {
         uncovered.push_back({coverage, &batch, &quad, reach, touches.size()});
@@ -267,28 +274,163 @@ void ChangedTiles::Digest(const DrawList& list) {
   };
   PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, uncovered.size() / kCoveragesForAHelper)),
                     cover);
-  for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
+  // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
+  for (Touch& touch : touches) {
+    if (touch.coverage && !touch.coverage->isKnown) touch.coverage = nullptr;
+  }
 
-  // Counts become where each tile's layers start, and the layers are laid down in order.
-  for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
-  layers.resize(starts.back());
-  filled.assign(starts.begin(), starts.end() - 1);
-  for (uint32_t index = 0; index < touches.size(); ++index) {
-    const Touch& touch = touches[index];
-    for (uint32_t at = touch.begin; at < touch.end; ++at) {
-      const uint32_t tile = landed[at];
-      if (index + 1 >= hiders[tile]) layers[filled[tile]++] = touch.layer;
+  // Where few quads land otherwise than in the last frame, as on a screen left alone, each tile keeps
+  // its layers and only the tiles those quads land on, or landed on, are laid down again; where many
+  // do, as when the camera moves, all tiles are laid down anew in one go.
+  constexpr size_t kMostNewInEvery = 4;
+  const bool isComparable = isLastKnown && touches.size() == lastTouches.size() && starts.size() == tileCount + 1;
+  size_t newTouches = touches.size();
+  if (isComparable) {
+    isNew.resize(touches.size());
+    newTouches = 0;
+    for (size_t index = 0; index < touches.size(); ++index) {
+      isNew[index] = !touches[index].IsAsBefore(lastTouches[index]);
+      newTouches += isNew[index];
     }
   }
+  const bool isKept = isComparable && newTouches * kMostNewInEvery <= touches.size();
+  if (isKept) {
+    if (!isByTile) LayByTile();
+    dirty.clear();
+    for (uint32_t index = 0; index < touches.size(); ++index) {
+      if (!isNew[index]) continue;
+      Unland(lastTouches[index]);
+      LandAgain(touches[index], index);
+    }
+    for (const uint32_t tile : dirty) LayDown(tile);
+  } else {
+    if (isByTile) {
+      // The last frame's layers, in one run.
+      lastStarts.assign(1, 0);
+      lastLayers.clear();
+      for (const std::vector<Layer>& laid : tileLayers) {
+        lastLayers.insert(lastLayers.end(), laid.begin(), laid.end());
+        lastStarts.push_back(static_cast<uint32_t>(lastLayers.size()));
+      }
+    } else {
+      std::swap(starts, lastStarts);
+      std::swap(layers, lastLayers);
+    }
+    if (!isLastKnown) lastStarts.clear();
+    landed.clear();
+    starts.assign(tileCount + 1, 0);
+    hiders.assign(tileCount, 0);
+    for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
+
+    // Counts become where each tile's layers start, and the layers are laid down in order.
+    for (size_t tile = 0; tile < tileCount; ++tile) starts[tile + 1] += starts[tile];
+    layers.resize(starts.back());
+    filled.assign(starts.begin(), starts.end() - 1);
+    for (uint32_t index = 0; index < touches.size(); ++index) {
+      const Touch& touch = touches[index];
+      for (uint32_t at = touch.begin; at < touch.end; ++at) {
+        const uint32_t tile = landed[at];
+        if (index + 1 >= hiders[tile]) layers[filled[tile]++] = touch.layer;
+      }
+    }
+  }
+  isByTile = isKept;
   std::erase_if(coverages, [this](const auto& entry) { return entry.second.frame != frame; });
   std::erase_if(counts, [this](const auto& entry) { return frame - entry.second.frame > kFramesCountsKept; });
   ++frame;
+  return isKept;
+}
+
+namespace {
+
+// Calls `land` with each tile that the touch lands on, across and down.
+template <typename Touch, typename Land>
+void EachTile(const Touch& touch, int rowShift, Land land) {
+  const Vector2Int first = touch.first, last = touch.last;
+  if (touch.coverage) {
+    for (const uint32_t at : touch.coverage->tiles) {
+      land(first.x + static_cast<int>(at & ((1u << rowShift) - 1)), first.y + static_cast<int>(at >> rowShift));
+    }
+  } else {
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) land(x, y);
+    }
+  }
+}
+
+}  // namespace
+
+// The layers laid down in one run become each tile's own, and each tile learns which touches of the
+// last frame land on it, in order.
+void ChangedTiles::LayByTile() {
+  const size_t tileCount = starts.size() - 1;
+  tileLayers.resize(tileCount);
+  tileLastLayers.resize(tileCount);
+  touching.resize(tileCount);
+  arriving.resize(tileCount);
+  isDirty.assign(tileCount, 0);
+  for (size_t tile = 0; tile < tileCount; ++tile) {
+    tileLayers[tile].assign(layers.begin() + starts[tile], layers.begin() + starts[tile + 1]);
+    touching[tile].clear();
+    arriving[tile].clear();
+  }
+  for (uint32_t index = 0; index < lastTouches.size(); ++index) {
+    const Touch& touch = lastTouches[index];
+    for (uint32_t at = touch.begin; at < touch.end; ++at) touching[landed[at]].push_back(index);
+  }
+}
+
+// The touch arrives on each tile it lands on, which is laid down again.
+void ChangedTiles::LandAgain(const Touch& touch, uint32_t index) {
+  EachTile(touch, kRowShift, [&](int x, int y) {
+    const uint32_t tile = static_cast<uint32_t>(y * tiles.x + x);
+    arriving[tile].push_back(index);
+    if (!std::exchange(isDirty[tile], uint8_t{1})) dirty.push_back(tile);
+  });
+}
+
+// Each tile the touch of the last frame landed on is laid down again without it.
+void ChangedTiles::Unland(const Touch& touch) {
+  EachTile(touch, kRowShift, [&](int x, int y) {
+    const uint32_t tile = static_cast<uint32_t>(y * tiles.x + x);
+    if (!std::exchange(isDirty[tile], uint8_t{1})) dirty.push_back(tile);
+  });
+}
+
+// The touches as before that landed on the tile stay, those not as before that land on it join them
+// in order, and its layers start at the last that hides it. Its layers before are kept aside.
+void ChangedTiles::LayDown(uint32_t tile) {
+  isDirty[tile] = 0;
+  std::vector<uint32_t>& kept = touching[tile];
+  std::vector<uint32_t>& coming = arriving[tile];
+  merged.clear();
+  auto next = coming.begin();
+  for (const uint32_t index : kept) {
+    if (isNew[index]) continue;
+    for (; next != coming.end() && *next < index; ++next) merged.push_back(*next);
+    merged.push_back(index);
+  }
+  merged.insert(merged.end(), next, coming.end());
+  coming.clear();
+  std::swap(kept, merged);
+
+  const Vector2Int at{static_cast<int>(tile) % tiles.x, static_cast<int>(tile) / tiles.x};
+  const auto hides = [&](uint32_t index) {
+    const Clip& hidden = touches[index].hidden;
+    return at.x >= hidden.min.x && at.x < hidden.max.x && at.y >= hidden.min.y && at.y < hidden.max.y;
+  };
+  const auto hider = std::find_if(kept.rbegin(), kept.rend(), hides);
+  hiders[tile] = hider == kept.rend() ? 0 : *hider + 1;
+  std::swap(tileLayers[tile], tileLastLayers[tile]);
+  std::vector<Layer>& laid = tileLayers[tile];
+  laid.clear();
+  for (auto index = hider == kept.rend() ? kept.begin() : std::prev(hider.base()); index != kept.end(); ++index) {
+    laid.push_back(touches[*index].layer);
+  }
 }
 
 // Counts the touch in each tile it lands on, unless a later one hides the tile.
 void ChangedTiles::Land(Touch& touch, uint32_t index) {
-  // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
-  if (touch.coverage && !touch.coverage->isKnown) touch.coverage = nullptr;
   const Vector2Int first = touch.first, last = touch.last;
   touch.begin = static_cast<uint32_t>(landed.size());
   touch.end = touch.begin + static_cast<uint32_t>(touch.coverage ? touch.coverage->tiles.size()
@@ -320,12 +462,19 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
   }
 }
 
-// Null when the quad is too small to be worth it, or when its texels do not lie on it in one piece.
-ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, const Clip& reach, uint64_t key) {
+// Null when the quad is too small to be worth it, when its texels do not lie on it in one piece, or
+// when its opaque part reaches into every column and row of tiles of its reach, and so into every
+// tile, which it then paints in all, as a button's middle does.
+ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, const Clip& reach, const Clip& opaque,
+                                                 uint64_t key) {
   constexpr int kFewestTiles = 24;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
   if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
+  if (!opaque.IsEmpty() && glm::all(glm::lessThan(opaque.min, (first + 1) * kSide)) &&
+      glm::all(glm::greaterThan(opaque.max, last * kSide))) {
+    return nullptr;
+  }
 
   const auto [entry, isNew] = coverages.try_emplace(key);
   Coverage& coverage = entry->second;
@@ -354,29 +503,56 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   const Vector2 lastTexel = texture.Size() - 1;
   const Vector2 margin(kTexelMargin);
   // The texels that each tile may show, both corners included, or none for a tile that must be painted.
-  std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
-  boxes.reserve(static_cast<size_t>(last.x - first.x + 1) * (last.y - first.y + 1));
+  // Kept for each thread, which works out one coverage after another.
+  thread_local std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
+  thread_local std::vector<std::pair<float, float>> columns;
+  boxes.clear();
   Vector2Int lowest = texture.Size(), highest{-1, -1};
-  for (int y = first.y; y <= last.y; ++y) {
+  const auto texelsOf = [&](Vector2 min, Vector2 max) {
+    Vector2 low = toTexels.Point(min), high = low;
+    for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
+      low = glm::min(low, toTexels.Point(corner));
+      high = glm::max(high, toTexels.Point(corner));
+    }
+    // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
+    low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
+    high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
+    return std::pair{low, high};
+  };
+  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + 0.5f; };
+  const auto tileMax = [&](Vector2Int tile) { return Vector2(glm::min((tile + 1) * kSide, reach.max)) - 0.5f; };
+  const auto addBox = [&](Vector2 low, Vector2 high) {
+    // Clamping also keeps what is not a number from being read as a place.
+    if (!glm::all(glm::lessThanEqual(low, high))) {
+      boxes.emplace_back();
+      return;
+    }
+    boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
+    lowest = glm::min(lowest, Vector2Int(low));
+    highest = glm::max(highest, Vector2Int(high));
+  };
+  // An upright quad's texels across a tile depend on its column alone, and those down on its row:
+  // each is worked out once, and gives what working out each tile would.
+  const bool isUpright = toTexels.yAxis.x == 0 && toTexels.xAxis.y == 0 &&
+                         std::isfinite(toTexels.xAxis.x + toTexels.yAxis.y + toTexels.origin.x + toTexels.origin.y);
+  if (isUpright) {
+    columns.clear();
     for (int x = first.x; x <= last.x; ++x) {
-      const Vector2 min = Vector2(glm::max(Vector2Int{x, y} * kSide, reach.min)) + 0.5f;
-      const Vector2 max = Vector2(glm::min(Vector2Int{x + 1, y + 1} * kSide, reach.max)) - 0.5f;
-      Vector2 low = toTexels.Point(min), high = low;
-      for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
-        low = glm::min(low, toTexels.Point(corner));
-        high = glm::max(high, toTexels.Point(corner));
+      const Vector2Int tile{x, first.y};
+      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
+      columns.push_back({low.x, high.x});
+    }
+    for (int y = first.y; y <= last.y; ++y) {
+      const Vector2Int tile{first.x, y};
+      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
+      for (const auto& [left, right] : columns) addBox({left, low.y}, {right, high.y});
+    }
+  } else {
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) {
+        const auto [low, high] = texelsOf(tileMin({x, y}), tileMax({x, y}));
+        addBox(low, high);
       }
-      // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
-      low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
-      high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
-      // Clamping also keeps what is not a number from being read as a place.
-      if (!glm::all(glm::lessThanEqual(low, high))) {
-        boxes.emplace_back();
-        continue;
-      }
-      boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
-      lowest = glm::min(lowest, Vector2Int(low));
-      highest = glm::max(highest, Vector2Int(high));
     }
   }
   const int across = last.x - first.x + 1;

@@ -1,7 +1,11 @@
 // Finds the parts of a picture that a new draw list paints otherwise than the last one did, so that
 // a window that keeps its picture paints and shows only those again. A tile is known by a digest of
 // the background and of every quad that touches it, in order, with its clip and the version of its
-// texture: equal digests mean equal pixels, as long as the list's size stays.
+// texture: equal digests mean equal pixels, as long as the list's size stays. Where only a few quads
+// land otherwise than the quad in their place in the last list did, each tile keeps its layers and
+// only the tiles those land on, or landed on, are gone over again: a still screen costs in proportion
+// to what moves. A list where many do, as when the camera moves, or of another number of quads, is
+// gone over whole in one run.
 //
 // A large quad leaves out the tiles where its texels are all clear, for there it paints nothing,
 // whatever its colour: a sky of stars that twinkles then repaints only around its stars. Which
@@ -46,6 +50,7 @@ class ChangedTiles {
   Vector2Int Tiles() const { return tiles; }
   // The layers of the tile in the list last compared, from the lowest.
   std::span<const Layer> Layers(size_t tile) const {
+    if (isByTile) return tileLayers[tile];
     return std::span(layers).subspan(starts[tile], starts[tile + 1] - starts[tile]);
   }
   // How many of the tile's lowest layers the list last compared paints as the one before it did, or
@@ -100,6 +105,13 @@ class ChangedTiles {
     Layer layer;
     uint32_t begin = 0;
     uint32_t end = 0;
+    // Whether it lands on the same tiles and paints the same there as the touch in its place did in
+    // the last frame.
+    bool IsAsBefore(const Touch& before) const {
+      return layer.digest == before.layer.digest && layer.place == before.layer.place &&
+             layer.order == before.layer.order && first == before.first && last == before.last &&
+             hidden == before.hidden && coverage == before.coverage;
+    }
   };
   // A coverage to be worked out, for the quad of the batch that reaches so far, and its touch.
   struct Uncovered {
@@ -110,10 +122,16 @@ class ChangedTiles {
     size_t touch;
   };
 
-  void Digest(const DrawList& list);
+  // Whether the layers were kept from the last frame and only some were written again.
+  bool Digest(const DrawList& list, bool isLastKnown);
   void Land(Touch& touch, uint32_t index);
+  void LayByTile();
+  void LandAgain(const Touch& touch, uint32_t index);
+  void Unland(const Touch& touch);
+  void LayDown(uint32_t tile);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
-  Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, uint64_t key);
+  Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, const DrawList::Clip& opaque,
+                       uint64_t key);
   void Cover(const Uncovered& uncovered);
   void Join();
   DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
@@ -132,8 +150,24 @@ class ChangedTiles {
   std::vector<uint8_t> changed;
   std::vector<DrawList::Clip> changes;
   std::vector<Touch> touches;
-  // The tiles that each touch lands on, one touch after another.
+  std::vector<Touch> lastTouches;
+  // The tiles that each touch lands on, one touch after another, in a frame laid down in one run.
   std::vector<uint32_t> landed;
+  // Whether the tiles keep their layers of their own, from frame to frame, rather than in `layers`.
+  bool isByTile = false;
+  // Each tile's layers from its hider up, and as they were before the tile was last laid down.
+  std::vector<std::vector<Layer>> tileLayers;
+  std::vector<std::vector<Layer>> tileLastLayers;
+  // For each tile, the touches that land on it, hidden or not, in order.
+  std::vector<std::vector<uint32_t>> touching;
+  // The touches that are not as before and land on each tile, in order, until it is laid down.
+  std::vector<std::vector<uint32_t>> arriving;
+  std::vector<uint32_t> merged;
+  // The tiles to be laid down again, and whether each is among them.
+  std::vector<uint32_t> dirty;
+  std::vector<uint8_t> isDirty;
+  // Whether each touch is not as before.
+  std::vector<uint8_t> isNew;
   // Where the next layer of each tile goes, as they are laid down.
   std::vector<uint32_t> filled;
   // For each tile, one more than the last of the touches that hides it, or 0.
