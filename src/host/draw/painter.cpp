@@ -362,13 +362,28 @@ bool IsParallelogram(const Corners& corners) {
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
 }
 
-void PiecesOf(const DrawList& list, std::vector<Piece>& pieces) {
+// The pixels that a quad's box covers within the clip.
+Clip BoxOf(const Corners& pixels, const Clip& clip) {
+  const auto [left, right] = std::ranges::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
+  const auto [top, bottom] = std::ranges::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
+  return {{FirstPixel(left, clip.min.x, clip.max.x), FirstPixel(top, clip.min.y, clip.max.y)},
+          {FirstPixel(right, clip.min.x, clip.max.x), FirstPixel(bottom, clip.min.y, clip.max.y)}};
+}
+
+// The pieces of the quads of the orders from `orders.first` to before `orders.second` that reach into
+// `reach`: the others have nothing to paint in the areas.
+void PiecesOf(const DrawList& list, const Clip& reach, std::pair<size_t, size_t> orders, std::vector<Piece>& pieces) {
   pieces.clear();
   pieces.reserve(list.Quads().size());
   for (const DrawList::Batch& batch : list.Batches()) {
-    for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
+    const size_t first = std::max(batch.firstQuad, orders.first);
+    const size_t end = std::min(batch.firstQuad + batch.quadCount, orders.second);
+    const Clip clip = Intersection(batch.clip, reach);
+    if (clip.IsEmpty()) continue;
+    for (size_t order = first; order < end; ++order) {
       const auto& quad = list.Quads()[order];
       const auto& [pixels, texels, tint, opaque] = quad;
+      if (BoxOf(pixels, clip).IsEmpty()) continue;
       if (IsParallelogram(pixels) && IsParallelogram(texels)) {
         AddPiece(pieces, order, batch.clip, *batch.texture, pixels, texels, quad);
         continue;
@@ -752,10 +767,15 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea>
   std::vector<PaintArea> parts;
   int64_t pixels = 0;
   Texture::Rows rows{target.Height(), 0};
+  // All that the areas hold, and the quads painted in any of them.
+  Clip reach{target.Size(), {0, 0}};
+  std::pair<size_t, size_t> orders{std::numeric_limits<size_t>::max(), 0};
   for (const PaintArea& area : areas) {
     const Clip cut = Intersection(area.clip, whole);
     // Painting from the first quad paints the background, even with no quad.
     if (cut.IsEmpty() || (area.first > 0 && area.first >= area.end)) continue;
+    reach = {glm::min(reach.min, cut.min), glm::max(reach.max, cut.max)};
+    orders = {std::min(orders.first, area.first), std::max(orders.second, area.end)};
     for (int top = cut.min.y; top < cut.max.y; top = (top / kBandHeight + 1) * kBandHeight) {
       const Clip part{{cut.min.x, top}, {cut.max.x, std::min((top / kBandHeight + 1) * kBandHeight, cut.max.y)}};
       parts.push_back({part, area.first, area.end});
@@ -768,7 +788,7 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea>
   thread_local Layout kept;
   // The helpers read the caller's layout, not their own.
   Layout& layout = kept;
-  PiecesOf(list, layout.pieces);
+  PiecesOf(list, reach, orders, layout.pieces);
   PiecesOfParts(parts, target.Height(), layout);
   const auto piecesOf = [&](size_t part) {
     const std::span<const Piece* const> all = layout.partPieces;
