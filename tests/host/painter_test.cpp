@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include "host/draw/atlas.h"
@@ -503,6 +504,71 @@ TEST_F(PainterTest, PaintingUpToAQuadAndThenOnFromItGivesThePixelsOfOnePainting)
       }
     }
   }
+}
+
+TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) {
+  // Tall enough for several slices of rows, and wide enough for the helpers to join in.
+  constexpr Vector2Int kSize{480, 700};
+  DrawList list;
+  list.Begin(kSize, Color::FromRgb(0x2c2144));
+  list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 700}}, {61.3f, 61.3f});
+  for (int at = 0; at < 12; ++at) {
+    Add(list, at % 2 ? "Disc" : "Glass", {20.5f + at * 31.7f, 15.2f + at * 55.1f}, {120, 90}, at * 7.0f);
+  }
+  Texture whole(kSize);
+  PaintInto(whole, list);
+
+  struct Case {
+    const char* name;
+    DrawList::Clip area;
+    // Whether the painting of the area is into the watched picture.
+    bool isWatched;
+    // The rows told of, together, or none.
+    Texture::Rows told;
+  };
+  const Case cases[] = {
+      {"the whole picture", {{0, 0}, kSize}, true, {0, kSize.y}},
+      {"more than half, between slices", {{7, 150}, {480, 650}}, true, {128, 700}},
+      {"less than half", {{0, 100}, {480, 400}}, true, {}},
+      {"another picture", {{0, 0}, kSize}, false, {}},
+  };
+  for (const Case& test : cases) {
+    Texture picture(kSize, Color::FromRgb(0x123456));
+    const Texture untouched(kSize, Color::FromRgb(0x123456));
+    Texture other(kSize);
+    std::vector<Texture::Rows> told;
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+      const RowsWatch watch(picture, [&](Texture::Rows rows) {
+        EXPECT_EQ(std::this_thread::get_id(), caller) << test.name;
+        told.push_back(rows);
+        // Those rows hold the whole painting's pixels in the area, and nothing else changed there.
+        for (int y = std::max(rows.first, test.area.min.y); y < std::min(rows.end, test.area.max.y); ++y) {
+          for (int x = 0; x < kSize.x; ++x) {
+            const bool isInside = x >= test.area.min.x && x < test.area.max.x;
+            ASSERT_EQ(picture.Row(y)[x], (isInside ? whole : untouched).Row(y)[x])
+                << test.name << " at " << x << ", " << y;
+          }
+        }
+      });
+      PaintInto(test.isWatched ? picture : other, list, std::span(&test.area, 1));
+    }
+    // Told once each, from the slice where the area starts to where it ends.
+    std::ranges::sort(told, {}, &Texture::Rows::first);
+    for (size_t index = 1; index < told.size(); ++index) {
+      EXPECT_EQ(told[index].first, told[index - 1].end) << test.name;
+    }
+    EXPECT_EQ(told.empty() ? 0 : told.front().first, test.told.first) << test.name;
+    EXPECT_EQ(told.empty() ? 0 : told.back().end, test.told.end) << test.name;
+  }
+  // A painting after the watch has ended is not told of.
+  Texture picture(kSize);
+  bool isTold = false;
+  {
+    const RowsWatch watch(picture, [&](Texture::Rows) { isTold = true; });
+  }
+  PaintInto(picture, list);
+  EXPECT_FALSE(isTold);
 }
 
 TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {
