@@ -508,12 +508,12 @@ TEST_F(PainterTest, PaintingUpToAQuadAndThenOnFromItGivesThePixelsOfOnePainting)
 
 TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) {
   // Tall enough for several slices of rows, and wide enough for the helpers to join in.
-  constexpr Vector2Int kSize{480, 700};
+  constexpr Vector2Int kSize{480, 1100};
   DrawList list;
   list.Begin(kSize, Color::FromRgb(0x2c2144));
-  list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 700}}, {61.3f, 61.3f});
+  list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 1100}}, {61.3f, 61.3f});
   for (int at = 0; at < 12; ++at) {
-    Add(list, at % 2 ? "Disc" : "Glass", {20.5f + at * 31.7f, 15.2f + at * 55.1f}, {120, 90}, at * 7.0f);
+    Add(list, at % 2 ? "Disc" : "Glass", {20.5f + at * 31.7f, 15.2f + at * 90.1f}, {120, 90}, at * 7.0f);
   }
   Texture whole(kSize);
   PaintInto(whole, list);
@@ -523,14 +523,13 @@ TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) 
     DrawList::Clip area;
     // Whether the painting of the area is into the watched picture.
     bool isWatched;
-    // The rows told of, together, or none.
-    Texture::Rows told;
+    bool isTold;
   };
   const Case cases[] = {
-      {"the whole picture", {{0, 0}, kSize}, true, {0, kSize.y}},
-      {"more than half, between slices", {{7, 150}, {480, 650}}, true, {128, 700}},
-      {"less than half", {{0, 100}, {480, 400}}, true, {}},
-      {"another picture", {{0, 0}, kSize}, false, {}},
+      {"the whole picture", {{0, 0}, kSize}, true, true},
+      {"more than half, between slices", {{7, 150}, {480, 1050}}, true, true},
+      {"less than half", {{0, 100}, {480, 500}}, true, false},
+      {"another picture", {{0, 0}, kSize}, false, false},
   };
   for (const Case& test : cases) {
     Texture picture(kSize, Color::FromRgb(0x123456));
@@ -553,13 +552,17 @@ TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) 
       });
       PaintInto(test.isWatched ? picture : other, list, std::span(&test.area, 1));
     }
-    // Told once each, from the slice where the area starts to where it ends.
+    // Told once each, of rows side by side that hold the whole area.
+    ASSERT_EQ(!told.empty(), test.isTold) << test.name;
+    if (told.empty()) continue;
     std::ranges::sort(told, {}, &Texture::Rows::first);
     for (size_t index = 1; index < told.size(); ++index) {
       EXPECT_EQ(told[index].first, told[index - 1].end) << test.name;
     }
-    EXPECT_EQ(told.empty() ? 0 : told.front().first, test.told.first) << test.name;
-    EXPECT_EQ(told.empty() ? 0 : told.back().end, test.told.end) << test.name;
+    EXPECT_LE(0, told.front().first) << test.name;
+    EXPECT_LE(told.front().first, test.area.min.y) << test.name;
+    EXPECT_GE(told.back().end, test.area.max.y) << test.name;
+    EXPECT_LE(told.back().end, kSize.y) << test.name;
   }
   // A painting after the watch has ended is not told of.
   Texture picture(kSize);

@@ -30,8 +30,9 @@ using Clip = DrawList::Clip;
 constexpr int kBandHeight = 16;
 constexpr int kCellWidth = 8;
 constexpr int kMostThreads = 1 + kPainterHelpers;
-// What a watched painting tells its watch of at least, in rows.
-constexpr int kSliceHeight = 8 * kBandHeight;
+// What a watched painting tells its watch of at least, in rows: a window that takes each waits for the
+// display server, so a few large slices do better than many small ones.
+constexpr int kSliceHeight = 32 * kBandHeight;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
