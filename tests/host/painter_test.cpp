@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -539,6 +540,74 @@ TEST_F(PainterTest, PaintingUpToAQuadAndThenOnFromItGivesThePixelsOfOnePainting)
       }
     }
   }
+}
+
+TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) {
+  // Tall enough for several slices of rows, and wide enough for the helpers to join in.
+  constexpr Vector2Int kSize{480, 1100};
+  DrawList list;
+  list.Begin(kSize, Color::FromRgb(0x2c2144));
+  list.AddTiled(Find("Stripes"), {}, {{0, 0}, {480, 1100}}, {61.3f, 61.3f});
+  for (int at = 0; at < 12; ++at) {
+    Add(list, at % 2 ? "Disc" : "Glass", {20.5f + at * 31.7f, 15.2f + at * 90.1f}, {120, 90}, at * 7.0f);
+  }
+  Texture whole(kSize);
+  PaintInto(whole, list);
+
+  struct Case {
+    const char* name;
+    DrawList::Clip area;
+    // Whether the painting of the area is into the watched picture.
+    bool isWatched;
+    bool isTold;
+  };
+  const Case cases[] = {
+      {"the whole picture", {{0, 0}, kSize}, true, true},
+      {"more than half, between slices", {{7, 150}, {480, 1050}}, true, true},
+      {"less than half", {{0, 100}, {480, 500}}, true, false},
+      {"another picture", {{0, 0}, kSize}, false, false},
+  };
+  for (const Case& test : cases) {
+    Texture picture(kSize, Color::FromRgb(0x123456));
+    const Texture untouched(kSize, Color::FromRgb(0x123456));
+    Texture other(kSize);
+    std::vector<Texture::Rows> told;
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+      const RowsWatch watch(picture, [&](Texture::Rows rows) {
+        EXPECT_EQ(std::this_thread::get_id(), caller) << test.name;
+        told.push_back(rows);
+        // Those rows hold the whole painting's pixels in the area, and nothing else changed there.
+        for (int y = std::max(rows.first, test.area.min.y); y < std::min(rows.end, test.area.max.y); ++y) {
+          for (int x = 0; x < kSize.x; ++x) {
+            const bool isInside = x >= test.area.min.x && x < test.area.max.x;
+            ASSERT_EQ(picture.Row(y)[x], (isInside ? whole : untouched).Row(y)[x])
+                << test.name << " at " << x << ", " << y;
+          }
+        }
+      });
+      PaintInto(test.isWatched ? picture : other, list, std::span(&test.area, 1));
+    }
+    // Told once each, of rows side by side that hold the whole area.
+    ASSERT_EQ(!told.empty(), test.isTold) << test.name;
+    if (told.empty()) continue;
+    std::ranges::sort(told, {}, &Texture::Rows::first);
+    for (size_t index = 1; index < told.size(); ++index) {
+      EXPECT_EQ(told[index].first, told[index - 1].end) << test.name;
+    }
+    EXPECT_LE(0, told.front().first) << test.name;
+    EXPECT_LE(told.front().first, test.area.min.y) << test.name;
+    EXPECT_GE(told.back().end, test.area.max.y) << test.name;
+    EXPECT_LE(told.back().end, kSize.y) << test.name;
+  }
+  // A painting after the watch has ended is not told of.
+  Texture picture(kSize);
+  bool isTold = false;
+  {
+    const RowsWatch watch(picture, [&](Texture::Rows) { isTold = true; });
+  }
+  PaintInto(picture, list);
+  EXPECT_FALSE(isTold);
 }
 
 TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {

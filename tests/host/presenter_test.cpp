@@ -210,6 +210,31 @@ TEST_F(PresenterTest, ALargeWindowWithAMarginShowsWhatThePainterPaints) {
   }
 }
 
+// Where most of the picture changes, the window takes its rows while the rest is painted, and then
+// the changes in the rows it has not taken.
+TEST_F(PresenterTest, AWindowWhosePictureMovesWholeShowsEachPictureWhole) {
+  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  constexpr Vector2Int kLarge{560, 460};
+  constexpr int kMargin = 30;
+  ASSERT_TRUE(OpenWindow("software", {kLarge.x + kMargin, kLarge.y})) << SDL_GetError();
+
+  struct Frame {
+    float scroll;
+    float discAt;
+  };
+  // Scrolled, still, and still but for a disc low down or one high up.
+  for (const auto& [scroll, discAt] : {Frame{0, 40}, Frame{3.5f, 40}, Frame{9.25f, 300}, Frame{9.25f, 300},
+                                       Frame{9.25f, 420}, Frame{9.25f, 20}, Frame{40, 200}}) {
+    DrawList list = Scene(0, kLarge);
+    list.AddTiled(Sprite::Find("Test#Frame"), {}, {{-scroll, -scroll}, {kLarge.x + 64.0f, kLarge.y + 64.0f}},
+                  {61.3f, 61.3f});
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{discAt, discAt}, {50, 50}});
+    presenter->Present(list, kMargin);
+    EXPECT_EQ(Compare(Shown(kLarge, kMargin), Opaque(Painted(list)), 0).farShare, 0)
+        << "scrolled by " << scroll << ", disc at " << discAt;
+  }
+}
+
 TEST_F(PresenterTest, APictureWiderThanItsWindowIsCutOffAtTheWindowsEdge) {
   if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   // As a frame may be laid out for the window before it shrank: wider than the window, and lower.

@@ -32,6 +32,9 @@ constexpr int kCellWidth = 8;
 constexpr int kMostThreads = 1 + kPainterHelpers;
 // Pixels in the widest vector of any set of instructions.
 constexpr int kMostLanes = 16;
+// What a watched painting tells its watch of at least, in rows: a window that takes each waits for the
+// display server, so a few large slices do better than many small ones.
+constexpr int kSliceHeight = 32 * kBandHeight;
 constexpr Pixel kWhite = 0xffffffff;
 // Texel coordinates have sixteen bits of fraction.
 constexpr float kFixedOne = 65536;
@@ -721,7 +724,15 @@ void PiecesOfParts(std::span<const PaintArea> parts, int height, Layout& layout)
   for (const auto& [part, piece] : layout.reaching) layout.partPieces[next[part]++] = piece;
 }
 
+// The innermost watch of this thread's paintings.
+thread_local RowsWatch* watching = nullptr;
+
 }  // namespace
+
+RowsWatch::RowsWatch(const Texture& target, std::function<void(Texture::Rows)> done)
+    : target(target), done(std::move(done)), outer(std::exchange(watching, this)) {}
+
+RowsWatch::~RowsWatch() { watching = outer; }
 
 std::vector<std::string_view> PainterPaths() {
   std::vector<std::string_view> names;
@@ -794,21 +805,57 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea>
     const std::span<const Piece* const> all = layout.partPieces;
     return all.subspan(layout.partStarts[part], layout.partStarts[part + 1] - layout.partStarts[part]);
   };
+  // A watch is told of slices of rows as they are done, so they are painted from the top down.
+  RowsWatch* const watch =
+      watching && &watching->target == &target && pixels * 2 >= int64_t{target.Width()} * target.Height() ? watching
+                                                                                                          : nullptr;
+  const auto sliceOf = [&](uint32_t part) { return watch ? parts[part].clip.min.y / kSliceHeight : 0; };
+  const size_t sliceCount = watch ? static_cast<size_t>((target.Height() + kSliceHeight - 1) / kSliceHeight) : 0;
+  // The parts of each slice still to paint, and whether the watch knows of it; a slice with no parts
+  // is not told of.
+  std::vector<std::atomic<int>> unpainted(sliceCount);
+  std::vector<char> told(sliceCount, 1);
+  for (uint32_t part = 0; watch && part < parts.size(); ++part) {
+    unpainted[sliceOf(part)].fetch_add(1, std::memory_order_relaxed);
+    told[sliceOf(part)] = 0;
+  }
+  const auto tell = [&] {
+    for (size_t slice = 0; slice < sliceCount;) {
+      const auto isDone = [&] { return !told[slice] && unpainted[slice].load(std::memory_order_acquire) == 0; };
+      if (!isDone()) {
+        ++slice;
+        continue;
+      }
+      // Slices done together go as one.
+      const int first = static_cast<int>(slice) * kSliceHeight;
+      for (; slice < sliceCount && isDone(); ++slice) told[slice] = 1;
+      watch->done({first, std::min(static_cast<int>(slice) * kSliceHeight, target.Height())});
+    }
+  };
   // The busiest parts go first, so that the threads, taking one part after another, finish together.
   std::vector<uint32_t> busiest(parts.size());
   std::iota(busiest.begin(), busiest.end(), 0);
-  std::ranges::stable_sort(busiest, std::ranges::greater{}, [&](uint32_t part) { return piecesOf(part).size(); });
+  std::ranges::stable_sort(busiest, [&](uint32_t one, uint32_t other) {
+    if (sliceOf(one) != sliceOf(other)) return sliceOf(one) < sliceOf(other);
+    return piecesOf(one).size() > piecesOf(other).size();
+  });
   std::atomic<size_t> next = 0;
+  const std::thread::id caller = std::this_thread::get_id();
   const auto paintParts = [&] {
     Band band;
     for (size_t index; (index = next.fetch_add(1)) < busiest.size();) {
       const uint32_t part = busiest[index];
       band.area = parts[part].clip;
       PaintBand(target, list, piecesOf(part), band, parts[part], kernels);
+      if (!watch) continue;
+      unpainted[sliceOf(part)].fetch_sub(1, std::memory_order_release);
+      // The watch hears on its own thread only.
+      if (std::this_thread::get_id() == caller) tell();
     }
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
   const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(parts), 1 + pixels / kPixelsForAHelper});
   PainterCrew().Run(static_cast<int>(threads - 1), paintParts);
+  if (watch) tell();
   target.MarkChanged(rows);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -30,6 +31,23 @@ struct PaintArea {
   size_t end = std::numeric_limits<size_t>::max();
 };
 void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas);
+
+// While one lives, a painting on its thread into its target that paints at least half of the target
+// tells it, on that thread and as it goes, of the bands of rows that it is done with, each once, from
+// the top mostly: what the painting paints there is painted, and the rest of those rows it leaves as
+// they were. The window can then take up the top of the picture while the bottom is painted.
+class RowsWatch {
+ public:
+  RowsWatch(const Texture& target, std::function<void(Texture::Rows)> done);
+  RowsWatch(const RowsWatch&) = delete;
+  ~RowsWatch();
+
+  const Texture& target;
+  const std::function<void(Texture::Rows)> done;
+
+ private:
+  RowsWatch* const outer;
+};
 
 // The threads that help the caller paint, and sleep in between; work that goes with the painting,
 // such as taking the picture to the window, can share them.

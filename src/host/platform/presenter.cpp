@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -102,7 +103,9 @@ class CardPresenter : public Presenter {
 
 // Keeps the picture of the last frame and paints again only the tiles that changed, each from beneath
 // the lowest quad that changed there, which on a screen left alone is little; only those parts go to
-// the window. Where the window's surface can hold the picture, the picture is painted straight into it.
+// the window. Where the window's surface can hold the picture, the picture is painted straight into it,
+// and when most of it changes, the window takes it a slice of rows at a time as the painting goes on:
+// taking a whole picture keeps the display server busy for a while.
 class PainterPresenter : public Presenter {
  public:
   explicit PainterPresenter(SDL_Window& window) : window(window) {
@@ -138,9 +141,21 @@ class PainterPresenter : public Presenter {
       isOnSurface = false;
       repainter.Forget();
     }
+    // A picture painted in place goes to the window a slice of rows at a time, while the rest is painted.
+    const bool showsAll = isNew || now != shown;
+    early.clear();
+    std::optional<RowsWatch> watch;
+    if (isOnSurface && !showsAll) {
+      watch.emplace(picture, [&](Texture::Rows rows) {
+        const SDL_Rect slice{leftMargin, rows.first, picture.Width(), rows.end - rows.first};
+        SDL_UpdateWindowSurfaceRects(&window, &slice, 1);
+        early.push_back(rows);
+      });
+    }
     const std::vector<DrawList::Clip>& changes = repainter.Repaint(picture, list);
+    watch.reset();
 
-    if (isNew || now != shown) {
+    if (showsAll) {
       shown = now;
       if (!isOnSurface) {
         SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
@@ -153,11 +168,26 @@ class PainterPresenter : public Presenter {
     if (changes.empty()) return;
 
     rects.clear();
-    for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
     if (isOnSurface) {
-      // Painted where the window shows it from.
-    } else if (Fits(surface, picture.Size(), leftMargin) && !SDL_MUSTLOCK(&surface) &&
-               surface.format->format == source->format->format) {
+      // Painted where the window shows it from: what is left are the changes in rows not shown yet.
+      std::ranges::sort(early, {}, &Texture::Rows::first);
+      for (const auto& [min, max] : changes) {
+        int top = min.y;
+        for (const Texture::Rows& shownRows : early) {
+          if (shownRows.end <= top) continue;
+          if (shownRows.first >= max.y) break;
+          if (shownRows.first > top) rects.push_back({min.x + leftMargin, top, max.x - min.x, shownRows.first - top});
+          top = shownRows.end;
+        }
+        if (top < max.y) rects.push_back({min.x + leftMargin, top, max.x - min.x, max.y - top});
+      }
+      if (rects.empty()) return;
+      SDL_UpdateWindowSurfaceRects(&window, rects.data(), static_cast<int>(rects.size()));
+      return;
+    }
+    for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
+    if (Fits(surface, picture.Size(), leftMargin) && !SDL_MUSTLOCK(&surface) &&
+        surface.format->format == source->format->format) {
       CopyChanges(changes, surface, leftMargin);
     } else {
       for (size_t index = 0; index < changes.size(); ++index) {
@@ -236,6 +266,8 @@ class PainterPresenter : public Presenter {
   Repainter repainter;
   Shown shown;
   std::vector<SDL_Rect> rects;
+  // The rows of this frame's picture that went to the window while it was painted.
+  std::vector<Texture::Rows> early;
   std::vector<DrawList::Clip> pieces;
 };
 
