@@ -610,6 +610,47 @@ TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) 
   EXPECT_FALSE(isTold);
 }
 
+TEST_F(PainterTest, RowsOfAnyLengthPaintTheirPixelsAndNoneBeyond) {
+  // Translucent texels that differ from their neighbours; blue is the same in all, so every pixel
+  // painted over the untouched colour changes.
+  const auto page = TextureOf({48, 10}, [](int x, int y) -> Pixel {
+    return 0x80000000 | static_cast<Pixel>(x * 11 % 128) << 16 | static_cast<Pixel>(y * 23 % 128) << 8 | 0x40;
+  });
+  constexpr Vector2Int kSize{80, 24};
+  constexpr Pixel kUntouched = 0xff123456;
+  constexpr int kRows = 6;
+  // Each row holds as many whole vectors and as many pixels left over as its length gives. Three
+  // quads of `length` pixels across and six rows: shrunk between pixels, at their own size, and
+  // stretched downwards, which keeps its rows filtered across.
+  for (int length = 1; length <= 33; ++length) {
+    DrawList list;
+    list.Begin(kSize, Color::FromRgb(0x123456));
+    list.AddRect({}, {{}, Vector2(kSize)}, Color::FromRgb(0x123456));
+    const float across = static_cast<float>(length);
+    const Paint tint = length % 2 ? Paint{} : Paint{Color::FromRgb(0xffa060)};
+    list.AddRegion({page, {{1, 1}, {across * 1.3f, 8}}}, Affine::Placing({10.4f, 1.3f}), {{}, {across, kRows}}, tint);
+    list.AddRegion({page, {{1, 1}, {across, kRows}}}, Affine::Placing({10, 9}), {{}, {across, kRows}}, tint);
+    list.AddRegion({page, {{1, 1}, {across, 3}}}, Affine::Placing({20.6f, 16.5f}), {{}, {across, kRows}}, tint);
+    std::optional<Texture> widest;
+    for (const std::string_view path : PainterPaths()) {
+      UsePainterPath(path);
+      Texture picture(kSize, Color::FromRgb(0x123456));
+      const PaintArea above{{{}, kSize}, 1};
+      PaintInto(picture, list, std::span(&above, 1));
+      int changed = 0;
+      for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) changed += picture.Row(y)[x] != kUntouched;
+      }
+      EXPECT_EQ(changed, 3 * kRows * length) << path << ", " << length << " pixels";
+      if (widest) {
+        EXPECT_EQ(Compare(picture, *widest).most, 0) << path << ", " << length << " pixels";
+      } else {
+        widest.emplace(std::move(picture));
+      }
+    }
+  }
+}
+
 TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {
   const std::vector<std::string_view> paths = PainterPaths();
   ASSERT_FALSE(paths.empty());

@@ -99,6 +99,13 @@ inline bool IsZero(auto pixels) {
   return (halves[0] | halves[1]) == 0;
 }
 inline auto Least(auto a, auto b) { return a < b ? a : b; }
+// The first `count` pixels, fewer than a vector's; the other lanes are clear.
+inline auto LoadFirst(const Pixel* pixels, int count) {
+  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) first{};
+  std::memcpy(&first, pixels, count * sizeof(Pixel));
+  return first;
+}
+inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
 // Texels that one row of a vector can read without gathering them one by one; none here.
 constexpr int kWindow = 0;
 struct Window {};
@@ -208,6 +215,17 @@ inline auto Least(auto a, auto b) {
   const __m256i least = _mm256_min_epu16(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b));
   return __builtin_bit_cast(decltype(a), least);
 }
+// A masked load reads nothing beyond the pixels, and a masked store writes nothing beyond them.
+inline __m256i FirstLanes(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline auto LoadFirst(const Pixel* pixels, int count) {
+  const __m256i first = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), FirstLanes(count));
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), first);
+}
+inline void StoreFirst(Pixel* pixels, auto vector, int count) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), FirstLanes(count), __builtin_bit_cast(__m256i, vector));
+}
 #include "host/draw/painter_kernels.h"
 }  // namespace avx2
 #pragma GCC pop_options
@@ -266,6 +284,13 @@ inline auto Least(auto a, auto b) {
   const __m512i least = _mm512_min_epu16(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
   return __builtin_bit_cast(decltype(a), least);
 }
+// The first `count` pixels, fewer than a vector's; the other lanes are clear.
+inline auto LoadFirst(const Pixel* pixels, int count) {
+  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) first{};
+  std::memcpy(&first, pixels, count * sizeof(Pixel));
+  return first;
+}
+inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
 #include "host/draw/painter_kernels.h"
 }  // namespace avx512
 #pragma GCC pop_options
@@ -482,6 +507,14 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
     return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
   };
+  // The row of texels down at a pixel, as `texelAt` finds it. Along a row of an upright piece only
+  // the row changes, and the columns across stay those of the first row.
+  const auto rowAt = [&](int x, int y) __attribute__((always_inline)) {
+    const Affine& toTexels = piece.toTexels;
+    const float down = toTexels.xAxis.y * (x + 0.5f) + toTexels.yAxis.y * (y + 0.5f) + toTexels.origin.y;
+    const float texel = glm::clamp(down, 0.0f, static_cast<float>(texture.Height()));
+    return std::min(static_cast<int>(texel * kFixedOne) + 128, lastTexel.y);
+  };
   const std::span shape(piece.shape.data(), piece.corners);
   const bool isTinted = piece.tint != kWhite;
   SpanJob job{
@@ -499,14 +532,14 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
   // Every row of an upright piece steps through the same columns of the texture.
+  const Vector2Int firstTexel = texelAt(box.min.x, firstRow);
   if (piece.isUpright) {
-    job.step =
-        (texelAt(box.max.x - 1, firstRow) - texelAt(box.min.x, firstRow)) / std::max(box.max.x - box.min.x - 1, 1);
+    job.step = (texelAt(box.max.x - 1, firstRow) - firstTexel) / std::max(box.max.x - box.min.x - 1, 1);
   }
   // An upright piece that stretches its texture downwards reads each two rows of texels for several
   // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
   // Unless each pixel shows a texel of its own: then the rows of texels are what filtering would give.
-  const bool showsTexels = job.step.x == 1 << 16 && (texelAt(box.min.x, firstRow).x & 0xff00) == 0;
+  const bool showsTexels = job.step.x == 1 << 16 && (firstTexel.x & 0xff00) == 0;
   const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
   // Rows that step less than two texels a pixel read their columns and weights across, the same for
@@ -573,7 +606,7 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     if (from >= to) continue;
 
     // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
-    const Vector2Int start = texelAt(first, y);
+    const Vector2Int start = piece.isUpright ? Vector2Int{firstTexel.x, rowAt(first, y)} : texelAt(first, y);
     if (!piece.isUpright) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
     if (keepsRows) {
