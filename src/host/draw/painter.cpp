@@ -658,6 +658,8 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
   band.startsAt.resize(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y));
   FillCells(band.startsAt.data(), band.startsAt.size(), -1);
   band.latestStart = -1;
+  // The latest quad that covers every cell of the band: nothing before it shows.
+  ptrdiff_t coveredFrom = -1;
   for (const Piece* piece : pieces) {
     const Clip opaque = Intersection(piece->opaque, area);
     if (opaque.IsEmpty()) continue;
@@ -676,16 +678,21 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
       }
     }
     band.latestStart = order;
+    if (endCell - firstCell == band.cellsAcross && opaque.min.y == area.min.y && opaque.max.y == area.max.y) {
+      coveredFrom = order;
+    }
   }
 
-  if (part.first == 0) {
+  if (part.first == 0 && coveredFrom < 0) {
     const Pixel background = ToPixel(list.Background());
     for (int y = area.min.y; y < area.max.y; ++y) {
       ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
                         [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
     }
   }
-  for (const Piece* piece : pieces) PaintPiece(target, *piece, band, kernels);
+  for (const Piece* piece : pieces) {
+    if (static_cast<ptrdiff_t>(piece->order) >= coveredFrom) PaintPiece(target, *piece, band, kernels);
+  }
 }
 
 // What a thread's paintings lay out before painting, kept from one painting to the next: memory
