@@ -595,6 +595,29 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     band.filteredRows[slot] = row;
     return pixels.data();
   };
+  // Where nothing in front covers an upright piece, each of its rows paints all the pixels of the
+  // one before, reading the same columns, from a row of texels of its own.
+  if (piece.isUpright && !keepsRows && static_cast<ptrdiff_t>(piece.order) >= band.latestStart) {
+    const int first = box.min.x;
+    const int from = std::max(first, band.area.min.x), to = std::min(box.max.x, band.area.max.x);
+    if (from >= to) return;
+    job.count = to - from;
+    job.at.x = firstTexel.x + job.step.x * (from - first);
+    if (laysOutColumns) {
+      layOutColumns(from, to, {job.at.x, rowAt(first, firstRow)}, 0, to - from);
+      job.columns = laidOut[0];
+      job.beside = laidOut[1];
+      job.least = laidOut[2];
+      job.weights = reinterpret_cast<const Pixel*>(laidOut[3]);
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+      job.pixels = target.Row(y) + from;
+      job.at.y = rowAt(first, y);
+      if (piece.isFill) job.tint = TintedTexel(texture.Row(job.at.y >> 16)[firstTexel.x >> 16], piece.tint);
+      kernel(job);
+    }
+    return;
+  }
   for (int y = firstRow; y < endRow; ++y) {
     int first = box.min.x, end = box.max.x;
     if (!piece.isUpright) {
