@@ -502,7 +502,7 @@ void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, P
 void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& kernels) {
   const Texture& texture = *piece.texture;
   const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-  const auto texelAt = [&](int x, int y) {
+  const auto texelAt = [&](int x, int y) __attribute__((always_inline)) {
     const Vector2 texel = glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
     // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
     return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
