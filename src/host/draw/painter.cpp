@@ -328,7 +328,35 @@ struct Piece {
   bool isUpright;
   bool isFill;
   Pixel tint;
+  // For an upright piece that reaches an area: where its first column of pixels falls across the
+  // texture, and how far each next one steps, in texels with sixteen bits of fraction. Every row and
+  // every band reads the same columns.
+  int firstColumn = 0;
+  int stepAcross = 0;
 };
+
+// How far into its texture a piece reads, in texels with sixteen bits of fraction.
+Vector2Int LastTexel(const Texture& texture) {
+  return glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
+}
+
+// Where the centre of a pixel falls in the piece's texture.
+[[gnu::always_inline]] inline Vector2Int TexelAt(const Piece& piece, Vector2Int lastTexel, int x, int y) {
+  const Vector2 texel =
+      glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(piece.texture->Size()));
+  // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
+  return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+}
+
+void LayOutAcross(Piece& piece) {
+  if (!piece.isUpright) return;
+  const Vector2Int lastTexel = LastTexel(*piece.texture);
+  const Clip& box = piece.box;
+  const Vector2Int first = TexelAt(piece, lastTexel, box.min.x, box.min.y);
+  const Vector2Int last = TexelAt(piece, lastTexel, box.max.x - 1, box.min.y);
+  piece.firstColumn = first.x;
+  piece.stepAcross = (last.x - first.x) / std::max(box.max.x - box.min.x - 1, 1);
+}
 
 // The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
 int FirstPixel(float edge, int min, int max) {
@@ -501,13 +529,9 @@ void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, P
 // the band holds: where a texel lands never depends on which part of the picture is being painted.
 void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& kernels) {
   const Texture& texture = *piece.texture;
-  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-  const auto texelAt = [&](int x, int y) __attribute__((always_inline)) {
-    const Vector2 texel = glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
-    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
-    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
-  };
-  // The row of texels down at a pixel, as `texelAt` finds it. Along a row of an upright piece only
+  const Vector2Int lastTexel = LastTexel(texture);
+  const auto texelAt = [&](int x, int y) __attribute__((always_inline)) { return TexelAt(piece, lastTexel, x, y); };
+  // The row of texels down at a pixel, as `TexelAt` finds it. Along a row of an upright piece only
   // the row changes, and the columns across stay those of the first row.
   const auto rowAt = [&](int x, int y) __attribute__((always_inline)) {
     const Affine& toTexels = piece.toTexels;
@@ -532,9 +556,10 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
   // Every row of an upright piece steps through the same columns of the texture.
-  const Vector2Int firstTexel = texelAt(box.min.x, firstRow);
+  Vector2Int firstTexel{};
   if (piece.isUpright) {
-    job.step = (texelAt(box.max.x - 1, firstRow) - firstTexel) / std::max(box.max.x - box.min.x - 1, 1);
+    firstTexel.x = piece.firstColumn;
+    job.step = {piece.stepAcross, 0};
   }
   // An upright piece that stretches its texture downwards reads each two rows of texels for several
   // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
@@ -760,8 +785,9 @@ void PiecesOfParts(std::span<const PaintArea> parts, int height, Layout& layout)
   }
 
   layout.reaching.clear();
-  for (const Piece& piece : layout.pieces) {
+  for (Piece& piece : layout.pieces) {
     const Clip& box = piece.box;
+    bool reaches = false;
     for (int band = box.min.y / kBandHeight; band * kBandHeight < box.max.y; ++band) {
       // The parts of the band that may reach the piece: from the first whose left ones reach past its
       // left edge, to the last that starts before its right edge.
@@ -775,6 +801,8 @@ void PiecesOfParts(std::span<const PaintArea> parts, int height, Layout& layout)
         if (part.clip.max.x <= box.min.x || part.clip.max.y <= box.min.y || part.clip.min.y >= box.max.y) continue;
         if (piece.order < part.first || piece.order >= part.end) continue;
         layout.reaching.emplace_back(layout.byLeft[at], &piece);
+        if (!reaches) LayOutAcross(piece);
+        reaches = true;
       }
     }
   }
