@@ -610,6 +610,84 @@ TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) 
   EXPECT_FALSE(isTold);
 }
 
+TEST_F(PainterTest, RowsOfAnyLengthPaintTheirPixelsAndNoneBeyond) {
+  // Translucent texels that differ from their neighbours; blue is the same in all, so every pixel
+  // painted over the untouched colour changes.
+  const auto page = TextureOf({48, 10}, [](int x, int y) -> Pixel {
+    return 0x80000000 | static_cast<Pixel>(x * 11 % 128) << 16 | static_cast<Pixel>(y * 23 % 128) << 8 | 0x40;
+  });
+  constexpr Vector2Int kSize{80, 24};
+  constexpr Pixel kUntouched = 0xff123456;
+  constexpr int kRows = 6;
+  // Each row holds as many whole vectors and as many pixels left over as its length gives. Three
+  // quads of `length` pixels across and six rows: shrunk between pixels, at their own size, and
+  // stretched downwards, which keeps its rows filtered across.
+  for (int length = 1; length <= 33; ++length) {
+    DrawList list;
+    list.Begin(kSize, Color::FromRgb(0x123456));
+    list.AddRect({}, {{}, Vector2(kSize)}, Color::FromRgb(0x123456));
+    const float across = static_cast<float>(length);
+    const Paint tint = length % 2 ? Paint{} : Paint{Color::FromRgb(0xffa060)};
+    list.AddRegion({page, {{1, 1}, {across * 1.3f, 8}}}, Affine::Placing({10.4f, 1.3f}), {{}, {across, kRows}}, tint);
+    list.AddRegion({page, {{1, 1}, {across, kRows}}}, Affine::Placing({10, 9}), {{}, {across, kRows}}, tint);
+    list.AddRegion({page, {{1, 1}, {across, 3}}}, Affine::Placing({20.6f, 16.5f}), {{}, {across, kRows}}, tint);
+    std::optional<Texture> widest;
+    for (const std::string_view path : PainterPaths()) {
+      UsePainterPath(path);
+      Texture picture(kSize, Color::FromRgb(0x123456));
+      const PaintArea above{{{}, kSize}, 1};
+      PaintInto(picture, list, std::span(&above, 1));
+      int changed = 0;
+      for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) changed += picture.Row(y)[x] != kUntouched;
+      }
+      EXPECT_EQ(changed, 3 * kRows * length) << path << ", " << length << " pixels";
+      if (widest) {
+        EXPECT_EQ(Compare(picture, *widest).most, 0) << path << ", " << length << " pixels";
+      } else {
+        widest.emplace(std::move(picture));
+      }
+    }
+  }
+}
+
+TEST_F(PainterTest, AnAreaShowsWhatLiesBeneathAnOpaqueQuadWhereverTheQuadFallsShortOfIt) {
+  const auto page = TextureOf({30, 20}, [](int x, int y) -> Pixel {
+    return 0x90000000 | static_cast<Pixel>(x * 13 % 144) << 16 | static_cast<Pixel>(y * 29 % 144) << 8 | 0x30;
+  });
+  DrawList list;
+  list.Begin({80, 64}, Color::FromRgb(0x2c2144));
+  list.AddTexture(page, Affine::Placing({3.3f, 2.6f}), {{}, {70, 58}});
+  list.AddRect({}, {{24, 33}, {32, 15}}, Color::FromRgb(0x404040));
+  list.AddTexture(page, Affine::Placing({30.4f, 36.2f}), {{}, {9, 7}}, Color::FromRgb(0xffa060));
+  // The rectangle covers rows 16 to 31 from the top, all but the last of a band, and columns 24 to 56,
+  // whole cells. Areas within it, and those that reach a pixel beyond it on any side.
+  const DrawList::Clip clips[] = {
+      {{24, 16}, {56, 31}}, {{26, 18}, {50, 30}}, {{23, 16}, {56, 31}}, {{24, 15}, {56, 31}},
+      {{24, 16}, {57, 31}}, {{24, 16}, {56, 32}}, {{0, 0}, {80, 64}},
+  };
+  constexpr Pixel kUntouched = 0xff123456;
+  for (const std::string_view path : PainterPaths()) {
+    UsePainterPath(path);
+    Texture whole(list.Size());
+    PaintInto(whole, list);
+    for (const DrawList::Clip& clip : clips) {
+      Texture picture(list.Size(), Color::FromRgb(0x123456));
+      const PaintArea area{clip};
+      PaintInto(picture, list, std::span(&area, 1));
+      int differing = 0;
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 80; ++x) {
+          const bool isInside = x >= clip.min.x && x < clip.max.x && y >= clip.min.y && y < clip.max.y;
+          differing += picture.Row(y)[x] != (isInside ? whole.Row(y)[x] : kUntouched);
+        }
+      }
+      EXPECT_EQ(differing, 0) << path << ", " << clip.min.x << " " << clip.min.y << " " << clip.max.x << " "
+                              << clip.max.y;
+    }
+  }
+}
+
 TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {
   const std::vector<std::string_view> paths = PainterPaths();
   ASSERT_FALSE(paths.empty());

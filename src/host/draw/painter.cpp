@@ -99,6 +99,13 @@ inline bool IsZero(auto pixels) {
   return (halves[0] | halves[1]) == 0;
 }
 inline auto Least(auto a, auto b) { return a < b ? a : b; }
+// The first `count` pixels, fewer than a vector's; the other lanes are clear.
+inline auto LoadFirst(const Pixel* pixels, int count) {
+  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) first{};
+  std::memcpy(&first, pixels, count * sizeof(Pixel));
+  return first;
+}
+inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
 // Texels that one row of a vector can read without gathering them one by one; none here.
 constexpr int kWindow = 0;
 struct Window {};
@@ -208,6 +215,17 @@ inline auto Least(auto a, auto b) {
   const __m256i least = _mm256_min_epu16(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b));
   return __builtin_bit_cast(decltype(a), least);
 }
+// A masked load reads nothing beyond the pixels, and a masked store writes nothing beyond them.
+inline __m256i FirstLanes(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline auto LoadFirst(const Pixel* pixels, int count) {
+  const __m256i first = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), FirstLanes(count));
+  return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), first);
+}
+inline void StoreFirst(Pixel* pixels, auto vector, int count) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), FirstLanes(count), __builtin_bit_cast(__m256i, vector));
+}
 #include "host/draw/painter_kernels.h"
 }  // namespace avx2
 #pragma GCC pop_options
@@ -266,6 +284,13 @@ inline auto Least(auto a, auto b) {
   const __m512i least = _mm512_min_epu16(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
   return __builtin_bit_cast(decltype(a), least);
 }
+// The first `count` pixels, fewer than a vector's; the other lanes are clear.
+inline auto LoadFirst(const Pixel* pixels, int count) {
+  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) first{};
+  std::memcpy(&first, pixels, count * sizeof(Pixel));
+  return first;
+}
+inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
 #include "host/draw/painter_kernels.h"
 }  // namespace avx512
 #pragma GCC pop_options
@@ -303,7 +328,35 @@ struct Piece {
   bool isUpright;
   bool isFill;
   Pixel tint;
+  // For an upright piece that reaches an area: where its first column of pixels falls across the
+  // texture, and how far each next one steps, in texels with sixteen bits of fraction. Every row and
+  // every band reads the same columns.
+  int firstColumn = 0;
+  int stepAcross = 0;
 };
+
+// How far into its texture a piece reads, in texels with sixteen bits of fraction.
+Vector2Int LastTexel(const Texture& texture) {
+  return glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
+}
+
+// Where the centre of a pixel falls in the piece's texture.
+[[gnu::always_inline]] inline Vector2Int TexelAt(const Piece& piece, Vector2Int lastTexel, int x, int y) {
+  const Vector2 texel =
+      glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(piece.texture->Size()));
+  // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
+  return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+}
+
+void LayOutAcross(Piece& piece) {
+  if (!piece.isUpright) return;
+  const Vector2Int lastTexel = LastTexel(*piece.texture);
+  const Clip& box = piece.box;
+  const Vector2Int first = TexelAt(piece, lastTexel, box.min.x, box.min.y);
+  const Vector2Int last = TexelAt(piece, lastTexel, box.max.x - 1, box.min.y);
+  piece.firstColumn = first.x;
+  piece.stepAcross = (last.x - first.x) / std::max(box.max.x - box.min.x - 1, 1);
+}
 
 // The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
 int FirstPixel(float edge, int min, int max) {
@@ -476,11 +529,15 @@ void ForEachShowingRun(Band& band, int y, ptrdiff_t order, int first, int end, P
 // the band holds: where a texel lands never depends on which part of the picture is being painted.
 void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& kernels) {
   const Texture& texture = *piece.texture;
-  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-  const auto texelAt = [&](int x, int y) {
-    const Vector2 texel = glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
-    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
-    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+  const Vector2Int lastTexel = LastTexel(texture);
+  const auto texelAt = [&](int x, int y) __attribute__((always_inline)) { return TexelAt(piece, lastTexel, x, y); };
+  // The row of texels down at a pixel, as `TexelAt` finds it. Along a row of an upright piece only
+  // the row changes, and the columns across stay those of the first row.
+  const auto rowAt = [&](int x, int y) __attribute__((always_inline)) {
+    const Affine& toTexels = piece.toTexels;
+    const float down = toTexels.xAxis.y * (x + 0.5f) + toTexels.yAxis.y * (y + 0.5f) + toTexels.origin.y;
+    const float texel = glm::clamp(down, 0.0f, static_cast<float>(texture.Height()));
+    return std::min(static_cast<int>(texel * kFixedOne) + 128, lastTexel.y);
   };
   const std::span shape(piece.shape.data(), piece.corners);
   const bool isTinted = piece.tint != kWhite;
@@ -499,14 +556,15 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   const Clip& box = piece.box;
   const int firstRow = std::max(box.min.y, band.area.min.y), endRow = std::min(box.max.y, band.area.max.y);
   // Every row of an upright piece steps through the same columns of the texture.
+  Vector2Int firstTexel{};
   if (piece.isUpright) {
-    job.step =
-        (texelAt(box.max.x - 1, firstRow) - texelAt(box.min.x, firstRow)) / std::max(box.max.x - box.min.x - 1, 1);
+    firstTexel.x = piece.firstColumn;
+    job.step = {piece.stepAcross, 0};
   }
   // An upright piece that stretches its texture downwards reads each two rows of texels for several
   // rows of pixels: it filters each row across once, for the pixels that the band holds, and keeps it.
   // Unless each pixel shows a texel of its own: then the rows of texels are what filtering would give.
-  const bool showsTexels = job.step.x == 1 << 16 && (texelAt(box.min.x, firstRow).x & 0xff00) == 0;
+  const bool showsTexels = job.step.x == 1 << 16 && (firstTexel.x & 0xff00) == 0;
   const bool keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
   // Rows that step less than two texels a pixel read their columns and weights across, the same for
@@ -562,6 +620,29 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     band.filteredRows[slot] = row;
     return pixels.data();
   };
+  // Where nothing in front covers an upright piece, each of its rows paints all the pixels of the
+  // one before, reading the same columns, from a row of texels of its own.
+  if (piece.isUpright && !keepsRows && static_cast<ptrdiff_t>(piece.order) >= band.latestStart) {
+    const int first = box.min.x;
+    const int from = std::max(first, band.area.min.x), to = std::min(box.max.x, band.area.max.x);
+    if (from >= to) return;
+    job.count = to - from;
+    job.at.x = firstTexel.x + job.step.x * (from - first);
+    if (laysOutColumns) {
+      layOutColumns(from, to, {job.at.x, rowAt(first, firstRow)}, 0, to - from);
+      job.columns = laidOut[0];
+      job.beside = laidOut[1];
+      job.least = laidOut[2];
+      job.weights = reinterpret_cast<const Pixel*>(laidOut[3]);
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+      job.pixels = target.Row(y) + from;
+      job.at.y = rowAt(first, y);
+      if (piece.isFill) job.tint = TintedTexel(texture.Row(job.at.y >> 16)[firstTexel.x >> 16], piece.tint);
+      kernel(job);
+    }
+    return;
+  }
   for (int y = firstRow; y < endRow; ++y) {
     int first = box.min.x, end = box.max.x;
     if (!piece.isUpright) {
@@ -573,7 +654,7 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
     if (from >= to) continue;
 
     // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
-    const Vector2Int start = texelAt(first, y);
+    const Vector2Int start = piece.isUpright ? Vector2Int{firstTexel.x, rowAt(first, y)} : texelAt(first, y);
     if (!piece.isUpright) job.step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
     if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
     if (keepsRows) {
@@ -625,6 +706,8 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
   band.startsAt.resize(static_cast<size_t>(band.cellsAcross) * (area.max.y - area.min.y));
   FillCells(band.startsAt.data(), band.startsAt.size(), -1);
   band.latestStart = -1;
+  // The latest quad that covers every cell of the band: nothing before it shows.
+  ptrdiff_t coveredFrom = -1;
   for (const Piece* piece : pieces) {
     const Clip opaque = Intersection(piece->opaque, area);
     if (opaque.IsEmpty()) continue;
@@ -643,16 +726,21 @@ void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* con
       }
     }
     band.latestStart = order;
+    if (endCell - firstCell == band.cellsAcross && opaque.min.y == area.min.y && opaque.max.y == area.max.y) {
+      coveredFrom = order;
+    }
   }
 
-  if (part.first == 0) {
+  if (part.first == 0 && coveredFrom < 0) {
     const Pixel background = ToPixel(list.Background());
     for (int y = area.min.y; y < area.max.y; ++y) {
       ForEachShowingRun(band, y, -1, area.min.x, area.max.x,
                         [&](int first, int end) { std::fill(target.Row(y) + first, target.Row(y) + end, background); });
     }
   }
-  for (const Piece* piece : pieces) PaintPiece(target, *piece, band, kernels);
+  for (const Piece* piece : pieces) {
+    if (static_cast<ptrdiff_t>(piece->order) >= coveredFrom) PaintPiece(target, *piece, band, kernels);
+  }
 }
 
 // What a thread's paintings lay out before painting, kept from one painting to the next: memory
@@ -697,8 +785,9 @@ void PiecesOfParts(std::span<const PaintArea> parts, int height, Layout& layout)
   }
 
   layout.reaching.clear();
-  for (const Piece& piece : layout.pieces) {
+  for (Piece& piece : layout.pieces) {
     const Clip& box = piece.box;
+    bool reaches = false;
     for (int band = box.min.y / kBandHeight; band * kBandHeight < box.max.y; ++band) {
       // The parts of the band that may reach the piece: from the first whose left ones reach past its
       // left edge, to the last that starts before its right edge.
@@ -712,6 +801,8 @@ void PiecesOfParts(std::span<const PaintArea> parts, int height, Layout& layout)
         if (part.clip.max.x <= box.min.x || part.clip.max.y <= box.min.y || part.clip.min.y >= box.max.y) continue;
         if (piece.order < part.first || piece.order >= part.end) continue;
         layout.reaching.emplace_back(layout.byLeft[at], &piece);
+        if (!reaches) LayOutAcross(piece);
+        reaches = true;
       }
     }
   }

@@ -1,8 +1,9 @@
 // The painter's inner loops, written once for any width of vector. painter.cpp includes this file
 // once for each set of instructions it can use, each time inside a namespace of its own that defines
 // `kLanes` (pixels a vector), `Gather` (one texel a lane, at the lane's index), `GatherPairs` (that
-// texel and the next), `IsZero`, `Least` (of each pair of sixteen-bit lanes) and the windows below, and compiles it for
-// those instructions. Hence no include guard.
+// texel and the next), `IsZero`, `Least` (of each pair of sixteen-bit lanes), `LoadFirst` and `StoreFirst`
+// (the first pixels of a vector, the rest of the lanes clear and left alone) and the windows below, and
+// compiles it for those instructions. Hence no include guard.
 //
 // Every channel is widened to sixteen bits, two to a pixel's lane, which leaves room to multiply.
 // Nothing in a loop tests a pixel: a vector whose texels are all clear leaves its pixels as they
@@ -74,10 +75,8 @@ template <class Shade>
   const Lanes last = Lanes{} + (left - 1);
   const Lanes kept = lanes < last ? lanes : last;
   const Place tail{at.x + (done + kept) * step.x, at.y + (done + kept) * step.y};
-  Pixels beneath{};
-  std::memcpy(&beneath, pixels + done, left * sizeof(Pixel));
-  const Pixels painted = shade(tail, beneath);
-  std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
+  const Pixels painted = shade(tail, LoadFirst(pixels + done, left));
+  StoreFirst(pixels + done, painted, left);
 }
 
 // The least of the lanes' places, which lie in order: the first lane's, unless the steps go
@@ -122,12 +121,9 @@ template <class Shade>
   const int left = count - done;
   if (left == 0) return;
   // The spare lanes stay clear, and what is painted in them is not kept.
-  Pixels upper{}, lower{}, beneath{};
-  std::memcpy(&upper, texels + done, left * sizeof(Pixel));
-  std::memcpy(&lower, texels + down + done, left * sizeof(Pixel));
-  std::memcpy(&beneath, pixels + done, left * sizeof(Pixel));
-  const Pixels painted = shade(upper, lower, beneath);
-  std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
+  const Pixels painted =
+      shade(LoadFirst(texels + done, left), LoadFirst(texels + down + done, left), LoadFirst(pixels + done, left));
+  StoreFirst(pixels + done, painted, left);
 }
 
 // Shades a row from what its pixels read across: `shade(index, beneath)` gets the index of the
@@ -144,10 +140,8 @@ template <class Shade>
   }
   const int left = count - done;
   if (left == 0) return;
-  Pixels beneath{};
-  std::memcpy(&beneath, pixels + done, left * sizeof(Pixel));
-  const Pixels painted = shade(done, beneath);
-  std::memcpy(pixels + done, &painted, left * sizeof(Pixel));
+  const Pixels painted = shade(done, LoadFirst(pixels + done, left));
+  StoreFirst(pixels + done, painted, left);
 }
 
 // A row of an upright quad reads two rows of the texture, the same two for every pixel. Mixing by a
@@ -293,12 +287,9 @@ void MixDownSpan(const SpanJob& job, const Pixel* above, const Pixel* below) {
   }
   const int left = job.count - done;
   if (left == 0) return;
-  Pixels upper{}, lower{}, beneath{};
-  std::memcpy(&upper, above + done, left * sizeof(Pixel));
-  std::memcpy(&lower, below + done, left * sizeof(Pixel));
-  std::memcpy(&beneath, job.pixels + done, left * sizeof(Pixel));
-  const Pixels painted = shade(upper, lower, beneath);
-  std::memcpy(job.pixels + done, &painted, left * sizeof(Pixel));
+  const Pixels painted =
+      shade(LoadFirst(above + done, left), LoadFirst(below + done, left), LoadFirst(job.pixels + done, left));
+  StoreFirst(job.pixels + done, painted, left);
 }
 
 // Whether each vector of a turned row lies within one window across and `kRows - 2` rows down, so
