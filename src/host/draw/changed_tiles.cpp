@@ -202,8 +202,9 @@ void ChangedTiles::Forget() {
 }
 
 bool ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
-  // Coverages are few to a thread.
-  constexpr size_t kCoveragesForAHelper = 8;
+  // A helper is woken for many coverages only: on a screen left alone a few large quads move each
+  // frame, and waking helpers for them costs more than working them out.
+  constexpr size_t kCoveragesForAHelper = 32;
   // So many large quads that move together go without coverages.
   constexpr size_t kFewestMovedForWhole = 16;
   // Fewer of them do when they reach most of the picture together.

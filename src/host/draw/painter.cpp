@@ -859,8 +859,10 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
 }
 
 void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas) {
-  // Waking a helper thread costs more than a few bands of pixels take to paint.
-  constexpr int64_t kPixelsForAHelper = 96 * 540;
+  // A helper is woken only for work that takes more than a millisecond: waking and putting one back
+  // to sleep costs the machine far more than it shows, and a screen left alone repaints a little every
+  // frame. A whole picture, as every frame of a walk paints, still has helpers.
+  constexpr int64_t kPixelsForAHelper = 4 * 96 * 540;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Kernels& kernels = *ProcessState<Choice>().path->kernels;
 
