@@ -861,7 +861,7 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> area
 void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas) {
   // A helper is woken only for work that takes more than a millisecond: waking and putting one back
   // to sleep costs the machine far more than it shows, and a screen left alone repaints a little every
-  // frame. A whole picture, as every frame of a walk paints, still has helpers.
+  // frame. Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.
   constexpr int64_t kPixelsForAHelper = 4 * 96 * 540;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Kernels& kernels = *ProcessState<Choice>().path->kernels;
@@ -947,7 +947,9 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea>
     }
   };
   static const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  const int64_t threads = std::min<int64_t>({cores, kMostThreads, std::ssize(parts), 1 + pixels / kPixelsForAHelper});
+  const bool isMost = pixels >= kPixelsForAHelper && pixels * 2 >= int64_t{target.Width()} * target.Height();
+  const int64_t threads = std::min<int64_t>(
+      {cores, kMostThreads, std::ssize(parts), isMost ? kMostThreads : 1 + pixels / kPixelsForAHelper});
   PainterCrew().Run(static_cast<int>(threads - 1), paintParts);
   if (watch) tell();
   target.MarkChanged(rows);
