@@ -17,7 +17,7 @@ class ThreadCrew;
 // The target has the list's size.
 void PaintInto(Texture& target, const DrawList& list);
 // Paints only the areas, in pixels from the top left, and leaves the rest of the target as it was.
-// Every pixel painted is the one that painting the whole picture would give.
+// Every pixel painted is the one that painting the whole picture would give. The areas do not overlap.
 void PaintInto(Texture& target, const DrawList& list, std::span<const DrawList::Clip> areas);
 
 // A box of pixels, from the top left, in which only the list's quads from `first` to before `end` are
