@@ -113,16 +113,8 @@ inline Window LoadWindow(const Pixel*) { return {}; }
 inline bool IsClear(Window) { return false; }
 inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
 // Nor windows of half a vector.
-constexpr int kHalfWindow = 0;
-struct Halves {};
-inline Halves LoadHalves(const Pixel*, const Pixel*) { return {}; }
-inline bool IsClear(Halves) { return false; }
-struct HalfColumns {};
-inline HalfColumns ColumnsOfHalves(const int32_t*, const int32_t*, const int32_t*) { return {}; }
-inline auto PickBeside(Halves, HalfColumns) {
-  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
-  return std::pair{Pixels{}, Pixels{}};
-}
+#include "host/draw/painter_no_halves.h"
+
 #include "host/draw/painter_kernels.h"
 }  // namespace portable
 
@@ -248,16 +240,7 @@ inline auto Pick(const Window& window, auto index) {
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
 }
 // A window of twice the vector's width picks in one instruction already.
-constexpr int kHalfWindow = 0;
-struct Halves {};
-inline Halves LoadHalves(const Pixel*, const Pixel*) { return {}; }
-inline bool IsClear(Halves) { return false; }
-struct HalfColumns {};
-inline HalfColumns ColumnsOfHalves(const int32_t*, const int32_t*, const int32_t*) { return {}; }
-inline auto PickBeside(Halves, HalfColumns) {
-  using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
-  return std::pair{Pixels{}, Pixels{}};
-}
+#include "host/draw/painter_no_halves.h"
 inline auto Gather(const Pixel* base, auto index) {
   // The masked form, since the plain one starts from a register the compiler calls uninitialised.
   const __m512i texels =
