@@ -1,9 +1,9 @@
 #include <fmt/format.h>
 
-#include <thread>
-
+#include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
@@ -90,6 +90,20 @@ class DrawTest : public HostTest {
     repainter.Repaint(kept, list);
     const Texture whole = Painted(list);
     return std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0));
+  }
+
+  // Lists each of the frames over the same background with `draw(frame, list)`, repaints it into one
+  // picture kept from frame to frame, and checks each frame against a whole painting.
+  static void RepaintsEachFrameAsAWhole(Vector2Int size, size_t frames,
+                                        const std::function<void(size_t, DrawList&)>& draw) {
+    Texture kept(size);
+    Repainter repainter;
+    for (size_t frame = 0; frame < frames; ++frame) {
+      DrawList list;
+      list.Begin(size, Color::FromRgb(0x102030));
+      draw(frame, list);
+      EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
+    }
   }
 
   // How many texels across the list's quad shows.
@@ -394,20 +408,15 @@ TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAreRepaintedAsAWholePaintingPaint
   const Texture spot({3, 3}, Color::White());
   // A still sky beneath them all, which is copied from the underlay.
   const std::shared_ptr<Texture> sky = Sky();
-  Texture kept({640, 480});
-  Repainter repainter;
-  for (int frame = 0; frame < 6; ++frame) {
+  RepaintsEachFrameAsAWhole({640, 480}, 6, [&](size_t frame, DrawList& list) {
     if (frame == 3) page->Paste(spot, {200, 200});
-    DrawList list;
-    list.Begin(kept.Size(), Color::FromRgb(0x102030));
-    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(list.Size())});
     for (int quad = 0; quad < 120; ++quad) {
       const Vector2 at{(quad % 12) * 54 - 20 - frame * 2.3f, (quad / 12) * 50 - 10 + frame * 1.7f};
       const Rect texels{{(quad % 4) * 96.0f, (quad / 12 % 5) * 96.0f}, {96, 96}};
       list.AddRegion({page, texels}, {}, {at, {96, 96}}, Color::White().WithAlpha(0.9f));
     }
-    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
-  }
+  });
 }
 
 TEST_F(DrawTest, ManyLargeQuadsThatMoveTogetherAndStopAreRepaintedAsAWholePaintingPaintsThem) {
@@ -601,11 +610,7 @@ TEST_F(DrawTest, TwoQuadsInOnePlaceAreRepaintedWhenTheSecondChangesItsColourWhil
   const Texture spot({3, 3}, Color::White());
   const Color glows[] = {Color::FromRgb(0xffc928), Color::FromRgb(0xffc928), Color::FromRgb(0x28c9ff),
                          Color::FromRgb(0x28c9ff), Color::FromRgb(0xff4020)};
-  Texture kept({640, 480});
-  Repainter repainter;
-  for (size_t frame = 0; frame < std::size(glows); ++frame) {
-    DrawList list;
-    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+  RepaintsEachFrameAsAWhole({640, 480}, std::size(glows), [&](size_t frame, DrawList& list) {
     for (int quad = 0; quad < 24; ++quad) {
       const Vector2 at{(quad % 8) * 80 - 20 - frame * 2.3f, (quad / 8) * 70 - 10 + frame * 1.7f};
       const Rect texels{{(quad % 4) * 96.0f, (quad / 8 % 5) * 96.0f}, {96, 96}};
@@ -614,8 +619,7 @@ TEST_F(DrawTest, TwoQuadsInOnePlaceAreRepaintedWhenTheSecondChangesItsColourWhil
     const AtlasRegion glow{page, {{200, 300}, {120, 120}}};
     list.AddRegion(glow, {}, {{250, 320}, {120, 120}}, Color::White().WithAlpha(0.5f));
     list.AddRegion(glow, {}, {{250, 320}, {120, 120}}, glows[frame]);
-    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
-  }
+  });
 }
 
 TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
@@ -725,17 +729,12 @@ TEST_F(DrawTest, ALightThatPulsesDownToNothingIsLeftOutAndItsTilesRepaintedWhenI
   const std::shared_ptr<Texture> sky = Sky(32, 3);
   // So faint that its colour rounds to nothing, and then bright again.
   const float alphas[] = {0.8f, 0.4f, 0.001f, 0.001f, 0.3f, 0.001f};
-  Texture kept({96, 96});
-  Repainter repainter;
-  for (size_t frame = 0; frame < std::size(alphas); ++frame) {
-    DrawList list;
-    list.Begin(kept.Size(), Color::FromRgb(0x102030));
-    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+  RepaintsEachFrameAsAWhole({96, 96}, std::size(alphas), [&](size_t frame, DrawList& list) {
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(list.Size())});
     list.AddSprite(Sprite::Find("Test#Disc"), {}, {{20, 20}, {50, 50}},
                    {Color::FromRgb(0xffc928).WithAlpha(alphas[frame]), Blend::Additive});
     EXPECT_EQ(list.Quads().size(), alphas[frame] < 0.01f ? 1u : 2u) << "frame " << frame;
-    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
-  }
+  });
 }
 
 TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveThem) {
@@ -847,18 +846,13 @@ TEST_F(DrawTest, AnOpaqueCoverThatMovesIsRepaintedFromItselfWhereItHidesWholeTil
   const auto pane = std::make_shared<Texture>(Vector2Int{8, 8}, Color::FromRgb(0xe0e0f0).WithAlpha(0.3f));
   // The cover drifts, jumps away from most of its tiles, comes back, and stands still.
   const float coverX[] = {20, 20.4f, 21.3f, 52, 20, 20};
-  Texture kept({112, 96});
-  Repainter repainter;
-  for (size_t frame = 0; frame < std::size(coverX); ++frame) {
-    DrawList list;
-    list.Begin(kept.Size(), Color::FromRgb(0x102030));
+  RepaintsEachFrameAsAWhole({112, 96}, std::size(coverX), [&](size_t frame, DrawList& list) {
     list.AddSprite(Sprite::Find("Test#Disc"), {}, {{2, 2}, {10, 10}}, Color::FromRgb(0xffc928));
-    list.AddTexture(sky, {}, {{0, 0}, Vector2(kept.Size())});
+    list.AddTexture(sky, {}, {{0, 0}, Vector2(list.Size())});
     list.AddSprite(Sprite::Find("Test#Disc"), {}, {{30 + frame * 0.7f, 30}, {20, 20}}, Color::FromRgb(0x40a040));
     list.AddRect({}, {{coverX[frame], 18}, {50, 45}}, Color::FromRgb(0xc04020));
-    list.AddTexture(pane, {}, {{0, 0}, Vector2(kept.Size())});
-    EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "frame " << frame;
-  }
+    list.AddTexture(pane, {}, {{0, 0}, Vector2(list.Size())});
+  });
 }
 
 TEST_F(DrawTest, AnOpaqueCoverFirstInTheListIsRepaintedFromItselfAsItAndWhatIsAboveItChange) {

@@ -452,15 +452,7 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
     }
     *next++ = static_cast<uint32_t>(tile);
   };
-  if (touch.coverage) {
-    for (const uint32_t at : touch.coverage->tiles) {
-      land(first.x + static_cast<int>(at & ((1u << kRowShift) - 1)), first.y + static_cast<int>(at >> kRowShift));
-    }
-  } else {
-    for (int y = first.y; y <= last.y; ++y) {
-      for (int x = first.x; x <= last.x; ++x) land(x, y);
-    }
-  }
+  EachTile(touch, kRowShift, land);
 }
 
 // Null when the quad is too small to be worth it, when its texels do not lie on it in one piece, or

@@ -56,27 +56,43 @@ struct Place {
   Lanes y;
 };
 
+// Paints a row a vector at a time: `shade(index, beneath)` gives the new pixels of the vector whose
+// first pixel is `index` in the row, and `shadeLast(index, left, beneath)` those of a last vector
+// that holds only `left` pixels of the row; what it paints beyond them is not kept.
+template <class Shade, class ShadeLast>
+[[gnu::always_inline]] inline void ShadeVectors(Pixel* pixels, int count, Shade shade, ShadeLast shadeLast) {
+  int done = 0;
+  for (; done + kLanes <= count; done += kLanes) {
+    Pixels beneath;
+    std::memcpy(&beneath, pixels + done, sizeof beneath);
+    const Pixels painted = shade(done, beneath);
+    std::memcpy(pixels + done, &painted, sizeof painted);
+  }
+  const int left = count - done;
+  if (left == 0) return;
+  const Pixels painted = shadeLast(done, left, LoadFirst(pixels + done, left));
+  StoreFirst(pixels + done, painted, left);
+}
+
 // `shade(place, beneath)` gives a vector of new pixels. `step` is how far a pixel moves the place.
 template <class Shade>
 [[gnu::always_inline]] inline void ShadeSpan(Pixel* pixels, int count, Vector2Int at, Vector2Int step, Shade shade) {
   const Lanes lanes = LaneNumbers();
   Place place{at.x + lanes * step.x, at.y + lanes * step.y};
   const Place stride{Lanes{} + step.x * kLanes, Lanes{} + step.y * kLanes};
-  int done = 0;
-  for (; done + kLanes <= count; done += kLanes) {
-    Pixels beneath;
-    std::memcpy(&beneath, pixels + done, sizeof beneath);
-    const Pixels painted = shade(place, beneath);
-    std::memcpy(pixels + done, &painted, sizeof painted);
-    place = {place.x + stride.x, place.y + stride.y};
-  }
-  const int left = count - done;
-  if (left == 0) return;
-  const Lanes last = Lanes{} + (left - 1);
-  const Lanes kept = lanes < last ? lanes : last;
-  const Place tail{at.x + (done + kept) * step.x, at.y + (done + kept) * step.y};
-  const Pixels painted = shade(tail, LoadFirst(pixels + done, left));
-  StoreFirst(pixels + done, painted, left);
+  ShadeVectors(
+      pixels, count,
+      [&](int, Pixels beneath) {
+        const Pixels painted = shade(place, beneath);
+        place = {place.x + stride.x, place.y + stride.y};
+        return painted;
+      },
+      [&](int done, int left, Pixels beneath) {
+        // The spare lanes repeat the last pixel's place.
+        const Lanes last = Lanes{} + (left - 1);
+        const Lanes kept = lanes < last ? lanes : last;
+        return shade(Place{at.x + (done + kept) * step.x, at.y + (done + kept) * step.y}, beneath);
+      });
 }
 
 // The least of the lanes' places, which lie in order: the first lane's, unless the steps go
@@ -131,17 +147,7 @@ template <class Shade>
 // pixels of the row.
 template <class Shade>
 [[gnu::always_inline]] inline void ShadeAcross(Pixel* pixels, int count, Shade shade) {
-  int done = 0;
-  for (; done + kLanes <= count; done += kLanes) {
-    Pixels beneath;
-    std::memcpy(&beneath, pixels + done, sizeof beneath);
-    const Pixels painted = shade(done, beneath);
-    std::memcpy(pixels + done, &painted, sizeof painted);
-  }
-  const int left = count - done;
-  if (left == 0) return;
-  const Pixels painted = shade(done, LoadFirst(pixels + done, left));
-  StoreFirst(pixels + done, painted, left);
+  ShadeVectors(pixels, count, shade, [&](int done, int, Pixels beneath) { return shade(done, beneath); });
 }
 
 // A row of an upright quad reads two rows of the texture, the same two for every pixel. Mixing by a
