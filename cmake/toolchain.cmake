@@ -17,6 +17,9 @@ endif()
 if(DEEPHAUL_SANITIZE)
   add_compile_options(-fsanitize=${DEEPHAUL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${DEEPHAUL_SANITIZE})
+  # Every test program links the whole game with the sanitizers' bookkeeping; compressed line tables keep the build
+  # folder a few gigabytes smaller, and stack traces read them as before.
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 # Executables export their symbols, so that a stack trace in a log or a crash report names its functions in an
