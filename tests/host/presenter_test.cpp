@@ -37,7 +37,7 @@ class OwnDisplay {
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
       const std::string told = std::to_string(ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", "640x1200x24", "-nolisten", "tcp", nullptr);
       _exit(127);
     }
     close(ends[1]);
@@ -214,7 +214,8 @@ TEST_F(PresenterTest, ALargeWindowWithAMarginShowsWhatThePainterPaints) {
 // the changes in the rows it has not taken.
 TEST_F(PresenterTest, AWindowWhosePictureMovesWholeShowsEachPictureWhole) {
   if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
-  constexpr Vector2Int kLarge{560, 460};
+  // Tall enough for the rows to go in three slices, the last one short.
+  constexpr Vector2Int kLarge{400, 1100};
   constexpr int kMargin = 30;
   ASSERT_TRUE(OpenWindow("software", {kLarge.x + kMargin, kLarge.y})) << SDL_GetError();
 
@@ -222,13 +223,14 @@ TEST_F(PresenterTest, AWindowWhosePictureMovesWholeShowsEachPictureWhole) {
     float scroll;
     float discAt;
   };
-  // Scrolled, still, and still but for a disc low down or one high up.
-  for (const auto& [scroll, discAt] : {Frame{0, 40}, Frame{3.5f, 40}, Frame{9.25f, 300}, Frame{9.25f, 300},
-                                       Frame{9.25f, 420}, Frame{9.25f, 20}, Frame{40, 200}}) {
+  // Scrolled, still, and still but for a disc low down or one high up, on either side of a slice's edge.
+  for (const auto& [scroll, discAt] :
+       {Frame{0, 40}, Frame{3.5f, 40}, Frame{9.25f, 300}, Frame{9.25f, 300}, Frame{9.25f, 1030}, Frame{9.25f, 20},
+        Frame{40, 490}, Frame{40, 990}, Frame{71.5f, 200}}) {
     DrawList list = Scene(0, kLarge);
     list.AddTiled(Sprite::Find("Test#Frame"), {}, {{-scroll, -scroll}, {kLarge.x + 64.0f, kLarge.y + 64.0f}},
                   {61.3f, 61.3f});
-    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{discAt, discAt}, {50, 50}});
+    list.AddSprite(Sprite::Find("Test#Disc"), {}, {{discAt / 3, discAt}, {50, 50}});
     presenter->Present(list, kMargin);
     EXPECT_EQ(Compare(Shown(kLarge, kMargin), Opaque(Painted(list)), 0).farShare, 0)
         << "scrolled by " << scroll << ", disc at " << discAt;

@@ -139,6 +139,10 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::unique_ptr<Mapping> 
 
 AudioClip::~AudioClip() = default;
 
+void AudioClip::ReadAhead() const {
+  if (mapping) madvise(mapping->start, mapping->size, MADV_WILLNEED);
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
   std::shared_ptr<const AudioClip>& clip = ProcessState<ClipCache>()[path];
   if (clip) return clip;

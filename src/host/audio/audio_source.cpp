@@ -24,6 +24,7 @@ void AudioSource::SetLooping(bool loop) {
 
 void AudioSource::Play() {
   if (!channel) return;
+  if (clip) clip->ReadAhead();
   AudioOutput::CurrentMixer().Play(channel, clip, Mixer::Role::Main);
   UnPause();
 }

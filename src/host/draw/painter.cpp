@@ -287,8 +287,12 @@ struct Path {
 
 const Path kPaths[] = {
 #if defined(__x86_64__)
+    // Each path is taken only where the processor has every feature its code is built for.
     {"avx512", &avx512::kKernels,
-     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }},
+     [] {
+       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+              __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+     }},
     {"avx2", &avx2::kKernels, [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"); }},
 #endif
     {"portable", &portable::kKernels, [] { return true; }},
