@@ -1251,6 +1251,34 @@ TEST_F(DrawTest, AViewOfWiderMemoryIsPaintedAndReadRowByRow) {
   EXPECT_THROW(Texture::View(memory.data(), kSize, kSize.x - 1), std::invalid_argument);
 }
 
+// A picture read from far apart lies on memory of its own, partly on large pages: every row of it
+// starts clear, holds what is written to it up to the last texel, and goes with the picture when
+// it moves. Sizes below, at and just past one large page, and of several with a tail.
+TEST_F(DrawTest, APictureReadFromFarApartStartsClearAndKeepsEveryRowItIsGiven) {
+  for (const Vector2Int size :
+       {Vector2Int{300, 200}, Vector2Int{1024, 512}, Vector2Int{1025, 512}, Vector2Int{1367, 1367}}) {
+    Texture picture = Texture::ReadFar(size);
+    ASSERT_EQ(picture.Size(), size);
+    const std::vector<Pixel> pixels = picture.Pixels();
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Pixel{0}), std::ssize(pixels)) << size.x << "x" << size.y;
+    Texture other = Texture::ReadFar(size);
+    for (int y = 0; y < size.y; ++y) {
+      std::fill_n(picture.Row(y), size.x, 0xff000000 | static_cast<Pixel>(y));
+      std::fill_n(other.Row(y), size.x, 0xffffffff);
+    }
+    Texture moved(std::move(picture));
+    Texture kept(Vector2Int{1, 1});
+    kept = std::move(moved);
+    int rowsKept = 0;
+    for (int y = 0; y < size.y; ++y) {
+      const Pixel* row = kept.Row(y);
+      rowsKept +=
+          std::all_of(row, row + size.x, [y](Pixel pixel) { return pixel == (0xff000000 | static_cast<Pixel>(y)); });
+    }
+    EXPECT_EQ(rowsKept, size.y) << size.x << "x" << size.y;
+  }
+}
+
 TEST_F(DrawTest, FlashesWhitenAndLightAdds) {
   Camera& camera = AddCamera("#008");
   SceneObject& enemy =

@@ -41,7 +41,9 @@ int LevelFor(float scale) {
 }
 
 Texture WithRim(const Texture& picture) {
-  Texture rimmed(picture.Size() + 2 * kRim);
+  const Vector2Int size = picture.Size() + 2 * kRim;
+  // One too large to share a page has one of its own, every texel of which is written here.
+  Texture rimmed = size.x > kLargestPacked || size.y > kLargestPacked ? Texture::ReadFar(size) : Texture(size);
   for (int y = 0; y < rimmed.Height(); ++y) {
     const Pixel* from = picture.Row(Clamp(y - kRim, 0, picture.Height() - 1));
     Pixel* to = std::fill_n(rimmed.Row(y), kRim, from[0]);

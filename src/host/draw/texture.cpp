@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "base/math.h"
 #include "host/draw/sdl_pointers.h"
 
@@ -51,7 +55,7 @@ Pixel ToPixel(Color color) {
 Texture::Texture(Vector2Int wanted, Color fill)
     : size(glm::max(wanted, 1)),
       pitch(size.x),
-      pixels(static_cast<Pixel*>(std::calloc(static_cast<size_t>(size.x) * size.y, sizeof(Pixel))), Free{}),
+      pixels(Allocate(static_cast<size_t>(size.x) * size.y, false)),
       version(NewVersion()),
       earliestKnown(version) {
   if (!pixels) throw std::bad_alloc();
@@ -82,11 +86,52 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 void Texture::Free::operator()(Pixel* memory) const {
+#if defined(__linux__)
+  if (mapped > 0) {
+    munmap(memory, mapped);
+    return;
+  }
+#endif
   if (owned) std::free(memory);
+}
+
+// A large picture lies on pages of two megabytes, as far as it fills them whole, where the system has
+// them: painting reads rows far apart, each of which would otherwise take a page of its own in the
+// processor's table of pages, and the table runs out long before the rows do.
+std::unique_ptr<Pixel[], Texture::Free> Texture::Allocate(size_t count, bool onLargePages) {
+#if defined(__linux__)
+  constexpr size_t kLargePage = size_t{2} << 20;
+  constexpr size_t kPage = 4096;
+  const size_t bytes = count * sizeof(Pixel);
+  if (onLargePages && bytes >= kLargePage) {
+    const size_t mapped = (bytes + kPage - 1) / kPage * kPage;
+    // Mapped with room to spare, so that it can start on a large page's edge.
+    void* const region = mmap(nullptr, mapped + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region != MAP_FAILED) {
+      auto* const start = static_cast<char*>(region);
+      const size_t before = (kLargePage - reinterpret_cast<uintptr_t>(start) % kLargePage) % kLargePage;
+      if (before > 0) munmap(start, before);
+      munmap(start + before + mapped, kLargePage - before);
+      madvise(start + before, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);
+      return {reinterpret_cast<Pixel*>(start + before), Free{.mapped = mapped}};
+    }
+  }
+#endif
+  auto* const memory = static_cast<Pixel*>(std::calloc(count, sizeof(Pixel)));
+  if (!memory) throw std::bad_alloc();
+  return {memory, Free{}};
 }
 
 Texture::Texture(Vector2Int size, int pitch, Pixel* memory)
     : size(size), pitch(pitch), pixels(memory, Free{.owned = false}), version(NewVersion()), earliestKnown(version) {}
+
+Texture::Texture(Vector2Int size, std::unique_ptr<Pixel[], Free> memory)
+    : size(size), pitch(size.x), pixels(std::move(memory)), version(NewVersion()), earliestKnown(version) {}
+
+Texture Texture::ReadFar(Vector2Int wanted) {
+  const Vector2Int size = glm::max(wanted, 1);
+  return Texture(size, Allocate(static_cast<size_t>(size.x) * size.y, true));
+}
 
 Texture Texture::View(Pixel* memory, Vector2Int size, int pitch) {
   if (!memory || size.x < 1 || size.y < 1 || pitch < size.x) throw std::invalid_argument("Not a picture's memory");

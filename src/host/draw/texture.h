@@ -21,6 +21,10 @@ Pixel ToPixel(Color color);
 class Texture {
  public:
   explicit Texture(Vector2Int size, Color fill = Color::Clear());
+  // A clear picture whose rows are all to be written and then read far apart, as those of a sprite too
+  // large to share an atlas page are. It lies on the system's large pages where it has them: a large
+  // page is taken whole, and spares the processor an entry of its page table for every row or two.
+  static Texture ReadFar(Vector2Int size);
   explicit Texture(SDL_Surface& surface);
   // The pixels of someone else's memory, `pitch` pixels from the start of one row to the next, which
   // must outlive the texture. Such a texture is painted into, never drawn from: the painter reads a
@@ -78,7 +82,10 @@ class Texture {
   struct Free {
     void operator()(Pixel* memory) const;
     bool owned = true;
+    // The bytes mapped for a large picture on its own, or 0 for memory from the allocator.
+    size_t mapped = 0;
   };
+  static std::unique_ptr<Pixel[], Free> Allocate(size_t count, bool onLargePages);
   // A box written to, both corners included, and the version it gave.
   struct Change {
     uint64_t version = 0;
@@ -88,6 +95,7 @@ class Texture {
   static constexpr size_t kChangesKept = 16;
 
   Texture(Vector2Int size, int pitch, Pixel* memory);
+  Texture(Vector2Int size, std::unique_ptr<Pixel[], Free> memory);
   void Write(Vector2Int min, Vector2Int max);
 
   Vector2Int size;
