@@ -12,10 +12,10 @@
 #include "host/animation/animator.h"
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
-#include "host/draw/painter.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
+#include "host/raster/painter.h"
 #include "host/scene/object_template.h"
 #include "support/host/host_test.h"
 

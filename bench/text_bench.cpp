@@ -7,10 +7,10 @@
 
 #include "ecs/meta.h"
 #include "host/draw/draw_list.h"
-#include "host/draw/painter.h"
 #include "host/draw/stage.h"
-#include "host/draw/texture.h"
 #include "host/platform/screen.h"
+#include "host/raster/painter.h"
+#include "host/raster/texture.h"
 #include "host/widgets/text_input.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"

@@ -7,16 +7,16 @@
 
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
-#include "host/draw/changed_tiles.h"
 #include "host/draw/costume.h"
 #include "host/draw/font_finder.h"
-#include "host/draw/painter.h"
 #include "host/draw/particles.h"
 #include "host/draw/ready_sprites.h"
 #include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
+#include "host/raster/changed_tiles.h"
+#include "host/raster/painter.h"
 #include "host/scene/object_template.h"
 #include "support/host/host_test.h"
 

@@ -15,8 +15,8 @@
 
 #include "host/draw/atlas.h"
 #include "host/draw/draw_list.h"
-#include "host/draw/painter.h"
 #include "host/draw/sprite.h"
+#include "host/raster/painter.h"
 #include "support/host/host_test.h"
 
 namespace {

@@ -17,9 +17,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "host/draw/painter.h"
+#include "host/draw/draw_list.h"
 #include "host/draw/sdl_pointers.h"
 #include "host/draw/sprite.h"
+#include "host/raster/painter.h"
 #include "support/host/host_test.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "ecs/meta.h"
 #include "framework/ui/flying_object_module.h"
 #include "host/draw/stage.h"
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 #include "host/widgets/image.h"
 #include "host/widgets/scroll_view.h"
 #include "host/widgets/text_input.h"

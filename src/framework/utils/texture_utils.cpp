@@ -6,7 +6,7 @@
 #include "base/hashes.h"
 #include "base/math.h"
 #include "framework/utils/dbg.h"
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 #include "host/routine.h"
 #include "host/web/web_request.h"
 

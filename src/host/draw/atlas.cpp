@@ -11,9 +11,9 @@
 #include "base/process_state.h"
 #include "host/draw/font.h"
 #include "host/draw/sprite.h"
-#include "host/draw/texture.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
+#include "host/raster/texture.h"
 
 namespace Atlas {
 namespace {

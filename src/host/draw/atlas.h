@@ -6,19 +6,7 @@
 #include <memory>
 
 #include "base/vector.h"
-
-class Sprite;
-class Texture;
-
-struct AtlasRegion {
-  std::shared_ptr<Texture> texture;
-  // From the texture's top left.
-  Rect texels;
-  bool isOpaque = false;
-  // The largest upright rectangle of wholly opaque texels, in the same coordinates. Whatever lies
-  // beneath that part of the picture cannot show through it.
-  Rect opaque;
-};
+#include "host/draw/draw_list.h"
 
 struct Glyph {
   // Without a texture for a blank.

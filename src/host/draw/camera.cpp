@@ -5,11 +5,11 @@
 #include "base/process_state.h"
 #include "host/draw/atlas.h"
 #include "host/draw/draw_list.h"
-#include "host/draw/painter.h"
 #include "host/draw/renderer.h"
 #include "host/draw/stage.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
+#include "host/raster/painter.h"
 
 namespace {
 

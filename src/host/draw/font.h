@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/vector.h"
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 
 namespace Font {
 

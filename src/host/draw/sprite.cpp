@@ -11,7 +11,7 @@
 #include "base/process_state.h"
 #include "host/assets.h"
 #include "host/draw/sdl_pointers.h"
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 
 namespace {
 

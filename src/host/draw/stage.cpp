@@ -7,10 +7,10 @@
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
 #include "host/draw/draw_list.h"
-#include "host/draw/painter.h"
 #include "host/draw/text_layout.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
+#include "host/raster/painter.h"
 
 namespace Stage {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "host/draw/changed_tiles.h"
 #include "host/draw/draw_list.h"
-#include "host/draw/painter.h"
 #include "host/draw/sdl_pointers.h"
+#include "host/raster/changed_tiles.h"
+#include "host/raster/painter.h"
 #include "host/thread_crew.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "base/math.h"
 #include "core/config/config_manager.h"
 #include "ecs/config.h"
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 #include "host/widgets/image.h"
 #include "host/widgets/label.h"
 #include "host/widgets/ui_rect.h"

@@ -6,9 +6,9 @@
 #include "framework/utils/geometry.h"
 #include "host/draw/camera.h"
 #include "host/draw/particles.h"
-#include "host/draw/texture.h"
 #include "host/log.h"
 #include "host/random.h"
+#include "host/raster/texture.h"
 #include "host/time.h"
 
 namespace {

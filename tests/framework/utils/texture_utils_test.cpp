@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 #include "support/host/host_test.h"
 #include "support/host/loopback_server.h"
 

@@ -1,6 +1,6 @@
 #include "ui/kit/object_preview.h"
 
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 #include "ui/kit/kit_test.h"
 #include "ui/kit/sprite_loader.h"
 

@@ -3,7 +3,7 @@
 #include "framework/ui/ui_control_module.h"
 #include "host/draw/camera.h"
 #include "host/draw/stage.h"
-#include "host/draw/texture.h"
+#include "host/raster/texture.h"
 #include "host/scene/component_registry.h"
 #include "host/widgets/canvas.h"
 #include "ui/kit/highlight_module.h"

@@ -1,5 +1,7 @@
-// A picture in memory: a page of the atlas, a decoded image, or what a camera saw. Textures are
-// shared through `std::shared_ptr`; the window uploads the ones it draws by itself.
+// A picture in memory, the pixels the painter reads and writes: a page of the atlas, a decoded image,
+// what a camera saw, or the window's picture. Textures are shared through `std::shared_ptr`; the
+// window uploads the ones it draws by itself. Reading and writing files and taking an SDL surface's
+// pixels are the drawing code's (host/draw/picture_files.cpp): the raster itself never calls them.
 #pragma once
 
 #include <array>
@@ -17,6 +19,8 @@ struct SDL_Surface;
 // 0xAARRGGBB with the colour already multiplied by the alpha, so that filtering leaves no dark fringes.
 using Pixel = uint32_t;
 Pixel ToPixel(Color color);
+// A pixel of 0xAARRGGBB with its colour not yet multiplied by the alpha, as image files hold them.
+Pixel Premultiplied(uint32_t straight);
 
 class Texture {
  public:

@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "host/draw/draw_list.h"
+#include "host/raster/quad_list.h"
 
 class ThreadCrew;
 
 // The target has the list's size.
-void PaintInto(Texture& target, const DrawList& list);
+void PaintInto(Texture& target, const QuadList& list);
 // Paints only the areas, in pixels from the top left, and leaves the rest of the target as it was.
 // Every pixel painted is the one that painting the whole picture would give. The areas do not overlap.
-void PaintInto(Texture& target, const DrawList& list, std::span<const DrawList::Clip> areas);
+void PaintInto(Texture& target, const QuadList& list, std::span<const QuadList::Clip> areas);
 
 // A box of pixels, from the top left, in which only the list's quads from `first` to before `end` are
 // painted, in order. From the list's first quad they go over its background; from a later one, over the
@@ -26,11 +26,11 @@ void PaintInto(Texture& target, const DrawList& list, std::span<const DrawList::
 // two goes, one up to a quad and one from it, gives the pixels that painting it at once does. The
 // boxes of one call do not overlap: they are painted side by side, at the same time.
 struct PaintArea {
-  DrawList::Clip clip;
+  QuadList::Clip clip;
   size_t first = 0;
   size_t end = std::numeric_limits<size_t>::max();
 };
-void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas);
+void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas);
 
 // While one lives, a painting on its thread into its target that paints at least half of the target
 // tells it, on that thread and as it goes, of the bands of rows that it is done with, each once, from

@@ -24,8 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/draw/draw_list.h"
-#include "host/draw/painter.h"
+#include "host/raster/painter.h"
+#include "host/raster/quad_list.h"
 
 class ChangedTiles {
  public:
@@ -34,7 +34,7 @@ class ChangedTiles {
   // The boxes of pixels, from the top left, whose tiles the list paints otherwise than the last list
   // given; the whole picture at first, after `Forget`, and when the size differs. Neighbouring tiles
   // are joined into boxes.
-  const std::vector<DrawList::Clip>& Compare(const DrawList& list);
+  const std::vector<QuadList::Clip>& Compare(const QuadList& list);
   void Forget();
 
   // A quad that may paint in a tile: its order in the list, a digest of what it paints there, and one
@@ -61,7 +61,7 @@ class ChangedTiles {
   // The pixels of a tile that changed, from the top left: all of it, unless only the colours of its
   // quads changed, and then those around the texels they show there that are not clear. A sky of
   // stars that twinkles repaints around its stars.
-  const DrawList::Clip& Changed(size_t tile) const { return changes[tile]; }
+  const QuadList::Clip& Changed(size_t tile) const { return changes[tile]; }
 
  private:
   // The tiles of a quad's reach that it paints something in, row by row, each as its row below the
@@ -100,7 +100,7 @@ class ChangedTiles {
   struct Touch {
     Vector2Int first;
     Vector2Int last;
-    DrawList::Clip hidden;
+    QuadList::Clip hidden;
     const Coverage* coverage;
     Layer layer;
     uint32_t begin = 0;
@@ -116,25 +116,25 @@ class ChangedTiles {
   // A coverage to be worked out, for the quad of the batch that reaches so far, and its touch.
   struct Uncovered {
     Coverage* coverage;
-    const DrawList::Batch* batch;
-    const DrawList::Quad* quad;
-    DrawList::Clip reach;
+    const QuadList::Batch* batch;
+    const QuadList::Quad* quad;
+    QuadList::Clip reach;
     size_t touch;
   };
 
   // Whether the layers were kept from the last frame and only some were written again.
-  bool Digest(const DrawList& list, bool isLastKnown);
+  bool Digest(const QuadList& list, bool isLastKnown);
   void Land(Touch& touch, uint32_t index);
   void LayByTile();
   void LandAgain(const Touch& touch, uint32_t index);
   void Unland(const Touch& touch);
   void LayDown(uint32_t tile);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key);
-  Coverage* CoverageOf(const DrawList::Quad& quad, const DrawList::Clip& reach, const DrawList::Clip& opaque,
+  Coverage* CoverageOf(const QuadList::Quad& quad, const QuadList::Clip& reach, const QuadList::Clip& opaque,
                        uint64_t key);
   void Cover(const Uncovered& uncovered);
   void Join();
-  DrawList::Clip ChangedPixels(const DrawList& list, const DrawList::Clip& tile, std::span<const Layer> now,
+  QuadList::Clip ChangedPixels(const QuadList& list, const QuadList::Clip& tile, std::span<const Layer> now,
                                std::span<const Layer> before);
 
   Vector2Int size{};
@@ -148,7 +148,7 @@ class ChangedTiles {
   std::vector<uint32_t> same;
   // Whether each tile is shown whole again, joined into boxes with its neighbours.
   std::vector<uint8_t> changed;
-  std::vector<DrawList::Clip> changes;
+  std::vector<QuadList::Clip> changes;
   std::vector<Touch> touches;
   std::vector<Touch> lastTouches;
   // The tiles that each touch lands on, one touch after another, in a frame laid down in one run.
@@ -172,7 +172,7 @@ class ChangedTiles {
   std::vector<uint32_t> filled;
   // For each tile, one more than the last of the touches that hides it, or 0.
   std::vector<uint32_t> hiders;
-  std::vector<DrawList::Clip> boxes;
+  std::vector<QuadList::Clip> boxes;
   std::unordered_map<uint64_t, Coverage> coverages;
   std::vector<Uncovered> uncovered;
   // The tiles that large quads standing somewhere new reach.
@@ -182,7 +182,7 @@ class ChangedTiles {
   std::unordered_map<uint64_t, Counts> counts;
   // Where a quad paints within a tile, by the tile and the quad's place, kept while it is asked for.
   struct Tint {
-    DrawList::Clip pixels;
+    QuadList::Clip pixels;
     uint64_t frame = 0;
   };
   std::unordered_map<uint64_t, Tint> tints;
@@ -198,12 +198,12 @@ class Repainter {
  public:
   // Paints the list into the picture, which is the one given last, as it was left, unless it has
   // another size; returns the boxes of pixels painted again, as `ChangedTiles::Compare` gives them.
-  const std::vector<DrawList::Clip>& Repaint(Texture& picture, const DrawList& list);
+  const std::vector<QuadList::Clip>& Repaint(Texture& picture, const QuadList& list);
   // The next picture is painted whole.
   void Forget() { tiles.Forget(); }
 
  private:
-  void Add(std::vector<PaintArea>& areas, const DrawList::Clip& clip, size_t first, size_t end);
+  void Add(std::vector<PaintArea>& areas, const QuadList::Clip& clip, size_t first, size_t end);
   void CopyUnderlay(Texture& picture);
 
   ChangedTiles tiles;

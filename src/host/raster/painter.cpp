@@ -1,4 +1,4 @@
-#include "host/draw/painter.h"
+#include "host/raster/painter.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -18,12 +18,12 @@
 #include <utility>
 
 #include "base/process_state.h"
-#include "host/draw/draw_list.h"
+#include "host/raster/quad_list.h"
 #include "host/thread_crew.h"
 
 namespace {
 
-using Clip = DrawList::Clip;
+using Clip = QuadList::Clip;
 
 // A thread paints a band of rows at a time. Along a row, the painter skips cells of pixels that an
 // opaque quad in front covers whole.
@@ -113,9 +113,9 @@ inline Window LoadWindow(const Pixel*) { return {}; }
 inline bool IsClear(Window) { return false; }
 inline auto Pick(Window, auto index) { return Gather(nullptr, index); }
 // Nor windows of half a vector.
-#include "host/draw/painter_no_halves.h"
+#include "host/raster/painter_no_halves.h"
 
-#include "host/draw/painter_kernels.h"
+#include "host/raster/painter_kernels.h"
 }  // namespace portable
 
 #if defined(__x86_64__)
@@ -218,7 +218,7 @@ inline auto LoadFirst(const Pixel* pixels, int count) {
 inline void StoreFirst(Pixel* pixels, auto vector, int count) {
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), FirstLanes(count), __builtin_bit_cast(__m256i, vector));
 }
-#include "host/draw/painter_kernels.h"
+#include "host/raster/painter_kernels.h"
 }  // namespace avx2
 #pragma GCC pop_options
 
@@ -240,7 +240,7 @@ inline auto Pick(const Window& window, auto index) {
   return __builtin_bit_cast(Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))), picked);
 }
 // A window of twice the vector's width picks in one instruction already.
-#include "host/draw/painter_no_halves.h"
+#include "host/raster/painter_no_halves.h"
 inline auto Gather(const Pixel* base, auto index) {
   // The masked form, since the plain one starts from a register the compiler calls uninitialised.
   const __m512i texels =
@@ -274,7 +274,7 @@ inline auto LoadFirst(const Pixel* pixels, int count) {
   return first;
 }
 inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
-#include "host/draw/painter_kernels.h"
+#include "host/raster/painter_kernels.h"
 }  // namespace avx512
 #pragma GCC pop_options
 #endif
@@ -376,7 +376,7 @@ Pixel TintedTexel(Pixel texel, Pixel tint) {
 
 // The first three points of the shape and of the texels settle how the texture lies on it.
 void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const Texture& texture,
-              std::span<const Vector2> shape, std::span<const Vector2> texels, const DrawList::Quad& quad) {
+              std::span<const Vector2> shape, std::span<const Vector2> texels, const QuadList::Quad& quad) {
   const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
   const auto [left, right] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.x; });
   const Clip box{{FirstPixel(left.x, clip.min.x, clip.max.x), FirstPixel(top.y, clip.min.y, clip.max.y)},
@@ -415,10 +415,10 @@ Clip BoxOf(const Corners& pixels, const Clip& clip) {
 
 // The pieces of the quads of the orders from `orders.first` to before `orders.second` that reach into
 // `reach`: the others have nothing to paint in the areas.
-void PiecesOf(const DrawList& list, const Clip& reach, std::pair<size_t, size_t> orders, std::vector<Piece>& pieces) {
+void PiecesOf(const QuadList& list, const Clip& reach, std::pair<size_t, size_t> orders, std::vector<Piece>& pieces) {
   pieces.clear();
   pieces.reserve(list.Quads().size());
-  for (const DrawList::Batch& batch : list.Batches()) {
+  for (const QuadList::Batch& batch : list.Batches()) {
     const size_t first = std::max(batch.firstQuad, orders.first);
     const size_t end = std::min(batch.firstQuad + batch.quadCount, orders.second);
     const Clip clip = Intersection(batch.clip, reach);
@@ -685,7 +685,7 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
 // Paints the pieces, those of the part's orders that reach into it. Only those of them that are opaque
 // hide what is beneath, for what lies beneath the first is already in the target, and what lies beyond
 // the last is left out.
-void PaintBand(Texture& target, const DrawList& list, std::span<const Piece* const> pieces, Band& band,
+void PaintBand(Texture& target, const QuadList& list, std::span<const Piece* const> pieces, Band& band,
                const PaintArea& part, const Kernels& kernels) {
   const Clip& area = band.area;
   band.firstCell = area.min.x / kCellWidth;
@@ -834,18 +834,18 @@ ThreadCrew& PainterCrew() {
   return crew;
 }
 
-void PaintInto(Texture& target, const DrawList& list) {
+void PaintInto(Texture& target, const QuadList& list) {
   const Clip whole{{0, 0}, target.Size()};
   PaintInto(target, list, std::span(&whole, 1));
 }
 
-void PaintInto(Texture& target, const DrawList& list, std::span<const Clip> areas) {
+void PaintInto(Texture& target, const QuadList& list, std::span<const Clip> areas) {
   std::vector<PaintArea> whole(areas.size());
   std::ranges::transform(areas, whole.begin(), [](const Clip& clip) { return PaintArea{clip}; });
   PaintInto(target, list, whole);
 }
 
-void PaintInto(Texture& target, const DrawList& list, std::span<const PaintArea> areas) {
+void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas) {
   // A helper is woken only for work that takes more than a millisecond: waking and putting one back
   // to sleep costs the machine far more than it shows, and a screen left alone repaints a little every
   // frame. Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.

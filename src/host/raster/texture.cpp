@@ -1,7 +1,4 @@
-#include "host/draw/texture.h"
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "host/raster/texture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,16 +11,8 @@
 #endif
 
 #include "base/math.h"
-#include "host/draw/sdl_pointers.h"
 
 namespace {
-
-Pixel Premultiplied(uint32_t straight) {
-  const uint32_t alpha = straight >> 24;
-  if (alpha == 0 || alpha == 0xff) return alpha == 0 ? 0 : straight;
-  const auto channel = [=](int shift) { return ((straight >> shift & 0xff) * alpha + 127) / 255 << shift; };
-  return alpha << 24 | channel(16) | channel(8) | channel(0);
-}
 
 uint32_t Straight(Pixel pixel) {
   const uint32_t alpha = pixel >> 24;
@@ -38,12 +27,14 @@ uint64_t NewVersion() {
   return ++last;
 }
 
-size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-  static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-  return count;
-}
-
 }  // namespace
+
+Pixel Premultiplied(uint32_t straight) {
+  const uint32_t alpha = straight >> 24;
+  if (alpha == 0 || alpha == 0xff) return alpha == 0 ? 0 : straight;
+  const auto channel = [=](int shift) { return ((straight >> shift & 0xff) * alpha + 127) / 255 << shift; };
+  return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
 
 Pixel ToPixel(Color color) {
   const float alpha = Clamp01(color.a);
@@ -136,34 +127,6 @@ Texture Texture::ReadFar(Vector2Int wanted) {
 Texture Texture::View(Pixel* memory, Vector2Int size, int pitch) {
   if (!memory || size.x < 1 || size.y < 1 || pitch < size.x) throw std::invalid_argument("Not a picture's memory");
   return Texture(size, pitch, memory);
-}
-
-Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {
-  const auto converted = Owned(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
-  for (int y = 0; y < surface.h; ++y) {
-    const auto* row = static_cast<const uint32_t*>(converted->pixels) + y * (converted->pitch / sizeof(uint32_t));
-    std::transform(row, row + surface.w, Row(y), Premultiplied);
-  }
-}
-
-std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
-  const SdlPointer<SDL_Surface> surface(
-      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
-  return surface ? std::make_shared<Texture>(*surface) : nullptr;
-}
-
-std::string Texture::EncodePng(bool withAlpha) const {
-  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : Pixels();
-  auto surface = Owned(SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), size.x, size.y, 32, size.x * sizeof(Pixel),
-                                                          SDL_PIXELFORMAT_ARGB8888));
-  if (!withAlpha) surface = Owned(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
-
-  std::string bytes;
-  SDL_RWops stream{};
-  stream.write = AppendToString;
-  stream.hidden.unknown.data1 = &bytes;
-  if (IMG_SavePNG_RW(surface.get(), &stream, 0) != 0) throw std::runtime_error(SDL_GetError());
-  return bytes;
 }
 
 Color Texture::ColorAt(Vector2Int point) const {

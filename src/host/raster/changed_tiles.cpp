@@ -1,4 +1,4 @@
-#include "host/draw/changed_tiles.h"
+#include "host/raster/changed_tiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using Clip = DrawList::Clip;
+using Clip = QuadList::Clip;
 
 constexpr uint64_t kSeed = 0x9e3779b97f4a7c15;
 // A sprite that moves every other frame, or back and forth, needs the same counts again soon; one
@@ -25,7 +25,7 @@ uint64_t Mix(uint64_t digest, uint64_t value) {
   return digest ^ digest >> 29;
 }
 
-uint64_t BatchDigest(const DrawList::Batch& batch) {
+uint64_t BatchDigest(const QuadList::Batch& batch) {
   uint64_t digest = Mix(kSeed, batch.texture->Version());
   for (const int edge : {batch.clip.min.x, batch.clip.min.y, batch.clip.max.x, batch.clip.max.y}) {
     digest = Mix(digest, static_cast<uint32_t>(edge));
@@ -34,7 +34,7 @@ uint64_t BatchDigest(const DrawList::Batch& batch) {
 }
 
 // Where the quad lies and what it shows, but not its colour.
-uint64_t PlaceDigest(uint64_t digest, const DrawList::Quad& quad) {
+uint64_t PlaceDigest(uint64_t digest, const QuadList::Quad& quad) {
   constexpr size_t kWords = sizeof quad.pixels / sizeof(uint64_t);
   uint64_t words[2 * kWords];
   std::memcpy(words, &quad.pixels, sizeof quad.pixels);
@@ -50,7 +50,7 @@ uint64_t PlaceDigest(uint64_t digest, const DrawList::Quad& quad) {
 bool IsParallelogram(const Corners& corners) { return corners[0] + corners[2] == corners[1] + corners[3]; }
 
 // The pixels of the clip that the quad may paint, or more.
-Clip Reach(const DrawList::Quad& quad, const Clip& clip) {
+Clip Reach(const QuadList::Quad& quad, const Clip& clip) {
   const auto [left, right] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.x; });
   const auto [top, bottom] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.y; });
   if (!std::isfinite(left.x + right.x + top.y + bottom.y)) return clip;
@@ -66,13 +66,13 @@ Clip Reach(const DrawList::Quad& quad, const Clip& clip) {
 
 // The pixels of the tile in which the quad would paint otherwise in another colour: those that read
 // any of the texels it shows there that are not clear.
-Clip Tinted(const DrawList& list, size_t order, const Clip& tile) {
+Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
   constexpr int kTexelMargin = 2;
   // Beyond this many texels, working out where they are costs more than painting the whole tile.
   constexpr int kMostTexels = 48 * 48;
-  const std::vector<DrawList::Batch>& batches = list.Batches();
-  const auto batch = std::ranges::upper_bound(batches, order, {}, &DrawList::Batch::firstQuad) - 1;
-  const DrawList::Quad& quad = list.Quads()[order];
+  const std::vector<QuadList::Batch>& batches = list.Batches();
+  const auto batch = std::ranges::upper_bound(batches, order, {}, &QuadList::Batch::firstQuad) - 1;
+  const QuadList::Quad& quad = list.Quads()[order];
   const Clip clip{glm::max(batch->clip.min, tile.min), glm::min(batch->clip.max, tile.max)};
   if (clip.IsEmpty()) return {};
   const Clip reach = Reach(quad, clip);
@@ -120,7 +120,7 @@ Clip Tinted(const DrawList& list, size_t order, const Clip& tile) {
 
 }  // namespace
 
-const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
+const std::vector<Clip>& ChangedTiles::Compare(const QuadList& list) {
   const bool isLastKnown = list.Size() == size && background == ToPixel(list.Background());
   if (list.Size() != size) {
     size = list.Size();
@@ -175,7 +175,7 @@ const std::vector<Clip>& ChangedTiles::Compare(const DrawList& list) {
   return boxes;
 }
 
-Clip ChangedTiles::ChangedPixels(const DrawList& list, const Clip& tile, std::span<const Layer> now,
+Clip ChangedTiles::ChangedPixels(const QuadList& list, const Clip& tile, std::span<const Layer> now,
                                  std::span<const Layer> before) {
   Clip box{tile.max, tile.min};
   for (size_t layer = 0; layer < now.size(); ++layer) {
@@ -201,7 +201,7 @@ void ChangedTiles::Forget() {
   background.reset();
 }
 
-bool ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
+bool ChangedTiles::Digest(const QuadList& list, bool isLastKnown) {
   // A helper is woken for many coverages only: on a screen left alone a few large quads move each
   // frame, and waking helpers for them costs more than working them out.
   constexpr size_t kCoveragesForAHelper = 32;
@@ -216,12 +216,12 @@ bool ChangedTiles::Digest(const DrawList& list, bool isLastKnown) {
   uncovered.clear();
   size_t largeQuads = 0;
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
-  for (const DrawList::Batch& batch : list.Batches()) {
+  for (const QuadList::Batch& batch : list.Batches()) {
     const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
     if (clip.min.x >= clip.max.x || clip.min.y >= clip.max.y) continue;
     const uint64_t batchDigest = BatchDigest(batch);
     for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
-      const DrawList::Quad& quad = list.Quads()[order];
+      const QuadList::Quad& quad = list.Quads()[order];
       const Clip reach = Reach(quad, clip);
       if (reach.min.x >= reach.max.x || reach.min.y >= reach.max.y) continue;
       const uint64_t place = PlaceDigest(batchDigest, quad);
@@ -458,7 +458,7 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
 // Null when the quad is too small to be worth it, when its texels do not lie on it in one piece, or
 // when its opaque part reaches into every column and row of tiles of its reach, and so into every
 // tile, which it then paints in all, as a button's middle does.
-ChangedTiles::Coverage* ChangedTiles::CoverageOf(const DrawList::Quad& quad, const Clip& reach, const Clip& opaque,
+ChangedTiles::Coverage* ChangedTiles::CoverageOf(const QuadList::Quad& quad, const Clip& reach, const Clip& opaque,
                                                  uint64_t key) {
   constexpr int kFewestTiles = 24;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
@@ -484,8 +484,8 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
   constexpr int kTexelMargin = 2;
   Coverage* const coverage = uncovered.coverage;
-  const DrawList::Batch* const batch = uncovered.batch;
-  const DrawList::Quad* const quad = uncovered.quad;
+  const QuadList::Batch* const batch = uncovered.batch;
+  const QuadList::Quad* const quad = uncovered.quad;
   const Clip& reach = uncovered.reach;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   const Corners& pixels = quad->pixels;
@@ -665,7 +665,7 @@ void ChangedTiles::Join() {
   }
 }
 
-const std::vector<Clip>& Repainter::Repaint(Texture& picture, const DrawList& list) {
+const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& list) {
   const std::vector<Clip>& changes = tiles.Compare(list);
   const Vector2Int count = tiles.Tiles();
   if (underlay.Size() != picture.Size()) {
