@@ -16,6 +16,7 @@
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
 #include "host/raster/painter.h"
+#include "host/raster/quad.h"
 #include "host/scene/object_template.h"
 #include "support/host/host_test.h"
 
@@ -173,11 +174,11 @@ class PixmanPainter {
     const auto [minX, maxX] = std::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
     const auto [minY, maxY] = std::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
     if (maxY <= 0 || minY >= pixman_image_get_height(band)) return;
+    if (QuadRules::Collapses(pixels)) return;
     const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
-    if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
 
     const Corners& texels = quad.texels;
-    const bool isUpright = pixels[0].y == pixels[1].y && pixels[1].x == pixels[2].x;
+    const bool isUpright = QuadRules::IsUpright(pixels);
     pixman_image_t* source = wholePage;
     Vector2 corner{};
     if (!isUpright) {
@@ -202,9 +203,9 @@ class PixmanPainter {
       mask = pixman_image_create_solid_fill(&tint);
       pixman_image_set_component_alpha(mask, true);
     }
-    const int x = static_cast<int>(std::ceil(minX - 0.5f)), y = static_cast<int>(std::ceil(minY - 0.5f));
-    const int width = static_cast<int>(std::ceil(maxX - 0.5f)) - x;
-    const int height = static_cast<int>(std::ceil(maxY - 0.5f)) - y;
+    const int x = QuadRules::FirstPixel(minX), y = QuadRules::FirstPixel(minY);
+    const int width = QuadRules::FirstPixel(maxX) - x;
+    const int height = QuadRules::FirstPixel(maxY) - y;
     pixman_image_composite32(PIXMAN_OP_OVER, source, mask, band, x, y, 0, 0, x, y, width, height);
     if (mask) pixman_image_unref(mask);
     if (source != wholePage) pixman_image_unref(source);

@@ -17,6 +17,7 @@
 #include "host/draw/draw_list.h"
 #include "host/draw/sprite.h"
 #include "host/raster/painter.h"
+#include "host/raster/quad.h"
 #include "support/host/host_test.h"
 
 namespace {
@@ -122,10 +123,7 @@ void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
   ShadeSpan(span, [source](size_t, Pixels target) { return Over(source, target); });
 }
 
-// The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
-int FirstPixel(float edge, int min, int max) {
-  return static_cast<int>(std::ceil(std::clamp(edge - 0.5f, static_cast<float>(min), static_cast<float>(max))));
-}
+using QuadRules::FirstPixel;
 
 // Where a row enters and leaves a convex shape.
 Vector2 Crossing(std::span<const Vector2> shape, float y) {
@@ -149,25 +147,24 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
   const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
   if (firstRow >= endRow) return;
 
-  const Affine toPixels{shape[1] - shape[0], shape[2] - shape[1], shape[0]};
-  if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
-  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
+  if (QuadRules::Collapses(shape[0], shape[1], shape[2])) return;
+  const Affine toTexels = QuadRules::PixelsToTexels(shape, texels);
   const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
   const auto texelAt = [&](int x, int y) {
-    const Vector2 texel = glm::clamp(toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(texture.Size()));
+    const Vector2 texel = glm::clamp(toTexels.Point(QuadRules::CentreOf(x, y)), Vector2{}, Vector2(texture.Size()));
     // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
     return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
   };
 
   // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
-  const bool isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
-                         texels[0].y == texels[1].y && texels[1].x == texels[2].x;
+  const bool isUpright = shape.size() == 4 && QuadRules::IsUpright(Corners{shape[0], shape[1], shape[2], shape[3]},
+                                                                   Corners{texels[0], texels[1], texels[2], texels[3]});
   int first = 0, end = 0;
   Vector2Int step{};
   for (int y = firstRow; y < endRow; ++y) {
     const bool isAsBefore = isUpright && first < end;
     if (!isAsBefore) {
-      const Vector2 crossing = Crossing(shape, y + 0.5f);
+      const Vector2 crossing = Crossing(shape, y + QuadRules::kCentre);
       first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
       end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
       if (first >= end) continue;
@@ -184,9 +181,7 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
   }
 }
 
-bool IsParallelogram(const Corners& corners) {
-  return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
-}
+using QuadRules::IsParallelogram;
 
 void PaintQuad(Texture& target, const Clip& clip, const Texture& texture, const DrawList::Quad& quad) {
   const auto& [pixels, texels, tint, opaque] = quad;

@@ -13,14 +13,13 @@
 #include "host/draw/sprite.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
+#include "host/raster/quad.h"
 #include "host/raster/texture.h"
 
 namespace Atlas {
 namespace {
 
-constexpr int kPageSide = 2048;
-// A larger picture gets a texture of its own.
-constexpr int kLargestPacked = 640;
+constexpr int kPageSide = QuadRules::kAtlasPageSide;
 constexpr float kLargestSide = 4096;
 // Each picture's outermost pixels are repeated around it, so filtering never reaches a neighbour.
 constexpr int kRim = 1;
@@ -43,7 +42,7 @@ int LevelFor(float scale) {
 Texture WithRim(const Texture& picture) {
   const Vector2Int size = picture.Size() + 2 * kRim;
   // One too large to share a page has one of its own, every texel of which is written here.
-  Texture rimmed = size.x > kLargestPacked || size.y > kLargestPacked ? Texture::ReadFar(size) : Texture(size);
+  Texture rimmed = QuadRules::SharesAtlasPage(size) ? Texture(size) : Texture::ReadFar(size);
   for (int y = 0; y < rimmed.Height(); ++y) {
     const Pixel* from = picture.Row(Clamp(y - kRim, 0, picture.Height() - 1));
     Pixel* to = std::fill_n(rimmed.Row(y), kRim, from[0]);
@@ -90,7 +89,7 @@ class Packer {
   AtlasRegion Add(Texture rimmed, Vector2Int pictureSize) {
     const Vector2Int size = rimmed.Size();
     texelsUsed += static_cast<size_t>(size.x) * size.y;
-    if (size.x > kLargestPacked || size.y > kLargestPacked) {
+    if (!QuadRules::SharesAtlasPage(size)) {
       return {std::make_shared<Texture>(std::move(rimmed)), {Vector2(kRim), pictureSize}};
     }
 

@@ -47,8 +47,6 @@ uint64_t PlaceDigest(uint64_t digest, const QuadList::Quad& quad) {
   return digest;
 }
 
-bool IsParallelogram(const Corners& corners) { return corners[0] + corners[2] == corners[1] + corners[3]; }
-
 // The pixels of the clip that the quad may paint, or more.
 Clip Reach(const QuadList::Quad& quad, const Clip& clip) {
   const auto [left, right] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.x; });
@@ -76,19 +74,18 @@ Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
   const Clip clip{glm::max(batch->clip.min, tile.min), glm::min(batch->clip.max, tile.max)};
   if (clip.IsEmpty()) return {};
   const Clip reach = Reach(quad, clip);
-  if (reach.IsEmpty() || !IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return reach;
+  if (reach.IsEmpty() || !QuadRules::IsParallelogram(quad.pixels) || !QuadRules::IsParallelogram(quad.texels))
+    return reach;
 
   const Corners& pixels = quad.pixels;
   const Corners& texels = quad.texels;
-  const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
-  if (!(std::abs(toPixels.Determinant()) > 1e-6f)) return reach;
+  if (QuadRules::Collapses(pixels)) return reach;
   // Texels that meet in a point, as a plain rectangle's, show that texel all over the quad.
-  const Affine texelSides{texels[1] - texels[0], texels[2] - texels[1], texels[0]};
-  if (!(std::abs(texelSides.Determinant()) > 1e-6f)) return reach;
-  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
+  if (QuadRules::Collapses(texels)) return reach;
+  const Affine toTexels = QuadRules::PixelsToTexels(pixels, texels);
   const Texture& texture = *batch->texture;
   const Vector2 lastTexel = texture.Size() - 1;
-  const Vector2 min = Vector2(reach.min) + 0.5f, max = Vector2(reach.max) - 0.5f;
+  const Vector2 min = Vector2(reach.min) + QuadRules::kCentre, max = Vector2(reach.max) - QuadRules::kCentre;
   Vector2 low = toTexels.Point(min), high = low;
   for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
     low = glm::min(low, toTexels.Point(corner));
@@ -463,7 +460,7 @@ ChangedTiles::Coverage* ChangedTiles::CoverageOf(const QuadList::Quad& quad, con
   constexpr int kFewestTiles = 24;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
-  if (!IsParallelogram(quad.pixels) || !IsParallelogram(quad.texels)) return nullptr;
+  if (!QuadRules::IsParallelogram(quad.pixels) || !QuadRules::IsParallelogram(quad.texels)) return nullptr;
   if (!opaque.IsEmpty() && glm::all(glm::lessThan(opaque.min, (first + 1) * kSide)) &&
       glm::all(glm::greaterThan(opaque.max, last * kSide))) {
     return nullptr;
@@ -490,8 +487,7 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
   const Corners& pixels = quad->pixels;
   const Corners& texels = quad->texels;
-  const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
-  const Affine toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse();
+  const Affine toTexels = QuadRules::PixelsToTexels(pixels, texels);
   const Texture& texture = *batch->texture;
   const Vector2 lastTexel = texture.Size() - 1;
   const Vector2 margin(kTexelMargin);
@@ -512,8 +508,11 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
     high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
     return std::pair{low, high};
   };
-  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + 0.5f; };
-  const auto tileMax = [&](Vector2Int tile) { return Vector2(glm::min((tile + 1) * kSide, reach.max)) - 0.5f; };
+  // The centres of the tile's first and last pixels within the reach.
+  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre; };
+  const auto tileMax = [&](Vector2Int tile) {
+    return Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre;
+  };
   const auto addBox = [&](Vector2 low, Vector2 high) {
     // Clamping also keeps what is not a number from being read as a place.
     if (!glm::all(glm::lessThanEqual(low, high))) {
@@ -526,7 +525,7 @@ void ChangedTiles::Cover(const Uncovered& uncovered) {
   };
   // An upright quad's texels across a tile depend on its column alone, and those down on its row:
   // each is worked out once, and gives what working out each tile would.
-  const bool isUpright = toTexels.yAxis.x == 0 && toTexels.xAxis.y == 0 &&
+  const bool isUpright = QuadRules::IsUpright(pixels, texels) &&
                          std::isfinite(toTexels.xAxis.x + toTexels.yAxis.y + toTexels.origin.x + toTexels.origin.y);
   if (isUpright) {
     columns.clear();

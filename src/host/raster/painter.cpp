@@ -330,7 +330,7 @@ Vector2Int LastTexel(const Texture& texture) {
 // Where the centre of a pixel falls in the piece's texture.
 [[gnu::always_inline]] inline Vector2Int TexelAt(const Piece& piece, Vector2Int lastTexel, int x, int y) {
   const Vector2 texel =
-      glm::clamp(piece.toTexels.Point({x + 0.5f, y + 0.5f}), Vector2{}, Vector2(piece.texture->Size()));
+      glm::clamp(piece.toTexels.Point(QuadRules::CentreOf(x, y)), Vector2{}, Vector2(piece.texture->Size()));
   // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
   return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
 }
@@ -343,11 +343,6 @@ void LayOutAcross(Piece& piece) {
   const Vector2Int last = TexelAt(piece, lastTexel, box.max.x - 1, box.min.y);
   piece.firstColumn = first.x;
   piece.stepAcross = (last.x - first.x) / std::max(box.max.x - box.min.x - 1, 1);
-}
-
-// The first pixel whose centre lies at or beyond the edge. Shapes that share an edge share no pixel.
-int FirstPixel(float edge, int min, int max) {
-  return static_cast<int>(std::ceil(std::clamp(edge - 0.5f, static_cast<float>(min), static_cast<float>(max))));
 }
 
 // Where a row enters and leaves a convex shape.
@@ -376,41 +371,39 @@ Pixel TintedTexel(Pixel texel, Pixel tint) {
 
 // The first three points of the shape and of the texels settle how the texture lies on it.
 void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const Texture& texture,
-              std::span<const Vector2> shape, std::span<const Vector2> texels, const QuadList::Quad& quad) {
+              std::span<const Vector2> shape, std::span<const Vector2> texels, const QuadList::Quad& quad,
+              bool isUpright) {
   const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
   const auto [left, right] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.x; });
-  const Clip box{{FirstPixel(left.x, clip.min.x, clip.max.x), FirstPixel(top.y, clip.min.y, clip.max.y)},
-                 {FirstPixel(right.x, clip.min.x, clip.max.x), FirstPixel(bottom.y, clip.min.y, clip.max.y)}};
+  const Clip box{
+      {QuadRules::FirstPixel(left.x, clip.min.x, clip.max.x), QuadRules::FirstPixel(top.y, clip.min.y, clip.max.y)},
+      {QuadRules::FirstPixel(right.x, clip.min.x, clip.max.x),
+       QuadRules::FirstPixel(bottom.y, clip.min.y, clip.max.y)}};
   if (box.IsEmpty()) return;
 
-  const Affine toPixels{shape[1] - shape[0], shape[2] - shape[1], shape[0]};
-  if (!(std::abs(toPixels.Determinant()) > 1e-4f)) return;
+  if (QuadRules::Collapses(shape[0], shape[1], shape[2])) return;
   Piece& piece = pieces.emplace_back(Piece{
       .order = order,
       .texture = &texture,
       .box = box,
       .opaque = Intersection(quad.opaque, box),
       .corners = static_cast<int>(shape.size()),
-      .toTexels = Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - 0.5f} * toPixels.Inverse(),
+      .toTexels = QuadRules::PixelsToTexels(shape, texels),
       // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
-      .isUpright = shape.size() == 4 && shape[0].y == shape[1].y && shape[1].x == shape[2].x &&
-                   texels[0].y == texels[1].y && texels[1].x == texels[2].x,
+      .isUpright = isUpright,
       .isFill = texels[0] == texels[2],
       .tint = quad.tint,
   });
   std::ranges::copy(shape, piece.shape.begin());
 }
 
-bool IsParallelogram(const Corners& corners) {
-  return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < 1e-4f;
-}
-
 // The pixels that a quad's box covers within the clip.
 Clip BoxOf(const Corners& pixels, const Clip& clip) {
   const auto [left, right] = std::ranges::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
   const auto [top, bottom] = std::ranges::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
-  return {{FirstPixel(left, clip.min.x, clip.max.x), FirstPixel(top, clip.min.y, clip.max.y)},
-          {FirstPixel(right, clip.min.x, clip.max.x), FirstPixel(bottom, clip.min.y, clip.max.y)}};
+  return {
+      {QuadRules::FirstPixel(left, clip.min.x, clip.max.x), QuadRules::FirstPixel(top, clip.min.y, clip.max.y)},
+      {QuadRules::FirstPixel(right, clip.min.x, clip.max.x), QuadRules::FirstPixel(bottom, clip.min.y, clip.max.y)}};
 }
 
 // The pieces of the quads of the orders from `orders.first` to before `orders.second` that reach into
@@ -427,13 +420,13 @@ void PiecesOf(const QuadList& list, const Clip& reach, std::pair<size_t, size_t>
       const auto& quad = list.Quads()[order];
       const auto& [pixels, texels, tint, opaque] = quad;
       if (BoxOf(pixels, clip).IsEmpty()) continue;
-      if (IsParallelogram(pixels) && IsParallelogram(texels)) {
-        AddPiece(pieces, order, batch.clip, *batch.texture, pixels, texels, quad);
+      if (QuadRules::IsParallelogram(pixels) && QuadRules::IsParallelogram(texels)) {
+        AddPiece(pieces, order, batch.clip, *batch.texture, pixels, texels, quad, QuadRules::IsUpright(pixels, texels));
         continue;
       }
       for (const int middle : {1, 3}) {
         AddPiece(pieces, order, batch.clip, *batch.texture, std::array{pixels[0], pixels[middle], pixels[2]},
-                 std::array{texels[0], texels[middle], texels[2]}, quad);
+                 std::array{texels[0], texels[middle], texels[2]}, quad, false);
       }
     }
   }
@@ -522,7 +515,8 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   // the row changes, and the columns across stay those of the first row.
   const auto rowAt = [&](int x, int y) __attribute__((always_inline)) {
     const Affine& toTexels = piece.toTexels;
-    const float down = toTexels.xAxis.y * (x + 0.5f) + toTexels.yAxis.y * (y + 0.5f) + toTexels.origin.y;
+    const float down =
+        toTexels.xAxis.y * (x + QuadRules::kCentre) + toTexels.yAxis.y * (y + QuadRules::kCentre) + toTexels.origin.y;
     const float texel = glm::clamp(down, 0.0f, static_cast<float>(texture.Height()));
     return std::min(static_cast<int>(texel * kFixedOne) + 128, lastTexel.y);
   };
@@ -633,9 +627,9 @@ void PaintPiece(Texture& target, const Piece& piece, Band& band, const Kernels& 
   for (int y = firstRow; y < endRow; ++y) {
     int first = box.min.x, end = box.max.x;
     if (!piece.isUpright) {
-      const Vector2 crossing = Crossing(shape, y + 0.5f);
-      first = FirstPixel(crossing.x, box.min.x, box.max.x);
-      end = FirstPixel(crossing.y, box.min.x, box.max.x);
+      const Vector2 crossing = Crossing(shape, y + QuadRules::kCentre);
+      first = QuadRules::FirstPixel(crossing.x, box.min.x, box.max.x);
+      end = QuadRules::FirstPixel(crossing.y, box.min.x, box.max.x);
     }
     const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
     if (from >= to) continue;

@@ -18,7 +18,7 @@
 // repeats its last one.
 using Corners = std::array<Vector2, 4>;
 
-namespace quad {
+namespace QuadRules {
 
 // Pixel (x, y) is the square from (x, y) to (x + 1, y + 1), and is painted with what falls at its
 // centre. A texel's centre lies the same way within it.
@@ -76,4 +76,4 @@ constexpr int kAtlasPageSide = 2048;
 constexpr int kLargestShared = 640;
 inline bool SharesAtlasPage(Vector2Int size) { return size.x <= kLargestShared && size.y <= kLargestShared; }
 
-}  // namespace quad
+}  // namespace QuadRules

@@ -19,8 +19,8 @@ bool IsEmpty(const Rect& rect) { return !(rect.size.x > 0 && rect.size.y > 0); }
 
 // The whole pixels whose centres lie in the box, less a margin.
 QuadList::Clip PixelsWithin(Vector2 min, Vector2 max, float margin) {
-  return {{CeilToInt(min.x - quad::kCentre + margin), CeilToInt(min.y - quad::kCentre + margin)},
-          {FloorToInt(max.x - quad::kCentre - margin) + 1, FloorToInt(max.y - quad::kCentre - margin) + 1}};
+  return {{CeilToInt(min.x - QuadRules::kCentre + margin), CeilToInt(min.y - QuadRules::kCentre + margin)},
+          {FloorToInt(max.x - QuadRules::kCentre - margin) + 1, FloorToInt(max.y - QuadRules::kCentre - margin) + 1}};
 }
 
 // The opaque texels of an upright picture lie in a parallelogram on the screen; these are the
@@ -54,16 +54,17 @@ QuadList::Clip OpaqueTexelsShown(const Corners& pixels, const Corners& texels, c
 }
 
 QuadList::Clip OpaquePixels(const TextureRegion& region, const Corners& pixels, const Corners& texels, Pixel tint) {
-  if (tint >> 24 != 0xff || !quad::IsParallelogram(pixels) || !quad::IsUpright(texels)) return {};
+  if (tint >> 24 != 0xff || !QuadRules::IsParallelogram(pixels) || !QuadRules::IsUpright(texels)) return {};
   if (texels[0] != texels[2]) return OpaqueTexelsShown(pixels, texels, region.opaque);
 
   // A plain colour: the one texel it shows.
   const Vector2Int texel = glm::clamp(Vector2Int(glm::floor(texels[0])), Vector2Int(0), region.texture->Size() - 1);
-  if (region.texture->Row(texel.y)[texel.x] >> 24 != 0xff || !quad::IsUpright(pixels)) return {};
+  if (region.texture->Row(texel.y)[texel.x] >> 24 != 0xff || !QuadRules::IsUpright(pixels)) return {};
   // Exactly the pixels that the painter fills: those whose centres lie at or beyond the first edge and before the
   // second.
   const Vector2 min = glm::min(pixels[0], pixels[2]), max = glm::max(pixels[0], pixels[2]);
-  return {{quad::FirstPixel(min.x), quad::FirstPixel(min.y)}, {quad::FirstPixel(max.x), quad::FirstPixel(max.y)}};
+  return {{QuadRules::FirstPixel(min.x), QuadRules::FirstPixel(min.y)},
+          {QuadRules::FirstPixel(max.x), QuadRules::FirstPixel(max.y)}};
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ bool QuadList::Touches(const Rect& pixels) const {
 
 // A floor or a backdrop that fills the picture spares the painter everything beneath it.
 void QuadList::DropWhatIsCovered(const TextureRegion& region, const Affine& toPixels, const Rect& area, Pixel tint) {
-  if (!region.isOpaque || tint >> 24 != 0xff || !quad::IsUpright(Mapped(toPixels, CornersOf(area))) ||
+  if (!region.isOpaque || tint >> 24 != 0xff || !QuadRules::IsUpright(Mapped(toPixels, CornersOf(area))) ||
       clips.back() != clips.front()) {
     return;
   }
