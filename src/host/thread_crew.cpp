@@ -1,6 +1,7 @@
 #include "host/thread_crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 
@@ -71,6 +72,20 @@ void ThreadCrew::Run(int helpers, const std::function<void()>& work) {
   if (!own) own = std::exchange(failure, nullptr);
   lock.unlock();
   if (own) std::rethrow_exception(own);
+}
+
+void ThreadCrew::ForEach(size_t count, int64_t work, int64_t grain, const std::function<void(size_t)>& each) {
+  std::atomic<size_t> next = 0;
+  Run(HelpersFor(count, work, grain), [&] {
+    for (size_t index; (index = next.fetch_add(1)) < count;) each(index);
+  });
+}
+
+int ThreadCrew::HelpersFor(size_t count, int64_t work, int64_t grain) const {
+  static const int64_t cores = std::max<int64_t>(std::thread::hardware_concurrency(), 1);
+  if (count < 2 || grain <= 0 || work < grain) return 0;
+  const int64_t beyondFirst = static_cast<int64_t>(std::min<size_t>(count - 1, static_cast<size_t>(size)));
+  return static_cast<int>(std::min<int64_t>({int64_t{size}, beyondFirst, cores - 1, work / grain}));
 }
 
 int ThreadCrew::Started() const {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -20,6 +22,18 @@ class ThreadCrew {
   // among its runs: once the caller's own run ends, a helper that has not begun yet is not waited for.
   // While the crew works for another thread, the caller's run is the only one.
   void Run(int helpers, const std::function<void()>& work);
+
+  // Calls `each` with every index below `count`, each once, taken in order by whichever thread is
+  // free, on the calling thread and on as many helpers as `HelpersFor` allows, and returns as `Run`
+  // does. `work` is how much there is to do, in a unit of the caller's, of which `grain` is worth
+  // waking a helper for.
+  void ForEach(size_t count, int64_t work, int64_t grain, const std::function<void(size_t)>& each);
+  // The one rule for when a helper is worth waking: once for each `grain` of `work`, since waking one
+  // and putting it back to sleep costs the machine far more than it shows. No more helpers than the
+  // crew has, than indices beyond the caller's first, or than the machine has cores beside the
+  // caller's. A `grain` is the work that takes about as long as waking a helper costs, about a
+  // millisecond on the painter's threads.
+  int HelpersFor(size_t count, int64_t work, int64_t grain) const;
 
   // How many threads the crew has started: as many as the most helpers that a run has had.
   int Started() const;

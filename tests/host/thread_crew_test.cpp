@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -124,3 +126,44 @@ TEST(ThreadCrewTest, ARunAskedFromWithinTheCallersOwnRunGoesAlone) {
 }
 
 }  // namespace
+
+TEST(ThreadCrewTest, ForEachWakesAHelperForEachGrainOfWorkAndCallsEveryIndexOnce) {
+  ThreadCrew crew(3);
+  const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  struct Case {
+    size_t count;
+    int64_t work;
+    int64_t grain;
+    int helpers;
+  };
+  const Case cases[] = {
+      {100, 99, 100, 0},                                 // less than a grain goes alone
+      {100, 100, 100, 1},                                // a grain is worth one helper
+      {100, 250, 100, 2},                                // two whole grains
+      {100, 1'000'000, 100, 3},                          // no more than the crew
+      {3, 1'000'000, 100, 2},                            // nor more than the indices beyond the caller's
+      {1, 1'000'000, 100, 0},                            // one index is the caller's alone
+      {0, 1'000'000, 100, 0},   {100, 1'000'000, 0, 0},  // no grain, no helper
+  };
+  for (const auto& [count, work, grain, helpers] : cases) {
+    EXPECT_EQ(crew.HelpersFor(count, work, grain), std::min(helpers, cores - 1))
+        << count << " indices, " << work << " of work in grains of " << grain;
+  }
+
+  constexpr size_t kCount = 1000;
+  std::vector<std::atomic<int>> calls(kCount);
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  crew.ForEach(kCount, int64_t{kCount}, 1, [&](size_t index) {
+    calls[index].fetch_add(1);
+    const std::lock_guard lock(mutex);
+    threads.insert(std::this_thread::get_id());
+  });
+  EXPECT_TRUE(std::ranges::all_of(calls, [](const std::atomic<int>& count) { return count.load() == 1; }));
+  EXPECT_LE(std::ssize(threads), 1 + crew.HelpersFor(kCount, int64_t{kCount}, 1));
+  EXPECT_THROW(crew.ForEach(10, 10, 1,
+                            [](size_t index) {
+                              if (index == 7) throw std::runtime_error("seven");
+                            }),
+               std::runtime_error);
+}

@@ -1,7 +1,6 @@
 #include "host/platform/presenter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -12,7 +11,6 @@
 #include "host/draw/sdl_pointers.h"
 #include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
-#include "host/thread_crew.h"
 
 namespace {
 
@@ -188,7 +186,10 @@ class PainterPresenter : public Presenter {
     for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
     if (Fits(surface, picture.Size(), leftMargin) && !SDL_MUSTLOCK(&surface) &&
         surface.format->format == source->format->format) {
-      CopyChanges(changes, surface, leftMargin);
+      // The surface's rows, as a picture: a whole new picture is several megabytes to copy.
+      Texture shown = Texture::View(static_cast<Pixel*>(surface.pixels), {surface.w, surface.h},
+                                    surface.pitch / static_cast<int>(sizeof(Pixel)));
+      CopyBoxes(picture, shown, changes, leftMargin);
     } else {
       for (size_t index = 0; index < changes.size(); ++index) {
         const auto& [min, max] = changes[index];
@@ -223,33 +224,6 @@ class PainterPresenter : public Presenter {
            surface.format->format == SDL_PIXELFORMAT_RGB888 && surface.pitch % sizeof(Pixel) == 0;
   }
 
-  // Copies the changed boxes of the picture to the window's surface of the same format, some rows at
-  // a time on each of the painter's threads: a whole new picture is several megabytes.
-  void CopyChanges(const std::vector<DrawList::Clip>& changes, SDL_Surface& surface, int leftMargin) {
-    constexpr int kRowsAtATime = 32;
-    constexpr int64_t kPixelsForAHelper = 256 * 1024;
-    pieces.clear();
-    int64_t pixels = 0;
-    for (const DrawList::Clip& change : changes) {
-      for (int top = change.min.y; top < change.max.y; top += kRowsAtATime) {
-        pieces.push_back({{change.min.x, top}, {change.max.x, std::min(top + kRowsAtATime, change.max.y)}});
-      }
-      pixels += int64_t{change.max.x - change.min.x} * (change.max.y - change.min.y);
-    }
-    std::atomic<size_t> next = 0;
-    const auto copy = [&] {
-      for (size_t index; (index = next.fetch_add(1)) < pieces.size();) {
-        const auto& [min, max] = pieces[index];
-        for (int row = min.y; row < max.y; ++row) {
-          auto* to = reinterpret_cast<Pixel*>(static_cast<Uint8*>(surface.pixels) + ptrdiff_t{row} * surface.pitch);
-          std::copy(picture.Row(row) + min.x, picture.Row(row) + max.x, to + leftMargin + min.x);
-        }
-      }
-    };
-    const int64_t helpers = std::min<int64_t>({kPainterHelpers, std::ssize(pieces) - 1, pixels / kPixelsForAHelper});
-    PainterCrew().Run(static_cast<int>(helpers), copy);
-  }
-
   SDL_Surface& Surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(&window);
     if (!surface) throw std::runtime_error(SDL_GetError());
@@ -268,7 +242,6 @@ class PainterPresenter : public Presenter {
   std::vector<SDL_Rect> rects;
   // The rows of this frame's picture that went to the window while it was painted.
   std::vector<Texture::Rows> early;
-  std::vector<DrawList::Clip> pieces;
 };
 
 // Without a card SDL finds an emulated one, which starts slowly and takes a great deal of memory.

@@ -199,9 +199,9 @@ void ChangedTiles::Forget() {
 }
 
 bool ChangedTiles::Digest(const QuadList& list, bool isLastKnown) {
-  // A helper is woken for many coverages only: on a screen left alone a few large quads move each
-  // frame, and waking helpers for them costs more than working them out.
-  constexpr size_t kCoveragesForAHelper = 32;
+  // Working out this many coverages takes about as long as waking a helper costs: on a screen left
+  // alone a few large quads move each frame, and are worked out on the caller's thread alone.
+  constexpr int64_t kCoveragesForAHelper = 32;
   // So many large quads that move together go without coverages.
   constexpr size_t kFewestMovedForWhole = 16;
   // Fewer of them do when they reach most of the picture together.
@@ -266,12 +266,8 @@ bool ChangedTiles::Digest(const QuadList& list, bool isLastKnown) {
     touches[quad.touch].coverage = nullptr;
     return true;
   });
-  std::atomic<size_t> next = 0;
-  const auto cover = [&] {
-    for (size_t index; (index = next.fetch_add(1)) < uncovered.size();) Cover(uncovered[index]);
-  };
-  PainterCrew().Run(static_cast<int>(std::min<size_t>(kPainterHelpers, uncovered.size() / kCoveragesForAHelper)),
-                    cover);
+  PainterCrew().ForEach(uncovered.size(), static_cast<int64_t>(uncovered.size()), kCoveragesForAHelper,
+                        [&](size_t index) { Cover(uncovered[index]); });
   // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
   for (Touch& touch : touches) {
     if (touch.coverage && !touch.coverage->isKnown) touch.coverage = nullptr;
@@ -704,35 +700,11 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
     }
   }
   PaintInto(underlay, list, beneath);
-  CopyUnderlay(picture);
+  copyBoxes.clear();
+  for (const PaintArea& copy : copies) copyBoxes.push_back(copy.clip);
+  CopyBoxes(underlay, picture, copyBoxes);
   PaintInto(picture, list, above);
   return changes;
-}
-
-// A whole picture of copies is several megabytes: the painter's threads share them.
-void Repainter::CopyUnderlay(Texture& picture) {
-  // Waking a helper costs more than copying a few tiles takes.
-  constexpr int64_t kPixelsForAHelper = 256 * 1024;
-  if (copies.empty()) return;
-  int64_t pixels = 0;
-  // Parts of tiles in a row of tiles need not start or end on its rows.
-  Texture::Rows rows{copies.front().clip.min.y, copies.front().clip.max.y};
-  for (const PaintArea& copy : copies) {
-    pixels += int64_t{copy.clip.max.x - copy.clip.min.x} * (copy.clip.max.y - copy.clip.min.y);
-    rows = {std::min(rows.first, copy.clip.min.y), std::max(rows.end, copy.clip.max.y)};
-  }
-  std::atomic<size_t> next = 0;
-  const auto copy = [&] {
-    for (size_t index; (index = next.fetch_add(1)) < copies.size();) {
-      const auto& [min, max] = copies[index].clip;
-      for (int row = min.y; row < max.y; ++row) {
-        std::copy(underlay.Row(row) + min.x, underlay.Row(row) + max.x, picture.Row(row) + min.x);
-      }
-    }
-  };
-  PainterCrew().Run(
-      static_cast<int>(std::min<int64_t>({kPainterHelpers, std::ssize(copies) - 1, pixels / kPixelsForAHelper})), copy);
-  picture.MarkChanged(rows);
 }
 
 // Tiles side by side in a row that paint the same quads become one area.

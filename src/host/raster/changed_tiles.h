@@ -204,7 +204,6 @@ class Repainter {
 
  private:
   void Add(std::vector<PaintArea>& areas, const QuadList::Clip& clip, size_t first, size_t end);
-  void CopyUnderlay(Texture& picture);
 
   ChangedTiles tiles;
   Texture underlay{{0, 0}};
@@ -214,4 +213,5 @@ class Repainter {
   std::vector<PaintArea> above;
   // Copied from the underlay; as areas, to be joined as they are.
   std::vector<PaintArea> copies;
+  std::vector<QuadList::Clip> copyBoxes;
 };

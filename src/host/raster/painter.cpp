@@ -822,6 +822,33 @@ void UsePainterPath(std::string_view name) {
   ProcessState<Choice>().path = path;
 }
 
+void CopyBoxes(const Texture& from, Texture& to, std::span<const Clip> boxes, int shift) {
+  // Copying this many pixels takes about as long as waking a helper costs.
+  constexpr int64_t kPixelsForAHelper = 256 * 1024;
+  // Tall boxes are shared out a few rows at a time.
+  constexpr int kRowsAtATime = 32;
+  if (boxes.empty()) return;
+  thread_local std::vector<Clip> kept;
+  // The helpers read the caller's pieces, not their own.
+  std::vector<Clip>& pieces = kept;
+  pieces.clear();
+  int64_t pixels = 0;
+  Texture::Rows rows{boxes.front().min.y, boxes.front().max.y};
+  for (const auto& [min, max] : boxes) {
+    for (int top = min.y; top < max.y; top += kRowsAtATime) {
+      pieces.push_back({{min.x, top}, {max.x, std::min(top + kRowsAtATime, max.y)}});
+    }
+    pixels += int64_t{max.x - min.x} * (max.y - min.y);
+    rows = {std::min(rows.first, min.y), std::max(rows.end, max.y)};
+  }
+  PainterCrew().ForEach(pieces.size(), pixels, kPixelsForAHelper, [&](size_t index) {
+    const auto& [min, max] = pieces[index];
+    for (int row = min.y; row < max.y; ++row)
+      std::copy(from.Row(row) + min.x, from.Row(row) + max.x, to.Row(row) + min.x + shift);
+  });
+  to.MarkChanged(rows);
+}
+
 ThreadCrew& PainterCrew() {
   // The helpers sleep between pictures rather than start for each.
   static ThreadCrew crew(kPainterHelpers);
@@ -840,9 +867,8 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const Clip> area
 }
 
 void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas) {
-  // A helper is woken only for work that takes more than a millisecond: waking and putting one back
-  // to sleep costs the machine far more than it shows, and a screen left alone repaints a little every
-  // frame. Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.
+  // Painting this many pixels takes about a millisecond; a screen left alone repaints a little every
+  // frame, and wakes no helper for it.
   constexpr int64_t kPixelsForAHelper = 4 * 96 * 540;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Kernels& kernels = *ProcessState<Choice>().path->kernels;
@@ -913,25 +939,22 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea>
     if (sliceOf(one) != sliceOf(other)) return sliceOf(one) < sliceOf(other);
     return piecesOf(one).size() > piecesOf(other).size();
   });
-  std::atomic<size_t> next = 0;
   const std::thread::id caller = std::this_thread::get_id();
-  const auto paintParts = [&] {
-    Band band;
-    for (size_t index; (index = next.fetch_add(1)) < busiest.size();) {
-      const uint32_t part = busiest[index];
-      band.area = parts[part].clip;
-      PaintBand(target, list, piecesOf(part), band, parts[part], kernels);
-      if (!watch) continue;
-      unpainted[sliceOf(part)].fetch_sub(1, std::memory_order_release);
-      // The watch hears on its own thread only.
-      if (std::this_thread::get_id() == caller) tell();
-    }
+  const auto paintPart = [&](size_t index) {
+    // What a thread lays out for a band, kept from one to the next.
+    thread_local Band band;
+    const uint32_t part = busiest[index];
+    band.area = parts[part].clip;
+    PaintBand(target, list, piecesOf(part), band, parts[part], kernels);
+    if (!watch) return;
+    unpainted[sliceOf(part)].fetch_sub(1, std::memory_order_release);
+    // The watch hears on its own thread only.
+    if (std::this_thread::get_id() == caller) tell();
   };
-  static const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  // Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.
   const bool isMost = pixels >= kPixelsForAHelper && pixels * 2 >= int64_t{target.Width()} * target.Height();
-  const int64_t threads = std::min<int64_t>(
-      {cores, kMostThreads, std::ssize(parts), isMost ? kMostThreads : 1 + pixels / kPixelsForAHelper});
-  PainterCrew().Run(static_cast<int>(threads - 1), paintParts);
+  PainterCrew().ForEach(busiest.size(), isMost ? std::numeric_limits<int64_t>::max() : pixels, kPixelsForAHelper,
+                        paintPart);
   if (watch) tell();
   target.MarkChanged(rows);
 }

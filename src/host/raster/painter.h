@@ -49,6 +49,11 @@ class RowsWatch {
   RowsWatch* const outer;
 };
 
+// Copies the boxes of pixels, from the top left, of one picture into another, each `shift` pixels
+// further right there, and marks the rows written as changed. The painter's threads share the work
+// of many boxes: a whole picture is several megabytes. The boxes lie within both pictures.
+void CopyBoxes(const Texture& from, Texture& to, std::span<const QuadList::Clip> boxes, int shift = 0);
+
 // The threads that help the caller paint, and sleep in between; work that goes with the painting,
 // such as taking the picture to the window, can share them.
 ThreadCrew& PainterCrew();
