@@ -17,6 +17,7 @@
 #include "host/platform/screen.h"
 #include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
+#include "host/raster/repainter.h"
 #include "host/scene/object_template.h"
 #include "support/host/host_test.h"
 

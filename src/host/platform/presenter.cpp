@@ -11,6 +11,7 @@
 #include "host/draw/sdl_pointers.h"
 #include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
+#include "host/raster/repainter.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
 #include "host/raster/quad_list.h"
+#include "host/raster/repainter.h"
 
 namespace {
 

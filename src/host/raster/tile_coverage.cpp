@@ -1,0 +1,196 @@
+#include "host/raster/tile_coverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "host/raster/quad.h"
+
+using Clip = QuadList::Clip;
+using TileDigests::kSeed;
+using TileDigests::Mix;
+
+TileCoverage::Coverage* TileCoverage::Find(const QuadList::Quad& quad, const Clip& reach, const Clip& opaque,
+                                           uint64_t key, uint64_t frame) {
+  constexpr int kFewestTiles = 24;
+  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
+  if (!QuadRules::IsParallelogram(quad.pixels) || !QuadRules::IsParallelogram(quad.texels)) return nullptr;
+  if (!opaque.IsEmpty() && glm::all(glm::lessThan(opaque.min, (first + 1) * kSide)) &&
+      glm::all(glm::greaterThan(opaque.max, last * kSide))) {
+    return nullptr;
+  }
+
+  const auto [entry, isNew] = coverages.try_emplace(key);
+  Coverage& coverage = entry->second;
+  if (isNew) coverage.since = frame;
+  coverage.frame = frame;
+  if (coverage.isKnown && coverage.countsKey) {
+    if (const auto kept = counts.find(*coverage.countsKey); kept != counts.end()) kept->second.frame = frame;
+  }
+  return &coverage;
+}
+
+void TileCoverage::Cover(const Uncovered& uncovered, uint64_t frame) {
+  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
+  constexpr int kTexelMargin = 2;
+  Coverage* const coverage = uncovered.coverage;
+  const QuadList::Batch* const batch = uncovered.batch;
+  const QuadList::Quad* const quad = uncovered.quad;
+  const Clip& reach = uncovered.reach;
+  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  const Corners& pixels = quad->pixels;
+  const Corners& texels = quad->texels;
+  const Affine toTexels = QuadRules::PixelsToTexels(pixels, texels);
+  const Texture& texture = *batch->texture;
+  const Vector2 lastTexel = texture.Size() - 1;
+  const Vector2 margin(kTexelMargin);
+  // The texels that each tile may show, both corners included, or none for a tile that must be painted.
+  // Kept for each thread, which works out one coverage after another.
+  thread_local std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
+  thread_local std::vector<std::pair<float, float>> columns;
+  boxes.clear();
+  Vector2Int lowest = texture.Size(), highest{-1, -1};
+  const auto texelsOf = [&](Vector2 min, Vector2 max) {
+    Vector2 low = toTexels.Point(min), high = low;
+    for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
+      low = glm::min(low, toTexels.Point(corner));
+      high = glm::max(high, toTexels.Point(corner));
+    }
+    // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
+    low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
+    high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
+    return std::pair{low, high};
+  };
+  // The centres of the tile's first and last pixels within the reach.
+  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre; };
+  const auto tileMax = [&](Vector2Int tile) {
+    return Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre;
+  };
+  const auto addBox = [&](Vector2 low, Vector2 high) {
+    // Clamping also keeps what is not a number from being read as a place.
+    if (!glm::all(glm::lessThanEqual(low, high))) {
+      boxes.emplace_back();
+      return;
+    }
+    boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
+    lowest = glm::min(lowest, Vector2Int(low));
+    highest = glm::max(highest, Vector2Int(high));
+  };
+  // An upright quad's texels across a tile depend on its column alone, and those down on its row:
+  // each is worked out once, and gives what working out each tile would.
+  const bool isUpright = QuadRules::IsUpright(pixels, texels) &&
+                         std::isfinite(toTexels.xAxis.x + toTexels.yAxis.y + toTexels.origin.x + toTexels.origin.y);
+  if (isUpright) {
+    columns.clear();
+    for (int x = first.x; x <= last.x; ++x) {
+      const Vector2Int tile{x, first.y};
+      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
+      columns.push_back({low.x, high.x});
+    }
+    for (int y = first.y; y <= last.y; ++y) {
+      const Vector2Int tile{first.x, y};
+      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
+      for (const auto& [left, right] : columns) addBox({left, low.y}, {right, high.y});
+    }
+  } else {
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) {
+        const auto [low, high] = texelsOf(tileMin({x, y}), tileMax({x, y}));
+        addBox(low, high);
+      }
+    }
+  }
+  const int across = last.x - first.x + 1;
+  // Each tile of the reach in turn, row by row.
+  const auto place = [across](size_t box) {
+    return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
+  };
+  if (highest.x < 0) {
+    for (size_t box = 0; box < boxes.size(); ++box) coverage->tiles.push_back(place(box));
+    return;
+  }
+
+  // Whole blocks of texels, so that a quad that moves by a little keeps the same region.
+  constexpr int kBlock = 32;
+  const Vector2Int regionMin = lowest / kBlock * kBlock;
+  const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
+  uint64_t countsKey = 0;
+  const Counts& region = CountsOf(texture, regionMin, regionMax, countsKey, frame);
+  coverage->countsKey = countsKey;
+  const int sumsAcross = region.max.x - region.min.x + 2;
+  const auto sum = [&](Vector2Int end) {
+    return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
+  };
+  const auto isClear = [&](Vector2Int low, Vector2Int high) {
+    const auto isClearWithin = [&](Vector2Int left, Vector2Int right) {
+      return static_cast<Sum>(sum(right) - sum({left.x, right.y}) - sum({right.x, left.y}) + sum(left)) == 0;
+    };
+    if (int64_t{high.x - low.x + 1} * (high.y - low.y + 1) <= kMostTexelsCounted) return isClearWithin(low, high + 1);
+    // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
+    // look like none: such a box is asked in strips.
+    const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
+    const int down = static_cast<int>(std::max<int64_t>(kMostTexelsCounted / across, 1));
+    for (int top = low.y; top <= high.y; top += down) {
+      const int bottom = std::min(top + down, high.y + 1);
+      for (int left = low.x; left <= high.x; left += across) {
+        const int right = std::min(left + across, high.x + 1);
+        if (!isClearWithin({left, top}, {right, bottom})) return false;
+      }
+    }
+    return true;
+  };
+  for (size_t box = 0; box < boxes.size(); ++box) {
+    if (boxes[box] && isClear(boxes[box]->first, boxes[box]->second)) continue;
+    coverage->tiles.push_back(place(box));
+  }
+}
+
+const TileCoverage::Counts& TileCoverage::CountsOf(const Texture& texture, Vector2Int min, Vector2Int max,
+                                                   uint64_t& key, uint64_t frame) {
+  // Most of a texture is counted whole, so that a large quad that slides over the picture's edge, and
+  // shows a little more or less of its texture in each frame, finds its counts made.
+  const Vector2Int wanted = max - min + 1;
+  if (int64_t{wanted.x} * wanted.y * 2 > int64_t{texture.Width()} * texture.Height()) {
+    min = {};
+    max = texture.Size() - 1;
+  }
+  key = Mix(kSeed, reinterpret_cast<uintptr_t>(&texture));
+  for (const int edge : {min.x, min.y, max.x, max.y}) key = Mix(key, static_cast<uint32_t>(edge));
+  Counts* entry = nullptr;
+  {
+    const std::lock_guard lock(countsTurn);
+    entry = &counts[key];
+    entry->frame = frame;
+  }
+  // Quads of one texture often ask for the same counts at once: one thread makes them, and the others
+  // wait for them; other counts are made beside them.
+  Counts& found = *entry;
+  const std::lock_guard made(found.turn);
+  const bool isKept =
+      found.min == min && found.max == max && !found.sums.empty() && texture.IsUnchangedSince(found.version, min, max);
+  found.version = texture.Version();
+  if (isKept) return found;
+
+  found.min = min;
+  found.max = max;
+  const int across = max.x - min.x + 2, down = max.y - min.y + 2;
+  found.sums.assign(static_cast<size_t>(across) * down, 0);
+  for (int y = min.y; y <= max.y; ++y) {
+    const Pixel* row = texture.Row(y);
+    Sum* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
+    Sum* sums = above + across;
+    // Sums wrap past 2^16, and differences of them wrap back.
+    Sum inRow = 0;
+    for (int x = min.x; x <= max.x; ++x) {
+      inRow += row[x] != 0;
+      sums[x - min.x + 1] = static_cast<Sum>(above[x - min.x + 1] + inRow);
+    }
+  }
+  return found;
+}
+
+void TileCoverage::EndFrame(uint64_t frame) {
+  std::erase_if(coverages, [frame](const auto& entry) { return entry.second.frame != frame; });
+  std::erase_if(counts, [frame](const auto& entry) { return frame - entry.second.frame > kFramesKept; });
+}

@@ -1,0 +1,92 @@
+// Which tiles of a large quad's reach it paints something in. A quad leaves out the tiles where its
+// texels are all clear, for there it paints nothing, whatever its colour: a sky of stars that
+// twinkles then repaints only around its stars. What is worked out is kept from one frame to the next
+// while the quad stays where it is, and so are the counts of clear texels it was worked out from.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "host/raster/quad_list.h"
+
+namespace TileDigests {
+
+constexpr uint64_t kSeed = 0x9e3779b97f4a7c15;
+// Each step can be undone for a known value, so that two different runs of values seldom meet.
+inline uint64_t Mix(uint64_t digest, uint64_t value) {
+  digest = (digest ^ value) * 0xff51afd7ed558ccd;
+  return digest ^ digest >> 29;
+}
+
+}  // namespace TileDigests
+
+class TileCoverage {
+ public:
+  static constexpr int kSide = 16;
+  // A tile of a reach is its row below the reach's first, shifted up by `kRowShift`, and its column
+  // right of it.
+  static constexpr int kRowShift = 16;
+  // A sprite that moves every other frame, or back and forth, needs the same counts again soon.
+  static constexpr uint64_t kFramesKept = 8;
+
+  // The tiles of a quad's reach that it paints something in, row by row.
+  struct Coverage {
+    std::vector<uint32_t> tiles;
+    bool isKnown = false;
+    // The frame it was last asked for, and the first of those in a row.
+    uint64_t frame = 0;
+    uint64_t since = 0;
+    // The counts it was worked out from, kept while the quad stands still: when it moves on, it will
+    // mostly ask for the same ones.
+    std::optional<uint64_t> countsKey;
+  };
+  // A coverage to be worked out, for the quad of the batch that reaches so far.
+  struct Uncovered {
+    Coverage* coverage;
+    const QuadList::Batch* batch;
+    const QuadList::Quad* quad;
+    QuadList::Clip reach;
+    // Whose it is, for the caller.
+    size_t touch;
+  };
+
+  // The coverage of the quad that stands at `key` in this frame, or null when the quad is too small to
+  // be worth it, when its texels do not lie on it in one piece, or when its opaque part reaches into
+  // every tile of its reach.
+  Coverage* Find(const QuadList::Quad& quad, const QuadList::Clip& reach, const QuadList::Clip& opaque, uint64_t key,
+                 uint64_t frame);
+  // Works out which tiles of its reach the quad paints something in. Several threads may work out
+  // coverages at once.
+  void Cover(const Uncovered& uncovered, uint64_t frame);
+  // Lets go of coverages not asked for in this frame, and of counts not asked for in a while.
+  void EndFrame(uint64_t frame);
+
+ private:
+  // How many texels of a region of a texture are not clear, summed from the region's top left to
+  // each texel, one row and column more than the region: whether a box is clear is then four reads.
+  // A quad that moves over the picture keeps its texels, and so its counts, which also outlast
+  // writes to other parts of its texture. The sums are kept only modulo 2^16, in half the memory of
+  // whole ones: the four reads still give the count of a box of fewer texels than that.
+  using Sum = uint16_t;
+  static constexpr int64_t kMostTexelsCounted = int64_t{std::numeric_limits<Sum>::max()};
+  struct Counts {
+    uint64_t version = 0;
+    Vector2Int min{};
+    Vector2Int max{};
+    std::vector<Sum> sums;
+    uint64_t frame = 0;
+    // Held while the counts are made or checked.
+    std::mutex turn;
+  };
+
+  const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key, uint64_t frame);
+
+  std::unordered_map<uint64_t, Coverage> coverages;
+  // Coverages are worked out on several threads, which share the map of counts.
+  std::mutex countsTurn;
+  std::unordered_map<uint64_t, Counts> counts;
+};
