@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "host/raster/quad.h"
@@ -31,26 +32,28 @@ TileCoverage::Coverage* TileCoverage::Find(const QuadList::Quad& quad, const Cli
   return &coverage;
 }
 
-void TileCoverage::Cover(const Uncovered& uncovered, uint64_t frame) {
+namespace {
+
+// The texels that each tile of a reach may show, both corners included, row by row, or none for a
+// tile that must be painted; and the least and the greatest of them.
+struct TexelBoxes {
+  std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
+  Vector2Int lowest{};
+  Vector2Int highest{};
+};
+
+void FindTexelBoxes(const QuadList::Quad& quad, const Texture& texture, const Clip& reach, TexelBoxes& found) {
   // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
   constexpr int kTexelMargin = 2;
-  Coverage* const coverage = uncovered.coverage;
-  const QuadList::Batch* const batch = uncovered.batch;
-  const QuadList::Quad* const quad = uncovered.quad;
-  const Clip& reach = uncovered.reach;
+  constexpr int kSide = TileCoverage::kSide;
   const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
-  const Corners& pixels = quad->pixels;
-  const Corners& texels = quad->texels;
-  const Affine toTexels = QuadRules::PixelsToTexels(pixels, texels);
-  const Texture& texture = *batch->texture;
+  const Affine toTexels = QuadRules::PixelsToTexels(quad.pixels, quad.texels);
   const Vector2 lastTexel = texture.Size() - 1;
   const Vector2 margin(kTexelMargin);
-  // The texels that each tile may show, both corners included, or none for a tile that must be painted.
-  // Kept for each thread, which works out one coverage after another.
-  thread_local std::vector<std::optional<std::pair<Vector2Int, Vector2Int>>> boxes;
-  thread_local std::vector<std::pair<float, float>> columns;
-  boxes.clear();
-  Vector2Int lowest = texture.Size(), highest{-1, -1};
+  found.boxes.clear();
+  found.lowest = texture.Size();
+  found.highest = {-1, -1};
+  // The texels that the pixels from the centre `min` to the centre `max` read.
   const auto texelsOf = [&](Vector2 min, Vector2 max) {
     Vector2 low = toTexels.Point(min), high = low;
     for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
@@ -63,85 +66,97 @@ void TileCoverage::Cover(const Uncovered& uncovered, uint64_t frame) {
     return std::pair{low, high};
   };
   // The centres of the tile's first and last pixels within the reach.
-  const auto tileMin = [&](Vector2Int tile) { return Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre; };
-  const auto tileMax = [&](Vector2Int tile) {
-    return Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre;
+  const auto tileTexels = [&](Vector2Int tile) {
+    return texelsOf(Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre,
+                    Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre);
   };
   const auto addBox = [&](Vector2 low, Vector2 high) {
     // Clamping also keeps what is not a number from being read as a place.
     if (!glm::all(glm::lessThanEqual(low, high))) {
-      boxes.emplace_back();
+      found.boxes.emplace_back();
       return;
     }
-    boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
-    lowest = glm::min(lowest, Vector2Int(low));
-    highest = glm::max(highest, Vector2Int(high));
+    found.boxes.emplace_back(std::pair{Vector2Int(low), Vector2Int(high)});
+    found.lowest = glm::min(found.lowest, Vector2Int(low));
+    found.highest = glm::max(found.highest, Vector2Int(high));
   };
   // An upright quad's texels across a tile depend on its column alone, and those down on its row:
   // each is worked out once, and gives what working out each tile would.
-  const bool isUpright = QuadRules::IsUpright(pixels, texels) &&
+  const bool isUpright = QuadRules::IsUpright(quad.pixels, quad.texels) &&
                          std::isfinite(toTexels.xAxis.x + toTexels.yAxis.y + toTexels.origin.x + toTexels.origin.y);
-  if (isUpright) {
-    columns.clear();
-    for (int x = first.x; x <= last.x; ++x) {
-      const Vector2Int tile{x, first.y};
-      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
-      columns.push_back({low.x, high.x});
-    }
-    for (int y = first.y; y <= last.y; ++y) {
-      const Vector2Int tile{first.x, y};
-      const auto [low, high] = texelsOf(tileMin(tile), tileMax(tile));
-      for (const auto& [left, right] : columns) addBox({left, low.y}, {right, high.y});
-    }
-  } else {
+  if (!isUpright) {
     for (int y = first.y; y <= last.y; ++y) {
       for (int x = first.x; x <= last.x; ++x) {
-        const auto [low, high] = texelsOf(tileMin({x, y}), tileMax({x, y}));
+        const auto [low, high] = tileTexels({x, y});
         addBox(low, high);
       }
     }
-  }
-  const int across = last.x - first.x + 1;
-  // Each tile of the reach in turn, row by row.
-  const auto place = [across](size_t box) {
-    return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
-  };
-  if (highest.x < 0) {
-    for (size_t box = 0; box < boxes.size(); ++box) coverage->tiles.push_back(place(box));
     return;
   }
+  thread_local std::vector<std::pair<float, float>> columns;
+  columns.clear();
+  for (int x = first.x; x <= last.x; ++x) {
+    const auto [low, high] = tileTexels({x, first.y});
+    columns.push_back({low.x, high.x});
+  }
+  for (int y = first.y; y <= last.y; ++y) {
+    const auto [low, high] = tileTexels({first.x, y});
+    for (const auto& [left, right] : columns) addBox({left, low.y}, {right, high.y});
+  }
+}
 
-  // Whole blocks of texels, so that a quad that moves by a little keeps the same region.
-  constexpr int kBlock = 32;
-  const Vector2Int regionMin = lowest / kBlock * kBlock;
-  const Vector2Int regionMax = glm::min((highest / kBlock + 1) * kBlock, texture.Size()) - 1;
-  uint64_t countsKey = 0;
-  const Counts& region = CountsOf(texture, regionMin, regionMax, countsKey, frame);
-  coverage->countsKey = countsKey;
+}  // namespace
+
+bool TileCoverage::IsClear(const Counts& region, Vector2Int low, Vector2Int high) {
   const int sumsAcross = region.max.x - region.min.x + 2;
   const auto sum = [&](Vector2Int end) {
     return region.sums[static_cast<size_t>(end.y - region.min.y) * sumsAcross + (end.x - region.min.x)];
   };
-  const auto isClear = [&](Vector2Int low, Vector2Int high) {
-    const auto isClearWithin = [&](Vector2Int left, Vector2Int right) {
-      return static_cast<Sum>(sum(right) - sum({left.x, right.y}) - sum({right.x, left.y}) + sum(left)) == 0;
-    };
-    if (int64_t{high.x - low.x + 1} * (high.y - low.y + 1) <= kMostTexelsCounted) return isClearWithin(low, high + 1);
-    // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
-    // look like none: such a box is asked in strips.
-    const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
-    const int down = static_cast<int>(std::max<int64_t>(kMostTexelsCounted / across, 1));
-    for (int top = low.y; top <= high.y; top += down) {
-      const int bottom = std::min(top + down, high.y + 1);
-      for (int left = low.x; left <= high.x; left += across) {
-        const int right = std::min(left + across, high.x + 1);
-        if (!isClearWithin({left, top}, {right, bottom})) return false;
-      }
-    }
-    return true;
+  const auto isClearWithin = [&](Vector2Int left, Vector2Int right) {
+    return static_cast<Sum>(sum(right) - sum({left.x, right.y}) - sum({right.x, left.y}) + sum(left)) == 0;
   };
-  for (size_t box = 0; box < boxes.size(); ++box) {
-    if (boxes[box] && isClear(boxes[box]->first, boxes[box]->second)) continue;
+  if (int64_t{high.x - low.x + 1} * (high.y - low.y + 1) <= kMostTexelsCounted) return isClearWithin(low, high + 1);
+  // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
+  // look like none: such a box is asked in strips.
+  const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
+  const int down = static_cast<int>(std::max<int64_t>(kMostTexelsCounted / across, 1));
+  for (int top = low.y; top <= high.y; top += down) {
+    const int bottom = std::min(top + down, high.y + 1);
+    for (int left = low.x; left <= high.x; left += across) {
+      const int right = std::min(left + across, high.x + 1);
+      if (!isClearWithin({left, top}, {right, bottom})) return false;
+    }
+  }
+  return true;
+}
+
+void TileCoverage::Cover(const Uncovered& uncovered, uint64_t frame) {
+  // Whole blocks of texels, so that a quad that moves by a little keeps the same region.
+  constexpr int kBlock = 32;
+  Coverage* const coverage = uncovered.coverage;
+  const Texture& texture = *uncovered.batch->texture;
+  const Clip& reach = uncovered.reach;
+  // Kept for each thread, which works out one coverage after another.
+  thread_local TexelBoxes found;
+  FindTexelBoxes(*uncovered.quad, texture, reach, found);
+  const int across = (reach.max.x - 1) / kSide - reach.min.x / kSide + 1;
+  // Each tile of the reach in turn, row by row.
+  const auto place = [across](size_t box) {
+    return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
+  };
+  if (found.highest.x < 0) {
+    for (size_t box = 0; box < found.boxes.size(); ++box) coverage->tiles.push_back(place(box));
+    return;
+  }
+
+  const Vector2Int regionMin = found.lowest / kBlock * kBlock;
+  const Vector2Int regionMax = glm::min((found.highest / kBlock + 1) * kBlock, texture.Size()) - 1;
+  uint64_t countsKey = 0;
+  const Counts& region = CountsOf(texture, regionMin, regionMax, countsKey, frame);
+  coverage->countsKey = countsKey;
+  for (size_t box = 0; box < found.boxes.size(); ++box) {
+    const auto& texels = found.boxes[box];
+    if (texels && IsClear(region, texels->first, texels->second)) continue;
     coverage->tiles.push_back(place(box));
   }
 }

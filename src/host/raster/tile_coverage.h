@@ -83,6 +83,8 @@ class TileCoverage {
     std::mutex turn;
   };
 
+  // Whether the texels of the box, both corners included, are all clear.
+  static bool IsClear(const Counts& region, Vector2Int low, Vector2Int high);
   const Counts& CountsOf(const Texture& texture, Vector2Int min, Vector2Int max, uint64_t& key, uint64_t frame);
 
   std::unordered_map<uint64_t, Coverage> coverages;
