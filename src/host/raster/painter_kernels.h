@@ -154,113 +154,88 @@ template <class Shade>
 // weight of nothing gives the first of the two as it is, so a row that falls on a row of texels
 // reads that row alone (`kMixesDown` false), and one that falls on their columns reads no neighbours.
 template <bool kTinted, bool kMixesDown>
-struct UprightRow {
-  const Pixel* upper;
-  const Pixel* lower;
-  Words downward;
-  Channels tints;
-
-  explicit UprightRow(const SpanJob& job)
-      : upper(job.texels + (job.at.y >> 16) * job.width),
-        lower(upper + job.down),
-        downward(Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff))),
-        tints(Split(Pixels{} + job.tint)) {}
-
-  [[gnu::always_inline]] Pixels Paint(Channels source, Pixels beneath) const {
+void PaintUprightRow(const SpanJob& job) {
+  const Pixel* const upper = job.texels + (job.at.y >> 16) * job.width;
+  const Pixel* const lower = upper + job.down;
+  const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
+  const Channels tints = Split(Pixels{} + job.tint);
+  const ptrdiff_t right = job.right;
+  const auto paint = [=](Channels source, Pixels beneath) {
     if constexpr (kTinted) source = Tinted(source, tints);
     return Over(source, beneath);
-  }
-  // From the texels on either side of each pixel's column in the upper row, and in the lower.
-  [[gnu::always_inline]] Pixels Shade(Pixels a, Pixels b, Pixels c, Pixels d, Words across, Pixels beneath) const {
+  };
+  const auto shade = [=](Pixels a, Pixels b, Pixels c, Pixels d, Words across, Pixels beneath) {
     const Channels above = Mix(Split(a), Split(b), across);
-    if constexpr (!kMixesDown) return Paint(above, beneath);
-    return Paint(Mix(above, Mix(Split(c), Split(d), across), downward), beneath);
+    if constexpr (!kMixesDown) return paint(above, beneath);
+    return paint(Mix(above, Mix(Split(c), Split(d), across), downward), beneath);
+  };
+
+  // One texel a pixel, from the texels' centres: every pixel shows its own texel.
+  if (job.step.x == 1 << 16 && (job.at.x & 0xff00) == 0) {
+    ShadeTexelRuns(job.pixels, job.count, upper + (job.at.x >> 16), kMixesDown ? job.down : 0,
+                   [=](Pixels a, Pixels c, Pixels beneath) {
+                     if (IsZero(a | c)) return beneath;
+                     if constexpr (!kMixesDown) return paint(Split(a), beneath);
+                     return paint(Mix(Split(a), Split(c), downward), beneath);
+                   });
+    return;
   }
-};
-
-// One texel a pixel, from the texels' centres: every pixel shows its own texel.
-template <bool kTinted, bool kMixesDown>
-[[gnu::always_inline]] inline void PaintOwnTexels(const SpanJob& job, const UprightRow<kTinted, kMixesDown>& row) {
-  ShadeTexelRuns(job.pixels, job.count, row.upper + (job.at.x >> 16), kMixesDown ? job.down : 0,
-                 [=](Pixels a, Pixels c, Pixels beneath) {
-                   if (IsZero(a | c)) return beneath;
-                   if constexpr (!kMixesDown) return row.Paint(Split(a), beneath);
-                   return row.Paint(Mix(Split(a), Split(c), row.downward), beneath);
-                 });
-}
-
-// Columns and weights laid out for every row of the piece, and a window of eight texels for each
-// half of a vector.
-template <bool kTinted, bool kMixesDown>
-[[gnu::always_inline]] inline void PaintLaidOutColumns(const SpanJob& job, const UprightRow<kTinted, kMixesDown>& row) {
-  const int32_t *columns = job.columns, *beside = job.beside, *least = job.least;
-  const Pixel* const weights = job.weights;
-  ShadeAcross(job.pixels, job.count, [=](int index, Pixels beneath) {
-    const int32_t* const leastOf = least + index;
-    const Halves above = LoadHalves(row.upper + leastOf[0], row.upper + leastOf[kLanes / 2]);
-    Pixels weight;
-    std::memcpy(&weight, weights + index, sizeof weight);
-    if constexpr (!kMixesDown) {
-      if (IsClear(above)) return beneath;
-      const auto [a, b] = PickBeside(above, ColumnsOfHalves(columns + index, beside + index, leastOf));
-      return row.Shade(a, b, a, b, Words(weight), beneath);
-    }
-    const Halves below = LoadHalves(row.lower + leastOf[0], row.lower + leastOf[kLanes / 2]);
-    if (IsClear(above) && IsClear(below)) return beneath;
-    const HalfColumns picks = ColumnsOfHalves(columns + index, beside + index, leastOf);
-    const auto [a, b] = PickBeside(above, picks);
-    const auto [c, d] = PickBeside(below, picks);
-    return row.Shade(a, b, c, d, Words(weight), beneath);
-  });
-}
-
-// A short run of texels loaded whole and picked from costs less than gathering them.
-template <bool kTinted, bool kMixesDown>
-[[gnu::always_inline]] inline void PaintFromWindows(const SpanJob& job, const UprightRow<kTinted, kMixesDown>& row) {
-  const auto step = static_cast<int32_t>(job.right);
-  const int32_t stepX = job.step.x;
-  ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
-    const int32_t first = LeastOf(place.x, stepX) >> 16;
-    const Lanes column = (place.x >> 16) - first;
-    const Window above = LoadWindow(row.upper + first);
-    if constexpr (!kMixesDown) {
-      if (IsClear(above)) return beneath;
-      const Pixels a = Pick(above, column), b = Pick(above, column + step);
-      return row.Shade(a, b, a, b, FractionOf(place.x), beneath);
-    }
-    const Window below = LoadWindow(row.lower + first);
-    // Clear texels leave the pixels as they are.
-    if (IsClear(above) && IsClear(below)) return beneath;
-    return row.Shade(Pick(above, column), Pick(above, column + step), Pick(below, column), Pick(below, column + step),
-                     FractionOf(place.x), beneath);
-  });
-}
-
-template <bool kTinted, bool kMixesDown>
-[[gnu::always_inline]] inline void PaintGathered(const SpanJob& job, const UprightRow<kTinted, kMixesDown>& row) {
-  const ptrdiff_t right = job.right;
+  // Columns and weights laid out for every row of the piece, and a window of eight texels for each
+  // half of a vector.
+  if (kHalfWindow > 0 && job.columns != nullptr && lower + job.mostLeast + kHalfWindow <= job.texelsEnd) {
+    const int32_t *columns = job.columns, *beside = job.beside, *least = job.least;
+    const Pixel* const weights = job.weights;
+    ShadeAcross(job.pixels, job.count, [=](int index, Pixels beneath) {
+      const int32_t* const leastOf = least + index;
+      const Halves above = LoadHalves(upper + leastOf[0], upper + leastOf[kLanes / 2]);
+      Pixels weight;
+      std::memcpy(&weight, weights + index, sizeof weight);
+      if constexpr (!kMixesDown) {
+        if (IsClear(above)) return beneath;
+        const auto [a, b] = PickBeside(above, ColumnsOfHalves(columns + index, beside + index, leastOf));
+        return shade(a, b, a, b, Words(weight), beneath);
+      }
+      const Halves below = LoadHalves(lower + leastOf[0], lower + leastOf[kLanes / 2]);
+      if (IsClear(above) && IsClear(below)) return beneath;
+      const HalfColumns picks = ColumnsOfHalves(columns + index, beside + index, leastOf);
+      const auto [a, b] = PickBeside(above, picks);
+      const auto [c, d] = PickBeside(below, picks);
+      return shade(a, b, c, d, Words(weight), beneath);
+    });
+    return;
+  }
+  // A short run of texels loaded whole and picked from costs less than gathering them.
+  if (FitsWindows(job, lower)) {
+    const auto step = static_cast<int32_t>(right);
+    const int32_t stepX = job.step.x;
+    ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
+      const int32_t first = LeastOf(place.x, stepX) >> 16;
+      const Lanes column = (place.x >> 16) - first;
+      const Window above = LoadWindow(upper + first);
+      if constexpr (!kMixesDown) {
+        if (IsClear(above)) return beneath;
+        const Pixels a = Pick(above, column), b = Pick(above, column + step);
+        return shade(a, b, a, b, FractionOf(place.x), beneath);
+      }
+      const Window below = LoadWindow(lower + first);
+      // Clear texels leave the pixels as they are.
+      if (IsClear(above) && IsClear(below)) return beneath;
+      return shade(Pick(above, column), Pick(above, column + step), Pick(below, column), Pick(below, column + step),
+                   FractionOf(place.x), beneath);
+    });
+    return;
+  }
   ShadeSpan(job.pixels, job.count, job.at, job.step, [=](Place place, Pixels beneath) {
     const Lanes column = place.x >> 16;
-    const auto [a, b] = GatherBeside(row.upper, column, right);
+    const auto [a, b] = GatherBeside(upper, column, right);
     if constexpr (!kMixesDown) {
       if (IsZero(a | b)) return beneath;
-      return row.Shade(a, b, a, b, FractionOf(place.x), beneath);
+      return shade(a, b, a, b, FractionOf(place.x), beneath);
     }
-    const auto [c, d] = GatherBeside(row.lower, column, right);
+    const auto [c, d] = GatherBeside(lower, column, right);
     if (IsZero(a | b | c | d)) return beneath;
-    return row.Shade(a, b, c, d, FractionOf(place.x), beneath);
+    return shade(a, b, c, d, FractionOf(place.x), beneath);
   });
-}
-
-template <bool kTinted, bool kMixesDown>
-void PaintUprightRow(const SpanJob& job) {
-  const UprightRow<kTinted, kMixesDown> row(job);
-  if (job.step.x == 1 << 16 && (job.at.x & 0xff00) == 0) return PaintOwnTexels(job, row);
-  if (kHalfWindow > 0 && job.columns != nullptr && row.lower + job.mostLeast + kHalfWindow <= job.texelsEnd) {
-    return PaintLaidOutColumns(job, row);
-  }
-  if (FitsWindows(job, row.lower)) return PaintFromWindows(job, row);
-  PaintGathered(job, row);
 }
 
 template <bool kTinted>
