@@ -110,7 +110,7 @@ class LastMine : public GameTest, public Tracked {
     listMilliseconds.push_back(Milliseconds(listed - played));
     // As the window does with what is left of the frame.
     ObjectTemplate::PrepareReady(start + kFramePeriod - kSpareMargin);
-    ReadySprites::Prepare(start + kFramePeriod - kSpareMargin);
+    ReadySprites::Prepare(start + kFramePeriod - kSpareMargin, Screen::Size());
     SpareTime::Use(start + kFramePeriod - kSpareMargin);
     const GameEntityPtr hero = gameContext().heroEntity();
     if (!startFrames && hero && hero->isUnitMoving()) startFrames = frameMilliseconds.size();

@@ -15,6 +15,7 @@
 #include "host/scene/object_template.h"
 #include "host/scene/scene.h"
 #include "host/spare_time.h"
+#include "host/widgets/ready_images.h"
 
 namespace {
 

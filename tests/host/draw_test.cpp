@@ -19,6 +19,7 @@
 #include "host/raster/painter.h"
 #include "host/raster/repainter.h"
 #include "host/scene/object_template.h"
+#include "host/widgets/ready_images.h"
 #include "support/host/host_test.h"
 
 namespace {
@@ -59,7 +60,8 @@ class DrawTest : public HostTest {
   // Spends spare frames on the sprites kept for later until all are in, as the home screen does.
   static bool PrepareKept() {
     for (int tries = 0; tries < 2000; ++tries) {
-      if (ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1))) return true;
+      if (ReadySprites::Prepare(std::chrono::steady_clock::now() + std::chrono::seconds(1), Screen::Size()))
+        return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;

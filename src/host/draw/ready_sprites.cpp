@@ -12,12 +12,7 @@
 #include "host/draw/particles.h"
 #include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
-#include "host/platform/screen.h"
-#include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
-#include "host/widgets/canvas.h"
-#include "host/widgets/image.h"
-#include "host/widgets/ui_rect.h"
 
 namespace ReadySprites {
 namespace {
@@ -62,20 +57,17 @@ struct ShownAs {
   AllIn allIn;
 };
 
-struct OnCanvas {
-  std::string objectName;
-  Ref<SceneObject> found;
-  // Without one, the object's own images.
-  ObjectTemplate listed;
-  // Read from an instance of the listed template, each time the object is found.
-  std::vector<std::pair<const Sprite*, float>> listedWanted;
-  AllIn listedAllIn;
+// Sprites at pixels a unit of their own, as a module above finds them.
+struct AtPixels {
+  std::function<std::vector<std::pair<const Sprite*, float>>()> wanted;
+  std::vector<std::pair<const Sprite*, float>> allInWanted;
+  AllIn allIn;
 };
 
 struct Kept {
   std::vector<Source> sources;
   std::vector<ShownAs> shownAs;
-  std::vector<OnCanvas> onCanvas;
+  std::vector<AtPixels> atPixels;
 };
 
 // The instance never runs a hook; it is only looked at.
@@ -216,56 +208,6 @@ void Read(ShownAs& shownAs) {
   }
 }
 
-// Destroyed at the end of the frame, with whatever is above it.
-bool IsGoing(const SceneObject& object) {
-  for (const SceneObject* at = &object; at; at = at->Parent()) {
-    if (at->IsDoomed()) return true;
-  }
-  return false;
-}
-
-// Shown or not, but not on its way out.
-Ref<SceneObject> FindInScene(std::string_view name) {
-  for (SceneObject* root : Scene::Current().Roots()) {
-    for (SceneObject* object : root->Subtree(Inactive::Include)) {
-      if (object->Name() == name && !IsGoing(*object)) return object;
-    }
-  }
-  return nullptr;
-}
-
-// As the draw list asks the atlas for the sprite of a whole image in its rectangle. A sliced or tiled
-// image keeps the sprite's own scale in its pieces, and a swept one is left to its first picture.
-float PixelsPerUnitOf(const Image& image, const Sprite& sprite) {
-  const bool isSliced = !image.preserveAspect && !sprite.Border().IsEmpty();
-  const bool isSwept = image.fill == Image::Fill::Clockwise || image.fill == Image::Fill::Anticlockwise;
-  if (image.tiled || isSliced || isSwept) return 0;
-  const Vector2 area = UIRect::AreaOf(image.Object()).size;
-  if (area.x <= 0 || area.y <= 0) return 0;
-  const Vector2 fit = area / sprite.Size();
-  const Vector2 unitsPerUnit = image.preserveAspect ? Vector2(std::min(fit.x, fit.y)) : fit;
-  const Vector2 stretch = glm::abs(Canvas::ToScreen(image.Object()).Scale() * unitsPerUnit);
-  const auto [least, most] = std::minmax(stretch.x, stretch.y);
-  return std::min(most, least * 2);
-}
-
-// An instance that runs no hook is laid out where the list puts its own, looked at, and taken out
-// again at once, so that the list never finds it among its children.
-std::vector<std::pair<const Sprite*, float>> ReadListed(const ObjectTemplate& listed, SceneObject& list) {
-  std::vector<std::pair<const Sprite*, float>> wanted;
-  SceneObject& instance = listed.InstantiateInactive(&list);
-  for (const Image* image : instance.GetComponentsInChildren<Image>(Inactive::Include)) {
-    const Sprite* sprite = image->sprite;
-    if (!sprite) continue;
-    if (const float pixelsPerUnit = PixelsPerUnitOf(*image, *sprite); pixelsPerUnit > 0) {
-      wanted.emplace_back(sprite, pixelsPerUnit);
-    }
-  }
-  instance.SetParent(nullptr);
-  instance.Destroy();
-  return wanted;
-}
-
 }  // namespace
 
 void Keep(const ObjectTemplate& made, float scale) {
@@ -276,25 +218,23 @@ void KeepFrom(std::function<ObjectTemplate()> made, float scale) {
   ProcessState<Kept>().sources.push_back({std::move(made), scale});
 }
 
+void KeepAtPixels(std::function<std::vector<std::pair<const Sprite*, float>>()> wanted) {
+  ProcessState<Kept>().atPixels.push_back({std::move(wanted), {}, {}});
+}
+
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
                  std::function<std::vector<const Sprite*>()> sprites) {
   if (made) ProcessState<Kept>().shownAs.push_back({made, std::move(objectName), std::move(sprites)});
 }
 
-void KeepOnCanvas(std::string objectName) { ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr}); }
-
-void KeepOnCanvas(std::string objectName, const ObjectTemplate& listed) {
-  if (listed) ProcessState<Kept>().onCanvas.push_back({std::move(objectName), nullptr, listed});
-}
-
-bool Prepare(Clock::time_point deadline) {
+bool Prepare(Clock::time_point deadline, Vector2Int screenSize) {
   Kept& kept = ProcessState<Kept>();
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return false;
   bool isAllIn = true;
   const auto isLate = [deadline] { return Clock::now() >= deadline; };
   // Sizes follow the window: the atlas starts afresh when it changes, and all is asked for again.
-  const float cameraScale = Larger(camera->View({}, Screen::Size()).Scale());
+  const float cameraScale = Larger(camera->View({}, screenSize).Scale());
   const uint64_t filling = Atlas::Filling();
 
   // A template that cannot be made is left to fail where it is wanted.
@@ -341,39 +281,20 @@ bool Prepare(Clock::time_point deadline) {
     }
     isAllIn &= isShownIn;
   }
-  for (OnCanvas& onCanvas : kept.onCanvas) {
+  for (AtPixels& atPixels : kept.atPixels) {
     if (isLate()) return false;
-    if (!onCanvas.found || IsGoing(*onCanvas.found)) {
-      onCanvas.found = FindInScene(onCanvas.objectName);
-      onCanvas.listedWanted.clear();
-      onCanvas.listedAllIn = {};
-      if (onCanvas.found && onCanvas.listed) {
-        try {
-          onCanvas.listedWanted = ReadListed(onCanvas.listed, *onCanvas.found);
-        } catch (const std::exception&) {
-        }
-      }
-    }
-    if (!onCanvas.found) continue;
-    if (onCanvas.listed) {
-      if (onCanvas.listedAllIn.Holds(filling, cameraScale)) continue;
-      bool isListedIn = true;
-      for (const auto& [sprite, pixelsPerUnit] : onCanvas.listedWanted) {
-        if (isLate()) return false;
-        isListedIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
-      }
-      if (isListedIn) onCanvas.listedAllIn = {filling, cameraScale};
-      isAllIn &= isListedIn;
-      continue;
-    }
-    for (const Image* image : onCanvas.found->GetComponentsInChildren<Image>(Inactive::Include)) {
-      const Sprite* sprite = image->sprite;
-      if (!sprite) continue;
-      const float pixelsPerUnit = PixelsPerUnitOf(*image, *sprite);
-      if (pixelsPerUnit <= 0) continue;
+    std::vector<std::pair<const Sprite*, float>> wanted = atPixels.wanted();
+    if (atPixels.allIn.Holds(filling, cameraScale) && wanted == atPixels.allInWanted) continue;
+    bool isWantedIn = true;
+    for (const auto& [sprite, pixelsPerUnit] : wanted) {
       if (isLate()) return false;
-      isAllIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
+      isWantedIn &= Atlas::Prepare(*sprite, pixelsPerUnit);
     }
+    if (isWantedIn) {
+      atPixels.allIn = {filling, cameraScale};
+      atPixels.allInWanted = std::move(wanted);
+    }
+    isAllIn &= isWantedIn;
   }
   return isAllIn;
 }

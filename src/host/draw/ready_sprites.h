@@ -1,13 +1,16 @@
 // Sprites rasterised ahead, in the time that frames leave over, for templates that appear all at once:
 // when the first of their instances is drawn, its pictures are already in the atlas. The sizes come from
-// the main camera and the window as they are when the time is spare, so a resize is followed.
+// the main camera and the window as they are when the time is spare, so a resize is followed: the
+// window hands its size in.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/vector.h"
 #include "host/scene/object_template.h"
 
 class Sprite;
@@ -23,15 +26,11 @@ void KeepFrom(std::function<ObjectTemplate()> made, float scale = 1);
 // at that renderer's size. `sprites` is asked again each time, so that it may follow the game's state.
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
                  std::function<std::vector<const Sprite*>()> sprites);
-// Sprites of the images at and below the scene's object of that name, at the size that their canvas
-// lays them out: a panel that a run shows in its first frames, hidden until then. The object is looked
-// for again once it is gone, as after a scene loads.
-void KeepOnCanvas(std::string objectName);
-// The same for the images of a template that a list at that object fills itself with, as its
-// instances are laid out there.
-void KeepOnCanvas(std::string objectName, const ObjectTemplate& listed);
+// Sprites at so many pixels a design unit each, as a module above finds them, such as the images of a
+// panel (host/widgets/ready_images.h). `wanted` is asked again each time, so that it may follow the scene.
+void KeepAtPixels(std::function<std::vector<std::pair<const Sprite*, float>>()> wanted);
 // Rasterises what is not yet in the atlas until the deadline. A sprite too large for one frame is
 // finished on another thread and joins the atlas when it is next wanted. True when all is in.
-bool Prepare(std::chrono::steady_clock::time_point deadline);
+bool Prepare(std::chrono::steady_clock::time_point deadline, Vector2Int screenSize);
 
 }  // namespace ReadySprites

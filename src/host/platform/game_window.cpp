@@ -132,7 +132,7 @@ void GameWindow::Run() {
     nextFrame = std::max(nextFrame + std::chrono::duration_cast<SteadyClock::duration>(period), SteadyClock::now());
     Log::Guard([&] {
       ObjectTemplate::PrepareReady(nextFrame - kSpareMargin);
-      ReadySprites::Prepare(nextFrame - kSpareMargin);
+      ReadySprites::Prepare(nextFrame - kSpareMargin, Screen::Size());
       SpareTime::Use(nextFrame - kSpareMargin);
     });
     std::this_thread::sleep_until(nextFrame);
