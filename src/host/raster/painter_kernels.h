@@ -1,4 +1,4 @@
-// The painter's inner loops, written once for any width of vector. painter.cpp includes this file
+// The painter's inner loops, written once for any width of vector. painter_paths.cpp includes this file
 // once for each set of instructions it can use, each time inside a namespace of its own that defines
 // `kLanes` (pixels a vector), `Gather` (one texel a lane, at the lane's index), `GatherPairs` (that
 // texel and the next), `IsZero`, `Least` (of each pair of sixteen-bit lanes), `LoadFirst` and `StoreFirst`

@@ -1,4 +1,4 @@
-// For a set of instructions whose rows read no windows of half a vector: painter.cpp includes this
+// For a set of instructions whose rows read no windows of half a vector: painter_paths.cpp includes this
 // file inside the namespace of each such set, after its `kLanes`. Hence no include guard.
 constexpr int kHalfWindow = 0;
 struct Halves {};
