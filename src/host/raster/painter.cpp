@@ -98,8 +98,9 @@ void CopyBoxes(const Texture& from, Texture& to, std::span<const Clip> boxes, in
   }
   PainterCrew().ForEach(pieces.size(), pixels, kPixelsForAHelper, [&](size_t index) {
     const auto& [min, max] = pieces[index];
-    for (int row = min.y; row < max.y; ++row)
+    for (int row = min.y; row < max.y; ++row) {
       std::copy(from.Row(row) + min.x, from.Row(row) + max.x, to.Row(row) + min.x + shift);
+    }
   });
   to.MarkChanged(rows);
 }
