@@ -1,5 +1,7 @@
 #include "app/start.h"
 
+#include <fmt/format.h>
+
 #include "app/components/components.h"
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
@@ -11,7 +13,9 @@
 #include "ecs/contexts.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "host/assets.h"
 #include "host/draw/ready_sprites.h"
+#include "host/host.h"
 #include "host/scene/object_template.h"
 #include "host/scene/scene.h"
 #include "host/spare_time.h"
@@ -19,6 +23,8 @@
 namespace {
 
 constexpr char kFirstScene[] = "Init";
+constexpr char kMainFont[] = "Fonts/Main";
+constexpr char kFontExtension[] = ".otf";
 
 // Templates that a run makes hundreds of in one frame, with about as many as the largest mine needs.
 constexpr char kRock[] = "Prefabs/Game/Rock";
@@ -83,6 +89,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 bool HoldsGameAssets(const std::filesystem::path& folder) {
   std::error_code error;
   return std::filesystem::is_regular_file(folder / "Scenes" / (std::string(kFirstScene) + ".json"), error);
+}
+
+void CheckInstalledWhole() {
+  if (Assets::Find(kMainFont, kFontExtension)) return;
+  const std::filesystem::path expected = Application::ProgramFolder() / "built-assets" / kMainFont;
+  throw std::runtime_error(fmt::format("The game's font {}{} is missing: the program was installed without it",
+                                       expected.string(), kFontExtension));
 }
 
 void StartGame(const StartOptions& options) {

@@ -1,5 +1,7 @@
 #include "host/platform/game_window.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -96,6 +98,7 @@ GameWindow::GameWindow(Host& host, std::optional<Vector2Int> wantedSize) : host(
       Owned(SDL_CreateWindow(Application::ProductName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                              size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   SDL_SetWindowMinimumSize(parts->window.get(), std::min(size.x, kSmallestSize.x), std::min(size.y, kSmallestSize.y));
+  SDL_SetWindowMaximumSize(parts->window.get(), Screen::kLongestSide, Screen::kLongestSide);
   parts->presenter = Presenter::For(*parts->window);
   Log::Guard([this] { SetIcon(); });
   SDL_ShowWindow(parts->window.get());
@@ -165,10 +168,32 @@ void GameWindow::Handle(const SDL_Event& event) {
 void GameWindow::Measure() {
   Vector2Int pixels{};
   SDL_GetWindowSizeInPixels(parts->window.get(), &pixels.x, &pixels.y);
+  if (ShrinkWhenTooLarge(pixels)) return;
   Screen::SetWindowSize(pixels);
   float dpi = 0;
   SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(parts->window.get()), &dpi, nullptr, nullptr);
   Screen::SetDpi(dpi);
+}
+
+// Not every window manager keeps to the largest size the window asks for, and a picture much larger
+// than the game paints takes gigabytes of memory. The screen keeps its last size until the window has
+// shrunk again, which a window event tells in turn.
+bool GameWindow::ShrinkWhenTooLarge(Vector2Int pixels) {
+  const Vector2Int largest(Screen::kLongestSide);
+  if (pixels.x <= largest.x && pixels.y <= largest.y) return false;
+
+  Vector2Int points{};
+  SDL_GetWindowSize(parts->window.get(), &points.x, &points.y);
+  const Vector2Int allowed = glm::min(pixels, largest);
+  // In the window's own units, which a high-density display makes fewer than its pixels.
+  const auto shrink = [](int64_t side, int64_t allowedPixels, int64_t pixelSide) {
+    return std::max(1, static_cast<int>(side * allowedPixels / pixelSide));
+  };
+  const Vector2Int shrunk{shrink(points.x, allowed.x, pixels.x), shrink(points.y, allowed.y, pixels.y)};
+  Log::Warning(fmt::format("The window was made {}x{}, larger than the game paints ({} a side): it goes back to {}x{}",
+                           pixels.x, pixels.y, Screen::kLongestSide, allowed.x, allowed.y));
+  SDL_SetWindowSize(parts->window.get(), shrunk.x, shrunk.y);
+  return true;
 }
 
 void GameWindow::SetIcon() {
