@@ -13,6 +13,8 @@ struct MissingFile {
   const char* message;
 };
 
+void PrintTo(const MissingFile& missing, std::ostream* stream) { *stream << missing.file; }
+
 class BrokenInstall : public RunTest, public testing::WithParamInterface<MissingFile> {
  protected:
   // The shipped assets without the file, in place of the shipped ones.
