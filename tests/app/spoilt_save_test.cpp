@@ -119,9 +119,9 @@ struct SpoiltSaveTest : GameTest {
 };
 
 struct Spoiling {
-  std::string member;  // A JSON pointer into the record.
+  std::string member;         // A JSON pointer into the record.
   std::optional<Json> value;  // Nothing deletes the member.
-  std::string refusal;  // Empty for a save that plays.
+  std::string refusal;        // Empty for a save that plays.
 };
 
 TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesItsDefault) {
@@ -136,7 +136,8 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       {"/dungeonsInfo/0/OrderObjective", {}, Spoilt("dungeonsInfo[0] has no OrderObjective")},
       {"/dungeonsInfo/0/CurrentDungeon", Json::object(),
        Spoilt("dungeonsInfo[0].CurrentDungeon.id is empty, where it should name a DungeonConfig")},
-      {"/dungeonsInfo/0/CurrentDungeon/id", {},
+      {"/dungeonsInfo/0/CurrentDungeon/id",
+       {},
        Spoilt("dungeonsInfo[0].CurrentDungeon.id is empty, where it should name a DungeonConfig")},
       {"/dungeonsInfo/0/CurrentDungeon/id", kGoneId,
        Spoilt(R"(dungeonsInfo[0].CurrentDungeon.id is "zz_gone_id", and no DungeonConfig has that id)")},
@@ -147,7 +148,8 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       {"/orders/0/Order/requirements/zz_gone_id", 4,
        Spoilt(R"(orders[0].Order.requirements names "zz_gone_id", and no OreConfig has that id)")},
       {"/orders/0/Order/requirements/ore_copper", -4, Spoilt("orders[0].Order.requirements.ore_copper is -4, below 0")},
-      {"/currencies/2/Currency/amount", kFarBelowZero, Spoilt("currencies[2].Currency.amount is -987654321.0, below 0")},
+      {"/currencies/2/Currency/amount", kFarBelowZero,
+       Spoilt("currencies[2].Currency.amount is -987654321.0, below 0")},
       {"/bag/ore_ruby", kFarBelowZero, Spoilt("bag.ore_ruby is -987654321, below 0")},
       {"/stats/0/Level/value", 0, Spoilt("stats[0].Level.value is 0, below 1")},
       {"/currencies/3/UniqueId/id", "gold",

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ranges>
+#include <vector>
 
 #include "base/collections.h"
 #include "core/config/config_manager.h"
@@ -22,13 +23,17 @@ namespace {
 // Walks one record's lists, remembering where each single thing first stood.
 class RecordCheck {
  public:
-  RecordCheck(std::string_view key, ContextCore& context) : key(key), context(context) {}
+  RecordCheck(std::string_view key, ContextCore& context, std::span<const SavedSingle> singles)
+      : key(key), context(context), singles(singles) {}
 
   void CheckList(const SavedList& list, const Json& entities) {
     if (!entities.is_array()) return;
     for (size_t i = 0; i < entities.size(); ++i) {
       CheckEntity(list, fmt::format("{}[{}]", list.member, i), entities[i]);
     }
+    // The load rebuilds a whole list before it drops any of it, and the lists after that never meet them.
+    for (const std::string& single : droppedSingles) firstPlaces.erase(single);
+    droppedSingles.clear();
   }
 
   void CheckAmounts(const std::string& where, const Json& amounts) {
@@ -42,14 +47,13 @@ class RecordCheck {
     for (const std::string_view need : list.needs) {
       if (!components.contains(need)) Refuse("{} has no {}", where, need);
     }
-    CheckSingles(where, components);
 
     // Whatever else it holds, an entity that the load drops never reaches the game.
-    for (const SavedRule& rule : list.rules) {
-      if (rule.kind == SavedRule::Kind::NamesOrDropped && !IsEntry(Field(components, rule).get<std::string>(), "")) {
-        return;
-      }
-    }
+    const bool isDropped = std::ranges::any_of(list.rules, [&components](const SavedRule& rule) {
+      return rule.kind == SavedRule::Kind::NamesOrDropped && !IsEntry(Field(components, rule).get<std::string>(), "");
+    });
+    CheckSingles(where, components, isDropped);
+    if (isDropped) return;
     for (const SavedRule& rule : list.rules) CheckRule(where, components, rule);
   }
 
@@ -73,8 +77,8 @@ class RecordCheck {
     return components;
   }
 
-  void CheckSingles(const std::string& where, const Json& components) {
-    for (const SavedSingle& single : MetaSavedSingles()) {
+  void CheckSingles(const std::string& where, const Json& components, bool isDropped) {
+    for (const SavedSingle& single : singles) {
       if (!components.contains(single.component)) continue;
       std::string what(single.component);
       if (!single.field.empty()) {
@@ -82,6 +86,7 @@ class RecordCheck {
       }
       const auto [first, isFirst] = firstPlaces.emplace(what, where);
       if (!isFirst) Refuse("{} holds {} a second time, after {}", where, what, first->second);
+      if (isDropped) droppedSingles.push_back(what);
     }
   }
 
@@ -138,7 +143,9 @@ class RecordCheck {
 
   std::string_view key;
   ContextCore& context;
+  std::span<const SavedSingle> singles;
   std::map<std::string, std::string> firstPlaces;
+  std::vector<std::string> droppedSingles;
 };
 
 // "shopData.shopProducts" in the record's JSON; null where a step is missing.
@@ -158,7 +165,7 @@ const Json& MemberAt(const Json& record, std::string_view path) {
 void CheckMetaSave(const MetaSaveData& record) {
   Json json;
   record.WriteJson(json);
-  RecordCheck check(MetaSaveData::kKey, Contexts::sharedInstance().meta);
+  RecordCheck check(MetaSaveData::kKey, Contexts::sharedInstance().meta, MetaSavedSingles());
   for (const SavedList& list : MetaSavedLists()) check.CheckList(list, MemberAt(json, list.member));
   check.CheckAmounts("bag", MemberAt(json, "bag"));
 }
