@@ -9,6 +9,7 @@ ENTRY = re.compile(r"(\w+)(?: \[([^]]*)\])?(?::(.*))?")
 FIELD = re.compile(r"(?:(input|derived) )?(.+) (\w+)")
 EVENT = re.compile(r"(\w+) (self|any) (added|removed)")
 CLEANUP = re.compile(r"(remove|destroy) (\w+)")
+NUMBERS = {"int", "int64_t", "float", "double", "SharedMap<std::string, int>", "SharedMap<std::string, double>"}
 SAVED_LIST = re.compile(r"([\w.]+): needs ([\w ]+)")
 SAVED_RULE = re.compile(r"(\w+)\.(\w+) (?:(names|keys name) (\w+)( or is dropped| or nothing)?|>= (-?\d+))")
 STANDARD_NAME = re.compile(r"\b(string|vector|optional|function|shared_ptr|deque)\b")
@@ -185,8 +186,12 @@ def read_saved(catalogue, text):
 
     for clause in clauses:
         name, field_name, naming, config, otherwise, least = match(SAVED_RULE, clause)
-        if not any(f.name == field_name for f in catalogue.find(name).fields):
+        field_type = next((f.type for f in catalogue.find(name).fields if f.name == field_name), None)
+        if not field_type:
             raise CatalogueError(f"{name} has no field {field_name}")
+        wanted = {"names": "std::string", "keys name": "SharedMap<std::string,"}.get(naming, "")
+        if not field_type.startswith(wanted) or (least is not None and field_type not in NUMBERS):
+            raise CatalogueError(f"{name}.{field_name} is no field that {clause.split()[1]} can test")
         if name not in saved.needs:
             raise CatalogueError(f"a rule of {member} is about {name}, which it does not need")
         if least is not None:

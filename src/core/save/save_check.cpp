@@ -82,7 +82,7 @@ class RecordCheck {
       if (!components.contains(single.component)) continue;
       std::string what(single.component);
       if (!single.field.empty()) {
-        what += fmt::format(".{} \"{}\"", single.field, components[single.component][single.field].get<std::string>());
+        what += fmt::format(".{} {}", single.field, DumpJson(components.at(single.component).at(single.field)));
       }
       const auto [first, isFirst] = firstPlaces.emplace(what, where);
       if (!isFirst) Refuse("{} holds {} a second time, after {}", where, what, first->second);
@@ -155,7 +155,7 @@ const Json& MemberAt(const Json& record, std::string_view path) {
   for (const auto step : std::views::split(path, '.')) {
     const std::string name(step.begin(), step.end());
     if (!value->is_object() || !value->contains(name)) return kNothing;
-    value = &(*value)[name];
+    value = &value->at(name);
   }
   return *value;
 }
