@@ -47,12 +47,13 @@ Json Spoil(Json record, uint32_t seed, std::string& how) {
     std::vector<std::string> members;
     CollectMembers(record, "", members);
     const std::string at = members[std::uniform_int_distribution<size_t>(0, members.size() - 1)(random)];
-    const Json::json_pointer pointer(at);
-    Json& member = record[pointer];
-    const bool deletes = std::bernoulli_distribution(0.3)(random);
-    if (deletes) {
+    if (std::bernoulli_distribution(0.3)(random)) {
       record = Deleted(record, at);
-    } else if (member.is_number()) {
+      how += at + " deleted; ";
+      continue;
+    }
+    Json& member = record[Json::json_pointer(at)];
+    if (member.is_number()) {
       member = std::bernoulli_distribution(0.5)(random) ? kFarBelowZero : -member.get<double>() - 1;
     } else if (member.is_string()) {
       member = std::bernoulli_distribution(0.5)(random) ? Json(kGoneId) : Json("");
@@ -63,7 +64,7 @@ Json Spoil(Json record, uint32_t seed, std::string& how) {
     } else {
       member = nullptr;
     }
-    how += fmt::format("{} {}; ", at, deletes ? "deleted" : "= " + DumpJson(member));
+    how += fmt::format("{} = {}; ", at, DumpJson(member));
   }
   return record;
 }
