@@ -83,14 +83,18 @@ struct FontFinder::Library {
 FontFinder::FontFinder() = default;
 FontFinder::~FontFinder() = default;
 
-std::optional<FaceFile> FontFinder::Find(char32_t code, std::span<const FaceFile> broken) {
+std::optional<FaceFile> FontFinder::Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken) {
+  if (codes.empty()) return std::nullopt;
   if (!library) library = std::make_unique<Library>();
-  FcFontSet* candidates = library->Candidates(IsPictograph(code));
+  FcFontSet* candidates = library->Candidates(isEmoji || IsPictograph(codes.front()));
+  std::optional<FaceFile> holdingFirst;
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
-    if (!IsReadable(font) || !Holds(font, code)) continue;
+    if (!IsReadable(font) || !Holds(font, codes.front())) continue;
     FaceFile file = Described(font);
-    if (std::ranges::find(broken, file) == broken.end()) return file;
+    if (std::ranges::find(broken, file) != broken.end()) continue;
+    if (std::ranges::all_of(codes, [&](char32_t code) { return Holds(font, code); })) return file;
+    if (!holdingFirst) holdingFirst = std::move(file);
   }
-  return std::nullopt;
+  return holdingFirst;
 }

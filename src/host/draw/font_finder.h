@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct FaceFile {
   std::string path;
@@ -31,7 +32,12 @@ class FontFinder {
 
   // The best face for the code: a bold sans face, or a colour one for a pictograph. Absent when no
   // installed face but those in `broken` holds the code.
-  std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {});
+  std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {}) {
+    return Find(std::u32string_view(&code, 1), false, broken);
+  }
+  // The same for the letters of one grapheme: the best face that holds them all, else the best that
+  // holds the first. An emoji sequence asks for a colour face whatever its first letter.
+  std::optional<FaceFile> Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken = {});
 
  private:
   struct Library;
