@@ -370,6 +370,7 @@ class Faces {
         buffer(hb_buffer_create()) {
     capHeight = main->TopOf('H');
     opened.push_back(main.get());
+    finder.ReadAhead();
   }
   Faces(const Faces&) = delete;
   ~Faces() { hb_buffer_destroy(buffer); }
@@ -423,6 +424,7 @@ class Faces {
 
   float capHeight = 0;
   int64_t shapedRuns = 0;
+  FontFinder finder;
 
  private:
   // Absent for a file that would not open: a broken or vanished font is the system's trouble, not the
@@ -444,7 +446,6 @@ class Faces {
 
   FreeTypeLibrary freeType;
   std::unique_ptr<Typeface> main;
-  FontFinder finder;
   std::vector<std::unique_ptr<Typeface>> faces;
   std::vector<Typeface*> opened;
   std::vector<std::pair<FaceFile, std::optional<int>>> fallbacks;
@@ -455,6 +456,10 @@ class Faces {
 }  // namespace
 
 float CapHeight() { return ProcessState<Faces>().capHeight; }
+
+void AwaitInstalledFaces() {
+  Log::Guard([] { ProcessState<Faces>().finder.Await(); });
+}
 std::optional<int> FaceFor(std::u32string_view grapheme) { return ProcessState<Faces>().For(grapheme); }
 
 void Shape(int face, uint32_t script, bool rightToLeft, std::u32string_view text, size_t first, size_t end,

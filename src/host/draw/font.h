@@ -20,6 +20,9 @@ namespace Font {
 inline constexpr float kLineHeight = 1.15f;
 
 float CapHeight();
+// The list of installed faces is read on another thread from the first text laid out. This waits
+// until it is in, for a measure of a later frame that a player's game would not make wait.
+void AwaitInstalledFaces();
 
 // Which face, in its high half, and the glyph's number in that face.
 using GlyphId = uint32_t;

@@ -81,12 +81,32 @@ struct FontFinder::Library {
 };
 
 FontFinder::FontFinder() = default;
-FontFinder::~FontFinder() = default;
+
+FontFinder::~FontFinder() {
+  // What the thread read is of no more use, and it may have failed.
+  if (reading.valid()) reading.wait();
+}
+
+void FontFinder::ReadAhead() {
+  if (library || reading.valid()) return;
+  reading = std::async(std::launch::async, [] {
+    auto read = std::make_unique<Library>();
+    for (const bool pictograph : {false, true}) read->Candidates(pictograph);
+    return read;
+  });
+}
+
+FontFinder::Library& FontFinder::Read() {
+  if (!library) {
+    ReadAhead();
+    library = reading.get();
+  }
+  return *library;
+}
 
 std::optional<FaceFile> FontFinder::Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken) {
   if (codes.empty()) return std::nullopt;
-  if (!library) library = std::make_unique<Library>();
-  FcFontSet* candidates = library->Candidates(isEmoji || IsPictograph(codes.front()));
+  FcFontSet* candidates = Read().Candidates(isEmoji || IsPictograph(codes.front()));
   std::optional<FaceFile> holdingFirst;
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
