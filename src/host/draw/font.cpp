@@ -6,7 +6,6 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H
-#include <hb-ot.h>
 #include <hb.h>
 
 #include <unordered_map>
@@ -30,8 +29,9 @@ constexpr float kBoxStroke = 0.08f;
 // A face lighter than bold is thickened by this share of the size, and its letters move apart by as
 // much, so that it stands beside the game's font.
 constexpr float kBoldening = 0.04f;
-// A long session of typing every sort of text forgets which face it chose for each grapheme.
-constexpr size_t kMostChosenFaces = 4096;
+// A long session of typing every sort of text forgets which face it chose for each grapheme, all at
+// once, when the graphemes it remembers hold this many characters.
+constexpr size_t kMostChosenCharacters = 1 << 14;
 // FreeType counts in 64ths of a pixel.
 constexpr float kSubpixels = 64;
 
@@ -384,9 +384,14 @@ class Faces {
     if (shown.empty() || (!isEmoji && std::ranges::all_of(shown, [&](char32_t code) { return main->Has(code); })))
       return 0;
 
-    if (chosen.size() >= kMostChosenFaces) chosen.clear();
-    const auto [entry, isNew] = chosen.try_emplace(std::u32string(grapheme), std::nullopt);
-    if (!isNew) return entry->second;
+    const auto known = chosen.find(std::u32string(grapheme));
+    if (known != chosen.end()) return known->second;
+    if (chosenCharacters + grapheme.size() > kMostChosenCharacters) {
+      chosen.clear();
+      chosenCharacters = 0;
+    }
+    chosenCharacters += grapheme.size();
+    const auto entry = chosen.emplace(grapheme, std::nullopt).first;
     // A face whose file would not open gives way to the next that holds the grapheme.
     Log::Guard([&] {
       std::vector<FaceFile> broken;
@@ -450,6 +455,7 @@ class Faces {
   std::vector<Typeface*> opened;
   std::vector<std::pair<FaceFile, std::optional<int>>> fallbacks;
   std::unordered_map<std::u32string, std::optional<int>> chosen;
+  size_t chosenCharacters = 0;
   hb_buffer_t* buffer;
 };
 

@@ -332,7 +332,7 @@ float TextLayout::PlaceSpans(const std::vector<Span>& spans, float x, float base
       const Character& character = characters[index];
       const float advance = character.sprite ? character.advance : glyph.advance * character.size;
       placed.push_back(
-          {glyph.glyph, index, Vector2{x, baseline} + glyph.offset * character.size, advance, span.level % 2 != 0});
+          {glyph.glyph, index, {x, baseline}, glyph.offset * character.size, advance, span.level % 2 != 0});
       x += advance;
     }
   }
@@ -362,20 +362,20 @@ void TextLayout::Place(const std::vector<Line>& lines, const TextStyle& style, V
     const float end = PlaceSpans(spans, start, baseline);
 
     // Each character's share of its glyphs, split evenly between the characters of one cluster.
-    struct Extent {
+    struct Reach {
       float left = kUnbounded, right = -kUnbounded;
       bool isRightToLeft = false;
     };
-    std::vector<Extent> extents(line.end - line.first);
+    std::vector<Reach> extents(line.end - line.first);
     for (size_t i = firstPlaced; i < placed.size(); ++i) {
-      Extent& extent = extents[placed[i].character - line.first];
+      Reach& extent = extents[placed[i].character - line.first];
       extent = {std::min(extent.left, placed[i].pen.x), std::max(extent.right, placed[i].pen.x + placed[i].advance),
                 placed[i].isRightToLeft};
     }
     for (size_t first = line.first; first < line.end;) {
       size_t last = first + 1;
       while (last < line.end && extents[last - line.first].left == kUnbounded) ++last;
-      const Extent& extent = extents[first - line.first];
+      const Reach& extent = extents[first - line.first];
       const bool hasGlyphs = extent.left != kUnbounded;
       const float share = hasGlyphs ? (extent.right - extent.left) / static_cast<float>(last - first) : 0;
       for (size_t i = first; i < last; ++i) {
@@ -443,7 +443,7 @@ void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, con
       const Character& character = characters[shown.character];
       if (IsBlank(character) || (ink && character.sprite) || character.size <= 0) continue;
       const CharacterPose pose = shown.character < poses.size() ? poses[shown.character] : CharacterPose{};
-      const Affine matrix = boxToWorld * Placement(character, shown.pen, shown.advance, pose);
+      const Affine matrix = boxToWorld * Placement(character, shown.pen + shown.offset, shown.advance, pose);
       if (!list.IsVisible(matrix, {{-0.5f, -0.5f}, {shown.advance / character.size + 1, 2}})) continue;
 
       const float alpha = paint.color.a * pose.alpha * character.color.value_or(Color::White()).a;

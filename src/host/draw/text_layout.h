@@ -117,8 +117,9 @@ class TextLayout {
   struct Placed {
     uint32_t glyph = 0;
     uint32_t character = 0;
-    // The pen on the baseline with the glyph's own offset from it, as a mark has, in the box's units.
+    // The pen on the baseline, and the glyph's own offset from it, as a mark has, in the box's units.
     Vector2 pen{};
+    Vector2 offset{};
     float advance = 0;
     bool isRightToLeft = false;
   };
