@@ -105,6 +105,12 @@ TEST_F(TextTest, AMixedLineReadsEachScriptItsOwnWay) {
   EXPECT_LT(arabic.Caret(3).position.x, arabic.Caret(2).position.x);
   EXPECT_NEAR(arabic.Caret(0).position.x, arabic.Size().x, 0.5f);
   EXPECT_NEAR(arabic.Caret(3).position.x, 0, 0.5f);
+
+  // Wrapped, the first words stand on the first line, and each line reads from the right.
+  const TextLayout wrapped("علي محمد", {.size = 40}, {arabic.Size().x * 1.5f, TextLayout::kUnbounded});
+  ASSERT_EQ(wrapped.LineCount(), 2);
+  EXPECT_GT(wrapped.Caret(0).position.y, wrapped.Caret(4).position.y);
+  EXPECT_GT(wrapped.Caret(4).position.x, wrapped.Caret(6).position.x);
 }
 
 // The game's face moves a pair such as "AV" closer than the letters' own widths would.
