@@ -67,9 +67,9 @@ int Play(const Arguments& arguments) {
 
   std::string failure;
   std::shared_ptr<const DataFolderLock> folderLock;
+  CheckInstalledWhole(AssetFoldersOf(options));
   {
     Host host(options);
-    CheckInstalledWhole();
     // Kept past this host, so that no other game can take the folder while the notice shows.
     folderLock = DataFolderLock::Hold(options.dataFolder);
     GameWindow window(host, arguments.size);

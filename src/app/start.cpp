@@ -13,7 +13,6 @@
 #include "ecs/contexts.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
-#include "host/assets.h"
 #include "host/draw/ready_sprites.h"
 #include "host/host.h"
 #include "host/scene/object_template.h"
@@ -91,11 +90,15 @@ bool HoldsGameAssets(const std::filesystem::path& folder) {
   return std::filesystem::is_regular_file(folder / "Scenes" / (std::string(kFirstScene) + ".json"), error);
 }
 
-void CheckInstalledWhole() {
-  if (Assets::Find(kMainFont, kFontExtension)) return;
-  const std::filesystem::path expected = Application::ProgramFolder() / "built-assets" / kMainFont;
-  throw std::runtime_error(fmt::format("The game's font {}{} is missing: the program was installed without it",
-                                       expected.string(), kFontExtension));
+void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
+  const std::string font = std::string(kMainFont) + kFontExtension;
+  for (const std::filesystem::path& folder : assetFolders) {
+    if (std::error_code error; std::filesystem::is_regular_file(folder / font, error)) return;
+  }
+  // Where the build puts it: that is what the install lacks.
+  const std::filesystem::path expected = Application::ProgramFolder() / "built-assets" / font;
+  throw std::runtime_error(
+      fmt::format("The game's font {} is missing: the program was installed without it", expected.string()));
 }
 
 void StartGame(const StartOptions& options) {

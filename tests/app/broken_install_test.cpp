@@ -1,7 +1,9 @@
 // An install that lacks a file which a template or the data names: the game plays on, and says once
 // which file is missing, however often it is asked for.
 #include <algorithm>
+#include <fstream>
 
+#include "app/start.h"
 #include "support/game/run_test.h"
 
 namespace {
@@ -43,6 +45,21 @@ TEST_P(BrokenInstall, NamesTheMissingFileOnceAndPlaysOn) {
   const std::vector<std::string> errors = TakeLog(LogType::Error);
   const auto tells = [](const std::string& line) { return line.find(GetParam().message) != line.npos; };
   EXPECT_EQ(std::ranges::count_if(errors, tells), 1) << testing::PrintToString(errors);
+}
+
+// Without its font the game would show no text at all, so a start is refused, before anything is written.
+TEST(InstalledWhole, TheFontIsFoundInAnyAssetFolderAndNamedWhereTheBuildPutsIt) {
+  EXPECT_NO_THROW(CheckInstalledWhole(AssetFoldersOf({})));
+
+  const TemporaryFolder bare, withFont;
+  fs::create_directories(withFont.Path() / "Fonts");
+  std::ofstream(withFont.Path() / "Fonts/Main.otf") << "font";
+  EXPECT_NO_THROW(CheckInstalledWhole({bare.Path(), withFont.Path()}));
+  const std::string expected = (Application::ProgramFolder() / "built-assets/Fonts/Main.otf").string();
+  EXPECT_THAT([&] { CheckInstalledWhole({bare.Path()}); },
+              testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(expected + " is missing")));
+  EXPECT_THAT([&] { AssetFoldersOf({.assetFolders = {bare.Path() / "nowhere"}}); },
+              testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("nowhere")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

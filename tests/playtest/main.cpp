@@ -121,6 +121,7 @@ void Play(const Arguments& arguments) {
     throw std::runtime_error(
         fmt::format("--size \"{}\" is not a size: give {}, such as 540x960", arguments.size, Screen::AcceptedSizes()));
 
+  CheckInstalledWhole(AssetFoldersOf(options));
   std::optional<Host> host;
   const auto startHost = [&] {
     host.reset();
@@ -132,7 +133,6 @@ void Play(const Arguments& arguments) {
     Screen::SetWindowSize(*size);
   };
   startHost();
-  CheckInstalledWhole();
   // Kept across restarts, so that no other game can take the folder in between.
   const std::shared_ptr<const DataFolderLock> folderLock = DataFolderLock::Hold(options.dataFolder);
 

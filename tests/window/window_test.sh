@@ -34,9 +34,15 @@ done
 "$playtest" --size 20000x960 - </dev/null 2>log && fail "playtest took any size"
 grep -q '16 to 8192' log || fail "playtest did not say which sizes there are"
 # The program copied without what the build puts beside it: without its font there would be no text.
+# A refused start writes nothing, not even the data folder.
 mkdir alone && cp "$program" alone/ && ln -s "$(dirname "$program")/assets" alone/assets
 refuses alone/deephaul --data-dir saves
 grep -q 'font .*built-assets/Fonts/Main.otf is missing' log || fail "the missing font was not named"
+[ -e saves ] && fail "a start refused for its font wrote the data folder"
+mkdir bare && cp "$program" bare/
+refuses bare/deephaul --data-dir saves
+grep -q 'asset folder .*bare/assets$' log || fail "the missing asset folder was not named"
+[ -e saves ] && fail "a start refused for its assets wrote the data folder"
 refuses "$program" --data-dir /dev/null/saves
 refuses "$program" --data-dir saves --assets nowhere
 refuses "$program" --data-dir saves --assets .
