@@ -82,8 +82,12 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') ||
 until [ "$(starts)" = 1 ]; do
   [ $SECONDS -lt 500 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
 done
-xdotool windowsize "$window" 30000 30000
-sleep 2
+# However often it happens, once a run.
+for attempt in 1 2 3; do
+  xdotool windowsize "$window" 30000 30000
+  sleep 0.7
+done
+sleep 1.5
 xdotool getwindowgeometry "$window" | grep -q 'Geometry: 8192x8192' || fail "the window stayed larger than 8192 a side"
 [ "$(grep -c 'larger than the game paints' log)" = 1 ] || fail "a huge window was not told in one line"
 grep -q 'Out of memory' log && fail "a huge window ran out of memory"

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "host/draw/draw_list.h"
 #include "host/draw/ready_sprites.h"
@@ -86,6 +87,10 @@ struct GameWindow::Parts {
   SdlPointer<SDL_Window> window;
   std::unique_ptr<Presenter> presenter;
   DrawList list;
+  // While the window is larger than the game paints, nothing is shown: its surface alone would take
+  // gigabytes. Told once a run, since a window manager that insists would resize it again and again.
+  bool isTooLarge = false;
+  bool hasToldTooLarge = false;
 };
 
 GameWindow::GameWindow(Host& host, std::optional<Vector2Int> wantedSize) : host(host) {
@@ -126,6 +131,7 @@ void GameWindow::Run() {
       Input::IsEnteringText() ? SDL_StartTextInput() : SDL_StopTextInput();
     }
     Log::Guard([this] {
+      if (parts->isTooLarge) return;
       Stage::Compose(parts->list);
       parts->presenter->Present(parts->list, Screen::LeftMargin());
     });
@@ -180,7 +186,8 @@ void GameWindow::Measure() {
 // shrunk again, which a window event tells in turn.
 bool GameWindow::ShrinkWhenTooLarge(Vector2Int pixels) {
   const Vector2Int largest(Screen::kLongestSide);
-  if (pixels.x <= largest.x && pixels.y <= largest.y) return false;
+  parts->isTooLarge = pixels.x > largest.x || pixels.y > largest.y;
+  if (!parts->isTooLarge) return false;
 
   Vector2Int points{};
   SDL_GetWindowSize(parts->window.get(), &points.x, &points.y);
@@ -190,8 +197,11 @@ bool GameWindow::ShrinkWhenTooLarge(Vector2Int pixels) {
     return std::max(1, static_cast<int>(side * allowedPixels / pixelSide));
   };
   const Vector2Int shrunk{shrink(points.x, allowed.x, pixels.x), shrink(points.y, allowed.y, pixels.y)};
-  Log::Warning(fmt::format("The window was made {}x{}, larger than the game paints ({} a side): it goes back to {}x{}",
-                           pixels.x, pixels.y, Screen::kLongestSide, allowed.x, allowed.y));
+  if (!std::exchange(parts->hasToldTooLarge, true)) {
+    Log::Warning(
+        fmt::format("The window was made {}x{}, larger than the game paints ({} a side): it goes back to {}x{}",
+                    pixels.x, pixels.y, Screen::kLongestSide, allowed.x, allowed.y));
+  }
   SDL_SetWindowSize(parts->window.get(), shrunk.x, shrunk.y);
   return true;
 }
