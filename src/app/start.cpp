@@ -93,7 +93,13 @@ bool HoldsGameAssets(const std::filesystem::path& folder) {
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
   const std::string font = std::string(kMainFont) + kFontExtension;
   for (const std::filesystem::path& folder : assetFolders) {
-    if (std::error_code error; std::filesystem::is_regular_file(folder / font, error)) return;
+    const std::filesystem::path file = folder / font;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    // The first one found is the one the game would open; an install cut short can leave it empty.
+    if (std::filesystem::file_size(file, error) > 0 && !error) return;
+    throw std::runtime_error(
+        fmt::format("The game's font {} is empty: the program was installed without it", file.string()));
   }
   // Where the build puts it: that is what the install lacks.
   const std::filesystem::path expected = Application::ProgramFolder() / "built-assets" / font;

@@ -58,6 +58,16 @@ TEST(InstalledWhole, TheFontIsFoundInAnyAssetFolderAndNamedWhereTheBuildPutsIt) 
   const std::string expected = (Application::ProgramFolder() / "built-assets/Fonts/Main.otf").string();
   EXPECT_THAT([&] { CheckInstalledWhole({bare.Path()}); },
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(expected + " is missing")));
+  // The one that the game would open is the one that counts.
+  const TemporaryFolder emptyFont;
+  fs::create_directories(emptyFont.Path() / "Fonts");
+  std::ofstream(emptyFont.Path() / "Fonts/Main.otf").flush();
+  EXPECT_THAT(
+      [&] {
+        CheckInstalledWhole({emptyFont.Path(), withFont.Path()});
+      },
+      testing::ThrowsMessage<std::runtime_error>(
+          testing::HasSubstr((emptyFont.Path() / "Fonts/Main.otf").string() + " is empty")));
   EXPECT_THAT([&] { AssetFoldersOf({.assetFolders = {bare.Path() / "nowhere"}}); },
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("nowhere")));
 }
