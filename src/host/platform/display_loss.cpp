@@ -14,6 +14,12 @@ std::function<void()>& Words() {
   return words;
 }
 
+// Whatever handled the loss before, to have it back once the words are no longer wanted.
+XIOErrorHandler& Before() {
+  static XIOErrorHandler before = nullptr;
+  return before;
+}
+
 // Xlib ends the process when this returns, and the connection cannot be used again, so it never returns.
 int OnIoError(Display*) {
   static bool hasSpoken = false;
@@ -34,10 +40,10 @@ int OnIoError(Display*) {
 
 DisplayLoss::LastWords::LastWords(std::function<void()> words) {
   Words() = std::move(words);
-  XSetIOErrorHandler(&OnIoError);
+  Before() = XSetIOErrorHandler(&OnIoError);
 }
 
 DisplayLoss::LastWords::~LastWords() {
-  XSetIOErrorHandler(nullptr);
+  XSetIOErrorHandler(std::exchange(Before(), nullptr));
   Words() = nullptr;
 }
