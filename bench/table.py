@@ -84,15 +84,23 @@ for width, height in [(540, 960), (720, 1280), (1080, 1920)]:
         run and run["startMaxMs"] <= 16.7)
 
 text = runs("text_bench")
-mixed = text.get("MixedNameFirstTime/iterations:10")
-row("profile screen, first drawing of a 20-character name in six scripts", mixed and milliseconds(mixed), "ms",
-    "<= 33 ms", mixed and milliseconds(mixed) <= 33)
-latin = text.get("LatinNameFirstTime/iterations:10")
+mixed = text.get("MixedNameFirstTime/iterations:10/repeats:5_median")
+row("profile screen, first drawing of a 20-character name in six scripts and emoji, median", mixed and milliseconds(mixed),
+    "ms", "<= 33 ms", mixed and milliseconds(mixed) <= 33)
+latin = text.get("LatinNameFirstTime/iterations:10/repeats:5_median")
 row("  the same with a Latin name", latin and milliseconds(latin), "ms", "")
+ratio = mixed and latin and milliseconds(mixed) / milliseconds(latin)
+row("  the six scripts against the Latin name, same run", ratio, "x", "<= 2", ratio and ratio <= 2)
 again = text.get("MixedNameAgain")
 row("  drawn again", again and milliseconds(again), "ms", "")
 empty = text.get("EmptyScreenAgain")
 row("  the screen with an empty field, again", empty and milliseconds(empty), "ms", "")
+keystroke = text.get("KeystrokeInALongName")
+row("a keystroke in a 40-character name, laid out again", keystroke and milliseconds(keystroke), "ms", "<= 1 ms",
+    keystroke and milliseconds(keystroke) <= 1)
+unchanged = text.get("UnchangedNameLaidOutAgain")
+shaped = unchanged and unchanged.get("runsShaped")
+row("  runs shaped by laying out the unchanged name again", shaped, "", "0", shaped == 0)
 
 real = {}
 path = folder / "real_program.txt"

@@ -17,7 +17,7 @@ void InitializeGameSystem::Initialize() {
   Log::Info(fmt::format("Tutorial Status: {0}", GameServices::Tutorial().IsEnabled() ? "True" : "False"));
 
   MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
-  Require(UIBasePanels::Load("PanelBases/Main"), "The asset PanelBases/Main").LoadBasePanels(true);
+  UIBasePanels::Show("PanelBases/Main", /*showImmediately=*/true);
   Dbg::Log("Base panels loaded{}", "Main");
 
   if (GameServices::Tutorial().IsFlowCompleted(TutorialIds::kIntroduction) || gameContext.hasDungeon()) return;

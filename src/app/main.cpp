@@ -8,6 +8,7 @@
 #include "host/data_folder_lock.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/platform/display_loss.h"
 #include "host/platform/game_window.h"
 #include "host/platform/screen.h"
 
@@ -39,12 +40,19 @@ void AddOptions(CLI::App& command, Arguments& arguments) {
   const auto readSize = [&arguments](const std::string& text) {
     arguments.size = Screen::ParseSize(text);
     if (!arguments.size)
-      throw CLI::ValidationError("--size", fmt::format("\"{}\" is not a size such as 540x960", text));
+      throw CLI::ValidationError(
+          "--size", fmt::format("\"{}\" is not a size: give {}, such as 540x960", text, Screen::AcceptedSizes()));
   };
-  command.add_option_function<std::string>("--size", readSize, "The window's size (default: to fit the desktop)")
+  command
+      .add_option_function<std::string>(
+          "--size", readSize,
+          fmt::format("The window's size, {} (default: to fit the desktop)", Screen::AcceptedSizes()))
       ->type_name("WxH");
   command.add_flag("--dev", arguments.start.dev, "Make the developer tools available");
 }
+
+// The save that ends a game, by the player's wish, a signal or the display's going away.
+void SaveAtQuit(Host& host) { host.Quit(); }
 
 int Play(const Arguments& arguments) {
   HostOptions options{.dataFolder = arguments.dataFolder};
@@ -59,14 +67,20 @@ int Play(const Arguments& arguments) {
 
   std::string failure;
   std::shared_ptr<const DataFolderLock> folderLock;
+  CheckInstalledWhole(AssetFoldersOf(options));
   {
     Host host(options);
     // Kept past this host, so that no other game can take the folder while the notice shows.
     folderLock = DataFolderLock::Hold(options.dataFolder);
     GameWindow window(host, arguments.size);
+    const DisplayLoss::LastWords lastWords([&host] {
+      SaveAtQuit(host);
+      fmt::print(stderr, "deephaul: The connection to the display was lost{}\n",
+                 Application::Failure() ? "" : "; the game was saved first");
+    });
     StartGame(arguments.start);
     window.Run();
-    host.Quit();
+    SaveAtQuit(host);
 
     if (!Application::Failure()) return EXIT_SUCCESS;
     // Nobody would be there to close the notice.

@@ -1,5 +1,7 @@
 #include "app/start.h"
 
+#include <fmt/format.h>
+
 #include "app/components/components.h"
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
@@ -12,6 +14,7 @@
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "host/draw/ready_sprites.h"
+#include "host/host.h"
 #include "host/scene/object_template.h"
 #include "host/scene/scene.h"
 #include "host/spare_time.h"
@@ -20,6 +23,8 @@
 namespace {
 
 constexpr char kFirstScene[] = "Init";
+constexpr char kMainFont[] = "Fonts/Main";
+constexpr char kFontExtension[] = ".otf";
 
 // Templates that a run makes hundreds of in one frame, with about as many as the largest mine needs.
 constexpr char kRock[] = "Prefabs/Game/Rock";
@@ -84,6 +89,23 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 bool HoldsGameAssets(const std::filesystem::path& folder) {
   std::error_code error;
   return std::filesystem::is_regular_file(folder / "Scenes" / (std::string(kFirstScene) + ".json"), error);
+}
+
+void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
+  const std::string font = std::string(kMainFont) + kFontExtension;
+  for (const std::filesystem::path& folder : assetFolders) {
+    const std::filesystem::path file = folder / font;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    // The first one found is the one the game would open; an install cut short can leave it empty.
+    if (std::filesystem::file_size(file, error) > 0 && !error) return;
+    throw std::runtime_error(
+        fmt::format("The game's font {} is empty: the program was installed without it", file.string()));
+  }
+  // Where the build puts it: that is what the install lacks.
+  const std::filesystem::path expected = Application::ProgramFolder() / "built-assets" / font;
+  throw std::runtime_error(
+      fmt::format("The game's font {} is missing: the program was installed without it", expected.string()));
 }
 
 void StartGame(const StartOptions& options) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 class ComponentRegistry;
 
@@ -15,6 +16,11 @@ void RegisterGameComponents(ComponentRegistry& registry);
 
 // Whether a folder holds the game's assets, as far as starting the game needs them.
 bool HoldsGameAssets(const std::filesystem::path& folder);
+
+// Throws, in one line that names it, when a file is missing from the asset folders (AssetFoldersOf)
+// that the build puts beside the program: without the game's font there would be no text, not even to
+// say so. It only reads, so that a start it refuses writes nothing.
+void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders);
 
 // Starts the game in the current Host, whose frames then carry it on. Bad input does not throw: it
 // ends in Application::Fail.

@@ -17,7 +17,7 @@ std::optional<std::string> Files::Read(const std::filesystem::path& file) {
 }
 
 void Files::WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  const std::string draft = file.string() + ".new";
+  const std::string draft = DraftOf(file).string();
   const auto close = [](FILE* opened) { std::fclose(opened); };
   const std::unique_ptr<FILE, decltype(close)> stream(std::fopen(draft.c_str(), "wb"), close);
 
@@ -29,3 +29,5 @@ void Files::WriteAtomically(const std::filesystem::path& file, std::string_view 
   std::remove(draft.c_str());
   throw error;
 }
+
+std::filesystem::path Files::DraftOf(const std::filesystem::path& file) { return file.string() + ".new"; }

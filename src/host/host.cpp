@@ -31,6 +31,8 @@ void Run(Phase phase) {
 }
 
 void PrepareFolders(HostOptions& options) {
+  // First, as it writes nothing: a start refused for its assets leaves no data folder behind.
+  options.assetFolders = AssetFoldersOf(options);
   std::error_code error;
   std::filesystem::create_directories(options.dataFolder, error);
   if (!error && access(options.dataFolder.c_str(), R_OK | W_OK | X_OK) != 0) {
@@ -40,17 +42,21 @@ void PrepareFolders(HostOptions& options) {
     throw std::runtime_error(
         fmt::format("Cannot use the data folder {}: {}", options.dataFolder.string(), error.message()));
   }
-
-  if (options.assetFolders.empty()) options.assetFolders.push_back(Application::ProgramFolder() / "assets");
-  for (const std::filesystem::path& folder : options.assetFolders) {
-    if (!std::filesystem::is_directory(folder, error)) {
-      throw std::runtime_error(fmt::format("Cannot use the asset folder {}", folder.string()));
-    }
-  }
-  options.assetFolders.push_back(Application::ProgramFolder() / "built-assets");
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> AssetFoldersOf(const HostOptions& options) {
+  std::vector<std::filesystem::path> folders = options.assetFolders;
+  if (folders.empty()) folders.push_back(Application::ProgramFolder() / "assets");
+  for (const std::filesystem::path& folder : folders) {
+    if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
+      throw std::runtime_error(fmt::format("Cannot use the asset folder {}", folder.string()));
+    }
+  }
+  folders.push_back(Application::ProgramFolder() / "built-assets");
+  return folders;
+}
 
 Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
   if (current) throw std::logic_error("Only one host can run at a time");

@@ -24,6 +24,10 @@ struct HostOptions {
   std::optional<DateTime> virtualStart;
 };
 
+// The folders that a host on these options finds its assets in, in search order. Throws, naming it, when
+// a folder is none. It only reads, so that a start can be refused before the host writes anything.
+std::vector<std::filesystem::path> AssetFoldersOf(const HostOptions& options);
+
 // The moments of a frame at which the host's modules do their work, in order. The components'
 // step hooks run before Physics, their frame hooks and the routines before Animation, and their late
 // hooks before Layout. Drawing follows the frame.

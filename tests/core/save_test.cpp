@@ -125,12 +125,16 @@ TEST_F(SaveTest, AfterDeletingEverythingTheNextStartIsAFirstOne) {
   const std::string userId = AppServices::UserService().GetUserId();
   Preferences::SetInt("kept", 1);
   Restart();
+  dataFolder.Write("outbox/notes.txt", "another program's");
+  ASSERT_TRUE(std::filesystem::exists(dataFolder.Path() / "outbox/bytebrew.jsonl"));
 
   AppServices::Gdpr().GetDeleteAction()();
   EXPECT_TRUE(Application::IsQuitRequested());
   RestartHost();
   for (const char* key : {"meta_data", "core_persistence", "tutorial", "app_version"}) EXPECT_FALSE(ReadRecord(key));
   EXPECT_FALSE(Preferences::HasKey("kept"));
+  EXPECT_FALSE(std::filesystem::exists(dataFolder.Path() / "outbox/bytebrew.jsonl"));
+  EXPECT_TRUE(std::filesystem::exists(dataFolder.Path() / "outbox/notes.txt")) << "Only the game's files go";
 
   Start();
   EXPECT_TRUE(AppServices::UserService().IsNewInstall());

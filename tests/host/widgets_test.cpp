@@ -427,6 +427,43 @@ TEST_F(WidgetsTest, ATextInputEditsByCharacters) {
   EXPECT_THAT(ends, ElementsAre("end <b>2", "submit <b>2", "end <b>2!"));
 }
 
+// The caret, the arrows, Backspace, Delete and the length limit take a letter as a reader sees it:
+// with its marks, a whole emoji sequence or flag, a syllable made of jamo. In a text read right to
+// left the arrows go the way it reads.
+TEST_F(WidgetsTest, ATextInputEditsByWholeLetters) {
+  Show(R"({"name": "Name", "UIRect": {"size": [600, 100]}, "TextInput": {"label": "Text", "maxLength": 6},
+           "children": [{"name": "Text", "Label": {}}]})");
+  TextInput& input = Get<TextInput>("Name");
+  input.Focus();
+  struct Case {
+    std::string_view name, typed;
+    std::vector<Key> keys;
+    std::string_view left;
+  };
+  const Case cases[] = {
+      {"e and a combining diaeresis", "Zoe\u0308", {Key::Backspace}, "Zo"},
+      {"precomposed e acute", "Zoé", {Key::Backspace}, "Zo"},
+      {"a mark stepped over", "e\u0308", {Key::LeftArrow, Key::RightArrow, Key::Backspace}, ""},
+      {"family", "a👨‍👩‍👧", {Key::Backspace}, "a"},
+      {"family after the caret", "👨‍👩‍👧x", {Key::LeftArrow, Key::LeftArrow, Key::Delete}, "x"},
+      {"flag", "🇩🇪🇫🇷", {Key::Backspace}, "🇩🇪"},
+      {"Hangul syllable of jamo", "x\u1100\u1161\u11A8", {Key::Backspace}, "x"},
+      {"Devanagari cluster", "हिंदी", {Key::Backspace}, "हिं"},
+      {"Arabic letter with its mark", "عَلِي", {Key::Home, Key::Delete}, "لِي"},
+      {"Left reads on in Arabic", "عَلِي", {Key::Home, Key::LeftArrow, Key::Backspace}, "لِي"},
+      {"caret at the start", "ab", {Key::Home, Key::Backspace}, "ab"},
+      {"caret at the end", "ab", {Key::End, Key::Delete}, "ab"},
+      {"a family that would not fit whole", "ab👨‍👩‍👧", {}, "ab"},
+  };
+  for (const auto& [name, typed, keys, left] : cases) {
+    SCOPED_TRACE(name);
+    input.SetText("");
+    player.Type(typed);
+    for (Key key : keys) player.PressKey(key);
+    EXPECT_EQ(input.Text(), left);
+  }
+}
+
 TEST_F(WidgetsTest, TheArrowKeysMoveTheSelectionAndReturnClicks) {
   Show(R"({"ColumnLayout": {}, "children": [
     {"name": "Top", "UIRect": {}, "Button": {"navigation": "Vertical"}},

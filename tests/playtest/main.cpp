@@ -1,4 +1,6 @@
 // The playtest tool: runs the real game from a script, with no window and on a virtual clock.
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
@@ -115,8 +117,11 @@ void Play(const Arguments& arguments) {
   }
   const KeptClock clock(options.dataFolder);
   const std::optional<Vector2Int> size = Screen::ParseSize(arguments.size);
-  if (!size) throw std::runtime_error("--size must be WIDTHxHEIGHT, such as 540x960");
+  if (!size)
+    throw std::runtime_error(
+        fmt::format("--size \"{}\" is not a size: give {}, such as 540x960", arguments.size, Screen::AcceptedSizes()));
 
+  CheckInstalledWhole(AssetFoldersOf(options));
   std::optional<Host> host;
   const auto startHost = [&] {
     host.reset();
@@ -167,7 +172,7 @@ int main(int count, char** words) {
   CLI::App app("Plays Deephaul from a script, with no window and as fast as it can.", "playtest");
   app.add_option("--data-dir", arguments.dataFolder, "Where saves are kept (default: a fresh temporary folder)");
   app.add_option("--assets", arguments.assetFolder, "The asset folder");
-  app.add_option("--size", arguments.size, "The screen in pixels, as WxH")->capture_default_str();
+  app.add_option("--size", arguments.size, "The screen's size, " + Screen::AcceptedSizes())->capture_default_str();
   app.add_option("--seed", arguments.seed, "One seed gives one play-through")->capture_default_str();
   app.add_flag("--dev", arguments.dev, "Make the developer tools available");
   app.add_flag("--verbose", arguments.verbose, "Print the informational lines of the log too");

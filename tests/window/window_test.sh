@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on the display given by xvfb-run, and plays it with the pointer and the keys.
-# Usage: window_test.sh PROGRAM
+# Usage: window_test.sh PROGRAM PLAYTEST
 set -uo pipefail
 program=$1
+playtest=$2
 folder=$(mktemp -d)
 game=
 trap '[ -z "$game" ] || kill -KILL "$game"; rm -rf "$folder"' EXIT
@@ -23,8 +24,25 @@ refuses() {
 "$program" --help 2>log | grep -q -e --data-dir || fail "--help"
 "$program" --version 2>log | grep -q '^Deephaul [0-9]' || fail "--version"
 refuses "$program" --sideways
-refuses "$program" --size 540
-refuses "$program" --size 0x960
+for size in 540 0x960 9000x960; do
+  refuses "$program" --size $size
+  grep -q '16 to 8192' log || fail "--size $size did not say which sizes there are"
+done
+for tool in "$program" "$playtest"; do
+  "$tool" --help | grep -e --size | grep -q '16 to 8192' || fail "$tool --help does not say which sizes there are"
+done
+"$playtest" --size 20000x960 - </dev/null 2>log && fail "playtest took any size"
+grep -q '16 to 8192' log || fail "playtest did not say which sizes there are"
+# The program copied without what the build puts beside it: without its font there would be no text.
+# A refused start writes nothing, not even the data folder.
+mkdir alone && cp "$program" alone/ && ln -s "$(dirname "$program")/assets" alone/assets
+refuses alone/deephaul --data-dir saves
+grep -q 'font .*built-assets/Fonts/Main.otf is missing' log || fail "the missing font was not named"
+[ -e saves ] && fail "a start refused for its font wrote the data folder"
+mkdir bare && cp "$program" bare/
+refuses bare/deephaul --data-dir saves
+grep -q 'asset folder .*bare/assets$' log || fail "the missing asset folder was not named"
+[ -e saves ] && fail "a start refused for its assets wrote the data folder"
 refuses "$program" --data-dir /dev/null/saves
 refuses "$program" --data-dir saves --assets nowhere
 refuses "$program" --data-dir saves --assets .
@@ -55,6 +73,36 @@ done
 
 # How many starts have completed on this data.
 starts() { grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl; }
+
+# A window manager may let the window grow beyond any size the game paints; the display server may go away.
+rm -rf deephaul
+XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
+game=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
+until [ "$(starts)" = 1 ]; do
+  [ $SECONDS -lt 500 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
+done
+# However often it happens, once a run.
+for attempt in 1 2 3; do
+  xdotool windowsize "$window" 30000 30000
+  sleep 0.7
+done
+sleep 1.5
+xdotool getwindowgeometry "$window" | grep -q 'Geometry: 8192x8192' || fail "the window stayed larger than 8192 a side"
+[ "$(grep -c 'larger than the game paints' log)" = 1 ] || fail "a huge window was not told in one line"
+grep -q 'Out of memory' log && fail "a huge window ran out of memory"
+xdotool windowsize "$window" 270 480
+lastSaved=$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem" 2>/dev/null)
+sleep 1.5
+xdotool windowkill "$window"
+wait "$game"
+status=$?
+game=
+[ $status = 1 ] || fail "a lost display ended the game with status $status"
+grep -q '^deephaul: The connection to the display was lost; the game was saved first$' log ||
+  fail "a lost display was not told"
+[[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] ||
+  fail "a lost display left no save"
 
 # A first start: Accept, then the tutorial's first step, a drag across the window.
 rm -rf deephaul

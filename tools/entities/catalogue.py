@@ -9,6 +9,9 @@ ENTRY = re.compile(r"(\w+)(?: \[([^]]*)\])?(?::(.*))?")
 FIELD = re.compile(r"(?:(input|derived) )?(.+) (\w+)")
 EVENT = re.compile(r"(\w+) (self|any) (added|removed)")
 CLEANUP = re.compile(r"(remove|destroy) (\w+)")
+NUMBERS = {"int", "int64_t", "float", "double", "SharedMap<std::string, int>", "SharedMap<std::string, double>"}
+SAVED_LIST = re.compile(r"([\w.]+): needs ([\w ]+)")
+SAVED_RULE = re.compile(r"(\w+)\.(\w+) (?:(names|keys name) (\w+)( or is dropped| or nothing)?|>= (-?\d+))")
 STANDARD_NAME = re.compile(r"\b(string|vector|optional|function|shared_ptr|deque)\b")
 
 
@@ -87,12 +90,31 @@ class Event:
 
 
 @dataclass
+class SavedRule:
+    component: str
+    field: str
+    kind: str  # A name of SavedRule::Kind.
+    config: str = ""
+    least: int = 0
+
+
+@dataclass
+class SavedList:
+    """A list of entities in a saved record, and what each of them must be for the game to play it."""
+    member: str
+    needs: list
+    may: list = field(default_factory=list)
+    rules: list = field(default_factory=list)
+
+
+@dataclass
 class Catalogue:
     name: str
     includes: list = field(default_factory=list)
     components: list = field(default_factory=list)
     events: list = field(default_factory=list)
     cleanups: list = field(default_factory=list)
+    saved: list = field(default_factory=list)
 
     def find(self, name):
         for component in self.components:
@@ -146,8 +168,42 @@ def read_entry(catalogue, section, text):
     elif section == "cleanup":
         mode, name = match(CLEANUP, text)
         catalogue.cleanups.append((mode, catalogue.find(name)))
+    elif section == "saved":
+        catalogue.saved.append(read_saved(catalogue, text))
     else:
-        raise CatalogueError("an entry must stand under [includes], [components], [events] or [cleanup]")
+        raise CatalogueError("an entry must stand under [includes], [components], [events], [cleanup] or [saved]")
+
+
+def read_saved(catalogue, text):
+    """`member: needs A B; may C; A.field names SomeConfig; A.amount >= 0`, the clauses in this order."""
+    head, *clauses = (clause.strip() for clause in text.split(";"))
+    member, needs = match(SAVED_LIST, head)
+    saved = SavedList(member, needs.split())
+    if clauses and clauses[0].startswith("may "):
+        saved.may = clauses.pop(0).split()[1:]
+    for name in saved.needs + saved.may:
+        catalogue.find(name)
+
+    for clause in clauses:
+        name, field_name, naming, config, otherwise, least = match(SAVED_RULE, clause)
+        field_type = next((f.type for f in catalogue.find(name).fields if f.name == field_name), None)
+        if not field_type:
+            raise CatalogueError(f"{name} has no field {field_name}")
+        wanted = {"names": "std::string", "keys name": "SharedMap<std::string,"}.get(naming, "")
+        if not field_type.startswith(wanted) or (least is not None and field_type not in NUMBERS):
+            raise CatalogueError(f"{name}.{field_name} is no field that {clause.split()[1]} can test")
+        if name not in saved.needs:
+            raise CatalogueError(f"a rule of {member} is about {name}, which it does not need")
+        if least is not None:
+            saved.rules.append(SavedRule(name, field_name, "AtLeast", least=int(least)))
+        elif naming == "keys name":
+            if otherwise:
+                raise CatalogueError("the keys of a map are named, never dropped or kept")
+            saved.rules.append(SavedRule(name, field_name, "KeysName", config))
+        else:
+            kind = {None: "Names", " or is dropped": "NamesOrDropped", " or nothing": "NamesOrNothing"}[otherwise]
+            saved.rules.append(SavedRule(name, field_name, kind, config))
+    return saved
 
 
 def entries(path):

@@ -298,6 +298,42 @@ def forward_header(writers):
     return lines + [line for writer in writers for line in writer.aliases()]
 
 
+def saved_lists_source(catalogues):
+    """The saved lists of each context that has any, as `<Context>SavedLists()` and `<Context>SavedSingles()`."""
+    config = next(c for c in catalogues if c.name == "config")
+    header = includes("ecs/runtime/saved_list.h")
+    source = includes("ecs/saved_lists.h")
+    for catalogue in (c for c in catalogues if c.saved):
+        title = catalogue.name.title()
+        header += [f"std::span<const SavedList> {title}SavedLists();",
+                   f"std::span<const SavedSingle> {title}SavedSingles();"]
+        source += ["namespace {"]
+        held = []
+        for number, saved in enumerate(catalogue.saved):
+            for name in (rule.config for rule in saved.rules if rule.config):
+                config.find(name)
+            held += [name for name in saved.needs + saved.may if name not in held]
+            names = ", ".join(f'"{name}"' for name in saved.needs)
+            allowed = ", ".join(f'"{name}"' for name in saved.may)
+            rules = "".join(f'  {{"{r.component}", "{r.field}", SavedRule::Kind::{r.kind}, "{r.config}", {r.least}}},\n'
+                            for r in saved.rules)
+            source += [f"constexpr std::string_view kNeeds{number}[] = {{{names}}};"]
+            source += [f"constexpr std::string_view kMay{number}[] = {{{allowed}}};"] * bool(saved.may)
+            source += [f"constexpr SavedRule kRules{number}[] = {{\n{rules}}};"] * bool(saved.rules)
+        source += ["constexpr SavedList kLists[] = {"]
+        for number, saved in enumerate(catalogue.saved):
+            may, rules = f"kMay{number}" * bool(saved.may) or "{}", f"kRules{number}" * bool(saved.rules) or "{}"
+            source += [f'  {{"{saved.member}", kNeeds{number}, {may}, {rules}}},']
+        source += ["};", "constexpr SavedSingle kSingles[] = {"]
+        for component in map(catalogue.find, held):
+            if "unique" in component.options or "primary" in component.options:
+                source += [f'  {{"{component.name}", "{component.options.get("primary", "")}"}},']
+        source += ["};", "}  // namespace",
+                   f"std::span<const SavedList> {title}SavedLists() {{ return kLists; }}",
+                   f"std::span<const SavedSingle> {title}SavedSingles() {{ return kSingles; }}"]
+    return {"saved_lists.h": header, "saved_lists.cpp": source}
+
+
 def write(path, lines):
     head = ["// Generated from the catalogues in src/ecs/. Do not edit."] + ["#pragma once"] * (path.suffix == ".h")
     text = "\n".join([*head, "", *lines, ""])
@@ -312,6 +348,7 @@ def main(catalogue_folder, output_folder):
     files = {"fwd.h": forward_header(writers), "shared_components.h": shared_header(shared)}
     for writer in writers:
         files |= writer.files()
+    files |= saved_lists_source(catalogues)
     for name, lines in files.items():
         write(Path(output_folder) / name, lines)
 

@@ -5,6 +5,7 @@
 #include "core/config/config_manager.h"
 #include "core/game_services.h"
 #include "core/save/meta_save_data.h"
+#include "core/save/save_check.h"
 #include "dungeon/stats/unit_stat_extensions.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
@@ -62,11 +63,13 @@ void LoadPlayerDataStartupState::OnEnter() {
     RequireConfig(kDroneId, ConfigMatcher::HeroConfig);
     RequireConfig(kFirstDungeonId, ConfigMatcher::DungeonConfig);
     record = GameServices::Save().LoadMeta();
+    if (record) CheckMetaSave(*record);
     Load(record ? &*record : nullptr);
   } catch (const std::exception& error) {
     // The game may have been started by now, with half of the player missing.
     GameServices::Save().DisableSaving();
-    if (record && !dynamic_cast<const MissingConfigError*>(&error)) throw UnreadableRecord(MetaSaveData::kKey, error);
+    const bool isTold = dynamic_cast<const MissingConfigError*>(&error) || dynamic_cast<const SpoiltSave*>(&error);
+    if (record && !isTold) throw UnreadableRecord(MetaSaveData::kKey, error);
     throw;
   }
 }

@@ -129,7 +129,7 @@ void IntroduceDungeonSystem::CreateJoystick() { ConfigManager::AddUniqueId(gameC
 
 void IntroduceDungeonSystem::LoadPanels() {
   MetaScreenExtensions::Hide(/*animated=*/false);
-  Require(UIBasePanels::Load("PanelBases/Dungeon")).LoadBasePanels(true);
+  UIBasePanels::Show("PanelBases/Dungeon", /*showImmediately=*/true);
 }
 
 void IntroduceDungeonSystem::CreateDungeon(const ConfigEntity& dungeonConfigEntity) {

@@ -43,7 +43,7 @@ ExitDungeonSystem::ExitDungeonSystem(Contexts& contexts)
 bool ExitDungeonSystem::Filter(GameEntity& entity) { return entity.hasDungeon() && entity.isExitDungeon(); }
 
 void ExitDungeonSystem::Execute(const GameEntities&) {
-  Require(UIBasePanels::Load("PanelBases/Main")).LoadBasePanels(true);
+  UIBasePanels::Show("PanelBases/Main", /*showImmediately=*/true);
   Dbg::Log("Base panels loaded{}", "Main");
   MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
   GameServices::AnalyticsHandler().SendMineEndEvent();

@@ -39,6 +39,6 @@ void WaitForClosePopupAction::OnPopupClose(UIPopupLayer&, const PopupEventArgs& 
 }
 
 void SetBasePanelsAction::Start() {
-  Require(UIBasePanels::Load(id), "The asset of base panels").LoadBasePanels(show);
+  UIBasePanels::Show(id, show);
   CompleteAction();
 }

@@ -1,10 +1,22 @@
 #include "framework/ui/ui_control_module.h"
 
+#include <fmt/format.h>
+
+#include <set>
+
 #include "base/process_state.h"
 #include "framework/ui/new_entry.h"
 #include "framework/ui/ui_frame.h"
 #include "host/assets.h"
 #include "host/log.h"
+
+namespace {
+
+struct MissingBasePanels {
+  std::set<std::string> paths;
+};
+
+}  // namespace
 
 void UIControlModule::Describe(Description<UIControlModule>& d) {
   d.Base<UIModule>();
@@ -32,6 +44,13 @@ std::shared_ptr<UIBasePanels> UIBasePanels::Load(const std::string& path) {
   std::shared_ptr<UIBasePanels>& asset = ProcessState<OrderedMap<std::string, std::shared_ptr<UIBasePanels>>>()[path];
   if (!asset) asset = Assets::Load<UIBasePanels>(path);
   return asset;
+}
+
+void UIBasePanels::Show(const std::string& path, bool showImmediately) {
+  if (const std::shared_ptr<UIBasePanels> asset = Load(path)) return asset->LoadBasePanels(showImmediately);
+  if (ProcessState<MissingBasePanels>().paths.insert(path).second) {
+    Log::Error(fmt::format("The panel base {}.json is missing", path));
+  }
 }
 
 void UIBasePanels::LoadBasePanels(bool showImmediately) {

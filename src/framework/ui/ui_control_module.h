@@ -92,6 +92,9 @@ class UIPanelShortcut : public UIShortcut {
 struct UIBasePanels {
   // Null when there is no such asset. A path gives the same object for the whole run.
   static std::shared_ptr<UIBasePanels> Load(const std::string& path);
+  // Shows the base panels of the asset at the path. Without it the panels stay as they are, and the
+  // first time the run asks, an error names the file.
+  static void Show(const std::string& path, bool showImmediately);
 
   void LoadBasePanels(bool showImmediately);
 

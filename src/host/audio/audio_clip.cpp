@@ -148,7 +148,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
   if (clip) return clip;
 
   const auto file = Assets::Find(path, ".wav");
-  if (!file) return nullptr;
+  if (!file) {
+    Log::Error(fmt::format("The sound {}.wav is missing", path));
+    return nullptr;
+  }
   if (std::unique_ptr<Mapping> mapping = Map(*file)) {
     const int rate = mapping->sampleRate;
     clip = std::shared_ptr<const AudioClip>(new AudioClip(file->stem().string(), rate, std::move(mapping)));

@@ -15,7 +15,8 @@ class AudioClip {
   // A file mapped into memory, and where in it the samples are.
   struct Mapping;
 
-  // By asset path, such as "Sounds/UI/Click"; loaded once. Null when it is missing or unreadable.
+  // By asset path, such as "Sounds/UI/Click"; loaded once. Null when it is missing or unreadable, which
+  // is logged with the file.
   static std::shared_ptr<const AudioClip> Load(const std::string& path);
 
   // A sound made in memory.

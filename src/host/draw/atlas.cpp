@@ -286,7 +286,7 @@ bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPi
   return isAllIn;
 }
 
-const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette) {
+const Glyph& FindGlyph(uint32_t glyph, float fontPixels, float outline, bool silhouette) {
   // Letters fall between pixels, and stay crisp only when drawn down from a larger picture.
   constexpr float kOversampling = 1.3f;
   constexpr float kPixelsAtLevelZero = 16;
@@ -295,10 +295,10 @@ const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silh
   const int outlinePixels = outline > 0 ? Clamp(RoundToInt(outline * pixels), 1, pixels / 2) : 0;
 
   Cache& cache = ProcessState<Cache>();
-  const uint64_t key = uint64_t{code} << 32 | uint64_t{silhouette} << 31 | pixels << 16 | outlinePixels;
+  const uint64_t key = uint64_t{glyph} << 32 | uint64_t{silhouette} << 31 | pixels << 16 | outlinePixels;
   const auto [entry, isNew] = cache.glyphs.try_emplace(key);
   if (!isNew) return entry->second;
-  if (const auto picture = Font::Rasterize(code, pixels, outlinePixels, silhouette)) {
+  if (const auto picture = Font::Rasterize(glyph, pixels, outlinePixels, silhouette)) {
     const Vector2 size = picture->texture.Size();
     const Vector2 bottomLeft{picture->corner.x, picture->corner.y - size.y};
     entry->second = {

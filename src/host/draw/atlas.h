@@ -35,8 +35,9 @@ bool Prepare(const Sprite& sprite, float pixelsPerUnit);
 // The same for every size the atlas keeps from one number of pixels a unit to the other, for a sprite
 // whose size animates: each size it passes through is in when it gets there.
 bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPixelsPerUnit);
-// `outline` is a fraction of the font size; above 0 it gives the band around the letter's edge. A
-// silhouette is the shape in white, also of a colour pictograph.
-const Glyph& FindGlyph(char32_t code, float fontPixels, float outline, bool silhouette = false);
+// A glyph of the font's faces, by its number there (Font::GlyphId). `outline` is a fraction of the
+// font size; above 0 it gives the band around the glyph's edge. A silhouette is the shape in white,
+// also of a colour pictograph.
+const Glyph& FindGlyph(uint32_t glyph, float fontPixels, float outline, bool silhouette = false);
 
 }  // namespace Atlas

@@ -1,8 +1,12 @@
 #include "host/draw/font.h"
 
-#include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
-#include <utf8cpp/utf8.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+#include <hb.h>
 
 #include <unordered_map>
 
@@ -11,26 +15,25 @@
 #include "base/process_state.h"
 #include "host/assets.h"
 #include "host/draw/font_finder.h"
-#include "host/draw/sdl_pointers.h"
 #include "host/log.h"
 
 namespace Font {
 namespace {
 
-// Large enough that whole pixels are fine measures.
-constexpr int kMeasuringSize = 1000;
-// A long session of typing every sort of text forgets the pairs it measured and starts again.
-constexpr size_t kMostAdvances = 1 << 16;
-
-// The box that stands for a character no installed face holds, in units of the font size. It is
-// as tall as the capitals.
-constexpr float kBoxAdvance = 0.62f;
+// The box that stands for a letter no installed face holds, in units of the font size. It is as
+// tall as the capitals.
 constexpr float kBoxLeft = 0.08f;
 constexpr float kBoxWidth = 0.46f;
 constexpr float kBoxStroke = 0.08f;
 
-// A mark whose ink starts above this share of the small letters' height belongs above its letter.
-constexpr float kAboveMarkFrom = 0.5f;
+// A face lighter than bold is thickened by this share of the size, and its letters move apart by as
+// much, so that it stands beside the game's font.
+constexpr float kBoldening = 0.04f;
+// A long session of typing every sort of text forgets which face it chose for each grapheme, all at
+// once, when the graphemes it remembers hold this many characters.
+constexpr size_t kMostChosenCharacters = 1 << 14;
+// FreeType counts in 64ths of a pixel.
+constexpr float kSubpixels = 64;
 
 // Joiners, marks of direction and selectors of variants steer their neighbours and show nothing.
 bool IsInvisible(char32_t code) {
@@ -39,14 +42,14 @@ bool IsInvisible(char32_t code) {
          (code >= 0xfe00 && code <= 0xfe0f) || code == 0xfeff || (code >= 0xe0000 && code <= 0xe0fff);
 }
 
-class TtfSession {
- public:
-  TtfSession() {
-    if (TTF_Init() != 0) throw std::runtime_error(SDL_GetError());
-  }
-  TtfSession(const TtfSession&) = delete;
-  ~TtfSession() { TTF_Quit(); }
-};
+// A grapheme that asks for its picture in colour: an emoji style selector, a keycap, a skin tone, a
+// flag or a subdivision's tags.
+bool IsEmoji(std::u32string_view grapheme) {
+  return std::ranges::any_of(grapheme, [](char32_t code) {
+    return code == 0xfe0f || code == 0x20e3 || (code >= 0x1f3fb && code <= 0x1f3ff) ||
+           (code >= 0x1f1e6 && code <= 0x1f1ff) || (code >= 0xe0020 && code <= 0xe007f);
+  });
+}
 
 // The part of the picture that holds anything; `pen` is where the pen stands in it.
 std::optional<Picture> Trimmed(const Texture& whole, Vector2Int pen) {
@@ -191,105 +194,144 @@ Picture Box(float capHeight, int pixels, int outline) {
   return picture;
 }
 
-// One face, opened twice: at a fixed large size to measure, and at whatever size is asked to print.
-// A face of pictures has them in one size only, and they are resized here.
+// A FreeType bitmap as premultiplied pixels: grey levels as white, colour as it is.
+Texture FromBitmap(const FT_Bitmap& bitmap) {
+  Texture texture(Vector2Int(bitmap.width, bitmap.rows));
+  for (int y = 0; y < texture.Height(); ++y) {
+    const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+    Pixel* row = texture.Row(y);
+    for (int x = 0; x < texture.Width(); ++x) {
+      switch (bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_BGRA: {
+          const unsigned char* bgra = source + 4 * x;
+          row[x] = Pixel{bgra[3]} << 24 | Pixel{bgra[2]} << 16 | Pixel{bgra[1]} << 8 | bgra[0];
+          break;
+        }
+        case FT_PIXEL_MODE_MONO: row[x] = (source[x / 8] >> (7 - x % 8) & 1) ? 0xffffffff : 0; break;
+        default: row[x] = Pixel{source[x]} * 0x01010101;
+      }
+    }
+  }
+  return texture;
+}
+
+class FreeTypeLibrary {
+ public:
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("The font rasteriser cannot start");
+    FT_Stroker_New(library, &stroker);
+  }
+  FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+  ~FreeTypeLibrary() {
+    FT_Stroker_Done(stroker);
+    FT_Done_FreeType(library);
+  }
+
+  FT_Library library = nullptr;
+  // Draws the band of an outline around a glyph.
+  FT_Stroker stroker = nullptr;
+};
+
+// One face, open twice: to FreeType, which rasterises its glyphs, and to HarfBuzz, which shapes text
+// into them in units of its em. A face of pictures has them in one size only, and they are resized
+// here.
 class Typeface {
  public:
   // The game's own face, from the bytes of its file.
-  explicit Typeface(std::string bytes) : bytes(std::move(bytes)) { Open(); }
-  explicit Typeface(FaceFile file) : file(std::move(file)) { Open(); }
+  Typeface(FreeTypeLibrary& freeType, std::string fileBytes) : freeType(freeType), bytes(std::move(fileBytes)) {
+    FT_New_Memory_Face(freeType.library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                       static_cast<FT_Long>(bytes.size()), 0, &face);
+    Open("Fonts/Main",
+         hb_blob_create(bytes.data(), static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+  }
+  Typeface(FreeTypeLibrary& freeType, FaceFile faceFile) : freeType(freeType), file(std::move(faceFile)) {
+    FT_New_Face(freeType.library, file.path.c_str(), file.index, &face);
+    Open(file.path, hb_blob_create_from_file_or_fail(file.path.c_str()));
+  }
   Typeface(const Typeface&) = delete;
   ~Typeface() {
-    if (press != ruler) TTF_CloseFont(press);
-    TTF_CloseFont(ruler);
+    hb_font_destroy(font);
+    if (face) FT_Done_Face(face);
   }
 
-  bool Has(char32_t code) const { return TTF_GlyphIsProvided32(ruler, code) != 0; }
+  bool Has(char32_t code) const { return FT_Get_Char_Index(face, code) != 0; }
 
+  // The top of the glyph for the code, in units of the em.
   float TopOf(char32_t code) const {
-    int top = 0;
-    TTF_GlyphMetrics32(ruler, code, nullptr, nullptr, nullptr, &top, nullptr);
-    return static_cast<float>(top) / EmPixels();
+    if (FT_Load_Char(face, code, FT_LOAD_NO_SCALE) != 0) return 0;
+    return static_cast<float>(face->glyph->metrics.horiBearingY) / static_cast<float>(face->units_per_EM);
   }
 
-  Rect Ink(char32_t code) const {
-    int left = 0, right = 0, bottom = 0, top = 0;
-    TTF_GlyphMetrics32(ruler, code, &left, &right, &bottom, &top, nullptr);
-    return Rect::FromCorners(Vector2(left, bottom) / EmPixels(), Vector2(right, top) / EmPixels());
+  void Shape(int number, hb_buffer_t* buffer, std::vector<ShapedGlyph>& glyphs) const {
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const float toEm = 1 / static_cast<float>(hb_face_get_upem(hb_font_get_face(font)));
+    const float widening = file.isLight ? kBoldening : 0;
+    for (unsigned i = 0; i < count; ++i) {
+      const float advance = static_cast<float>(positions[i].x_advance) * toEm;
+      glyphs.push_back({static_cast<GlyphId>(number) << kFaceShift | infos[i].codepoint, infos[i].cluster,
+                        advance > 0 ? advance + widening : advance,
+                        Vector2(positions[i].x_offset, positions[i].y_offset) * toEm});
+    }
   }
 
-  // The top of the small letters, which the face's marks are drawn to stand on; 0 in a face of none.
-  float SmallLetterTop() const { return smallLetterTop; }
-
-  // How far the pen moves past the character on its own.
-  float Advance(char32_t code) const {
-    int advance = 0;
-    TTF_GlyphMetrics32(ruler, code, nullptr, nullptr, nullptr, nullptr, &advance);
-    return static_cast<float>(advance) / EmPixels();
-  }
-
-  // Shaped, which applies the face's kerning.
-  float Width(const std::u32string& text) const {
-    int width = 0;
-    TTF_SizeUTF8(ruler, utf8::utf32to8(text).c_str(), &width, nullptr);
-    return static_cast<float>(width) / EmPixels();
-  }
-
-  std::optional<Picture> Print(char32_t code, int pixels, int outline, bool silhouette) {
-    return file.hasOutlines ? PrintOutline(code, pixels, outline) : PrintPicture(code, pixels, outline, silhouette);
+  std::optional<Picture> Print(unsigned glyph, int pixels, int outline, bool silhouette) {
+    return file.hasOutlines ? PrintOutline(glyph, pixels, outline) : PrintPicture(glyph, pixels, outline, silhouette);
   }
 
  private:
-  void Open() {
-    ruler = OpenAt(kMeasuringSize);
-    try {
-      press = file.hasOutlines ? OpenAt(kMeasuringSize) : ruler;
-    } catch (const std::runtime_error&) {
-      TTF_CloseFont(ruler);
-      throw;
+  void Open(std::string_view name, hb_blob_t* blob) {
+    if (blob) {
+      hb_face_t* shapes = hb_face_create(blob, file.index);
+      font = hb_font_create(shapes);
+      hb_face_destroy(shapes);
+      hb_blob_destroy(blob);
     }
-    TTF_SetFontHinting(ruler, TTF_HINTING_NONE);
-    TTF_SetFontHinting(press, TTF_HINTING_NONE);
-    if (file.isLight) {
-      TTF_SetFontStyle(ruler, TTF_STYLE_BOLD);
-      TTF_SetFontStyle(press, TTF_STYLE_BOLD);
+    // HarfBuzz gives an empty face for a file that is not a font.
+    if (!face || !font || hb_face_get_glyph_count(hb_font_get_face(font)) == 0) {
+      hb_font_destroy(font);
+      if (face) FT_Done_Face(face);
+      throw std::runtime_error(fmt::format("The font \"{}\" cannot be opened", name));
     }
-    // A face of pictures that does not tell their size is taken to be as tall as its lines.
-    strikePixels = file.strikePixels > 0 ? file.strikePixels : static_cast<float>(TTF_FontHeight(ruler));
-    smallLetterTop = Has('x') ? TopOf('x') : 0;
+    if (!file.hasOutlines && face->num_fixed_sizes > 0) {
+      FT_Select_Size(face, 0);
+      strikePixels = static_cast<float>(face->available_sizes[0].y_ppem) / kSubpixels;
+    }
+    if (strikePixels <= 0) strikePixels = file.strikePixels > 0 ? file.strikePixels : 1;
   }
 
-  TTF_Font* OpenAt(int size) const {
-    TTF_Font* font = bytes.empty()
-                         ? TTF_OpenFontIndex(file.path.c_str(), size, file.index)
-                         : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, size);
-    const std::string_view name = bytes.empty() ? std::string_view(file.path) : "Fonts/Main";
-    if (!font) throw std::runtime_error(fmt::format("The font \"{}\" cannot be opened: {}", name, SDL_GetError()));
-    return font;
+  std::optional<Picture> PrintOutline(unsigned index, int pixels, int outline) {
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0)
+      return std::nullopt;
+    if (file.isLight) FT_Outline_Embolden(&face->glyph->outline, RoundToInt(kBoldening * pixels * kSubpixels));
+
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) return std::nullopt;
+    if (outline > 0) {
+      FT_Stroker_Set(freeType.stroker, RoundToInt(outline * kSubpixels), FT_STROKER_LINECAP_ROUND,
+                     FT_STROKER_LINEJOIN_ROUND, 0);
+      FT_Glyph_StrokeBorder(&glyph, freeType.stroker, false, true);
+    }
+    std::optional<Picture> picture;
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
+      const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
+      picture = Trimmed(FromBitmap(bitmap->bitmap), {-bitmap->left, bitmap->top});
+    }
+    FT_Done_Glyph(glyph);
+    return picture;
   }
 
-  float EmPixels() const { return file.hasOutlines ? kMeasuringSize : strikePixels; }
-
-  std::optional<Picture> PrintOutline(char32_t code, int pixels, int outline) {
-    TTF_SetFontOutline(press, 0);
-    TTF_SetFontSize(press, pixels);
-    int left = 0, top = 0;
-    TTF_GlyphMetrics32(press, code, &left, nullptr, nullptr, &top, nullptr);
-    // The surface grows to hold what reaches left of the pen or above the line.
-    const Vector2Int pen{outline + std::max(-left, 0), outline + std::max(TTF_FontAscent(press), top)};
-
-    TTF_SetFontOutline(press, outline);
-    const SdlPointer<SDL_Surface> surface(TTF_RenderGlyph32_Blended(press, code, {255, 255, 255, 255}));
-    return surface ? Trimmed(Texture(*surface), pen) : std::nullopt;
-  }
-
-  std::optional<Picture> PrintPicture(char32_t code, int pixels, int outline, bool silhouette) {
-    int left = 0, top = 0;
-    TTF_GlyphMetrics32(press, code, &left, nullptr, nullptr, &top, nullptr);
-    const SdlPointer<SDL_Surface> surface(TTF_RenderGlyph32_Blended(press, code, {255, 255, 255, 255}));
-    if (!surface) return std::nullopt;
-    const Texture strike(*surface);
-    const Vector2 pen(std::max(-left, 0), std::max(TTF_FontAscent(press), top));
+  std::optional<Picture> PrintPicture(unsigned index, int pixels, int outline, bool silhouette) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0 ||
+        (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0))
+      return std::nullopt;
+    const Texture strike = FromBitmap(face->glyph->bitmap);
+    if (strike.Width() == 0 || strike.Height() == 0) return std::nullopt;
+    const Vector2 pen(-face->glyph->bitmap_left, face->glyph->bitmap_top);
     const float scale = static_cast<float>(pixels) / strikePixels;
 
     if (outline == 0) {
@@ -310,32 +352,51 @@ class Typeface {
     return Trimmed(band, Vector2Int(glm::round((pen * shapeScale + static_cast<float>(margin)) * rest)));
   }
 
+  FreeTypeLibrary& freeType;
   const std::string bytes;
   const FaceFile file;
-  TTF_Font* ruler = nullptr;
-  TTF_Font* press = nullptr;
+  FT_Face face = nullptr;
+  hb_font_t* font = nullptr;
   float strikePixels = 0;
-  float smallLetterTop = 0;
 };
 
 // The game's face and the fallbacks that its texts have needed so far. A fallback is found and opened
-// on the first character that needs it.
+// on the first grapheme that needs it. Faces are numbered in the order they opened, the game's first.
 class Faces {
  public:
-  Faces() : main(Require(Assets::LoadText("Fonts/Main", ".otf"), "The font \"Fonts/Main\"")) {
-    capHeight = main.TopOf('H');
+  Faces()
+      : main(std::make_unique<Typeface>(freeType,
+                                        Require(Assets::LoadText("Fonts/Main", ".otf"), "The font \"Fonts/Main\""))),
+        buffer(hb_buffer_create()) {
+    capHeight = main->TopOf('H');
+    opened.push_back(main.get());
+    finder.ReadAhead();
   }
+  Faces(const Faces&) = delete;
+  ~Faces() { hb_buffer_destroy(buffer); }
 
-  // Null when no installed face holds the character.
-  Typeface* For(char32_t code) {
-    if (main.Has(code)) return &main;
-    const auto [entry, isNew] = chosen.try_emplace(code, nullptr);
-    if (!isNew) return entry->second;
-    // A face whose file would not open gives way to the next that holds the character.
+  std::optional<int> For(std::u32string_view grapheme) {
+    std::u32string shown;
+    for (char32_t code : grapheme) {
+      if (!IsInvisible(code)) shown.push_back(code);
+    }
+    const bool isEmoji = IsEmoji(grapheme);
+    if (shown.empty() || (!isEmoji && std::ranges::all_of(shown, [&](char32_t code) { return main->Has(code); })))
+      return 0;
+
+    const auto known = chosen.find(std::u32string(grapheme));
+    if (known != chosen.end()) return known->second;
+    if (chosenCharacters + grapheme.size() > kMostChosenCharacters) {
+      chosen.clear();
+      chosenCharacters = 0;
+    }
+    chosenCharacters += grapheme.size();
+    const auto entry = chosen.emplace(grapheme, std::nullopt).first;
+    // A face whose file would not open gives way to the next that holds the grapheme.
     Log::Guard([&] {
       std::vector<FaceFile> broken;
       while (!entry->second) {
-        const std::optional<FaceFile> file = finder.Find(code, broken);
+        const std::optional<FaceFile> file = finder.Find(shown, isEmoji, broken);
         if (!file) return;
         entry->second = Opened(*file);
         if (!entry->second) broken.push_back(*file);
@@ -344,98 +405,78 @@ class Faces {
     return entry->second;
   }
 
-  float Advance(char32_t code, char32_t next) {
-    if (advances.size() >= kMostAdvances) advances.clear();
-    const auto [entry, isNew] = advances.try_emplace(uint64_t{code} << 32 | next);
-    if (isNew) entry->second = Measured(code, next);
-    return entry->second;
+  void Shape(int face, uint32_t script, bool rightToLeft, std::u32string_view text, size_t first, size_t end,
+             std::vector<ShapedGlyph>& glyphs) {
+    ++shapedRuns;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(first), static_cast<int>(end - first));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
+    hb_buffer_set_language(buffer, hb_language_get_default());
+    hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>((first == 0 ? HB_BUFFER_FLAG_BOT : 0) |
+                                                               (end == text.size() ? HB_BUFFER_FLAG_EOT : 0)));
+    opened.at(face)->Shape(face, buffer, glyphs);
   }
 
-  Rect Ink(char32_t code) {
-    if (IsInvisible(code)) return {};
-    const Typeface* face = For(code);
-    return face ? face->Ink(code) : Rect{{kBoxLeft, 0}, {kBoxWidth, capHeight}};
-  }
-
-  bool IsMark(char32_t code) {
-    // The measured advance is kept, and is 0 for nothing but marks and what shows nothing.
-    if (IsInvisible(code) || Advance(code, 0) != 0) return false;
-    const Typeface* face = For(code);
-    return face && face->Ink(code).size.x > 0;
-  }
-
-  // Without the tables that place each mark on each letter, a mark is centred over its letter. A
-  // face draws its marks for one of its small letters: what stands taller lifts those above, and
-  // what reaches below the line lowers those beneath. A face of other scripts, with no small
-  // letters, places its marks for its own letters already.
-  Vector2 MarkShift(char32_t mark, const Rect& base) {
-    const Typeface* face = For(mark);
-    if (!face || face->SmallLetterTop() <= 0 || base.size.x <= 0) return {};
-    const Rect ink = face->Ink(mark);
-    float lift = 0;
-    if (ink.Min().y >= face->SmallLetterTop() * kAboveMarkFrom) {
-      lift = std::max(base.Max().y - face->SmallLetterTop(), 0.0f);
-    } else if (ink.Max().y <= 0) {
-      lift = std::min(base.Min().y, 0.0f);
-    }
-    return {base.Center().x - ink.Center().x, lift};
-  }
-
-  std::optional<Picture> Print(char32_t code, int pixels, int outline, bool silhouette) {
-    if (IsInvisible(code)) return std::nullopt;
-    Typeface* face = For(code);
-    return face ? face->Print(code, pixels, outline, silhouette) : Box(capHeight, pixels, outline);
+  std::optional<Picture> Print(GlyphId glyph, int pixels, int outline, bool silhouette) {
+    if (glyph == kObject) return std::nullopt;
+    if (glyph == kBox) return Box(capHeight, pixels, outline);
+    const size_t face = glyph >> kFaceShift;
+    if (face >= opened.size()) return std::nullopt;
+    return opened[face]->Print(glyph & ((1u << kFaceShift) - 1), pixels, outline, silhouette);
   }
 
   float capHeight = 0;
+  int64_t shapedRuns = 0;
+  FontFinder finder;
 
  private:
-  float Measured(char32_t code, char32_t next) {
-    if (IsInvisible(code)) return 0;
-    Typeface* face = For(code);
-    if (!face) return kBoxAdvance;
-    // A mark takes no room, though the measure of a text would count what it overhangs.
-    if (face != &main || face->Advance(code) == 0) return face->Advance(code);
-    // Only shaping a text applies the font's kerning, and only within one face and not onto a mark,
-    // which would count its overhang. The bars keep overhanging letters out of the width.
-    const bool kerns = next && main.Has(next) && main.Advance(next) != 0;
-    return kerns ? main.Width({'|', code, next, '|'}) - main.Width({'|', next, '|'})
-                 : main.Width({'|', code, '|'}) - main.Width(U"||");
-  }
-
-  // Null for a file that would not open: a broken or vanished font is the system's trouble, not the
+  // Absent for a file that would not open: a broken or vanished font is the system's trouble, not the
   // game's, and is told once as a warning.
-  Typeface* Opened(const FaceFile& file) {
-    for (const auto& [known, face] : fallbacks) {
-      if (known == file) return face.get();
+  std::optional<int> Opened(const FaceFile& file) {
+    for (const auto& [known, number] : fallbacks) {
+      if (known == file) return number;
     }
-    std::unique_ptr<Typeface>& face = fallbacks.emplace_back(file, nullptr).second;
+    std::optional<int>& number = fallbacks.emplace_back(file, std::nullopt).second;
     try {
-      face = std::make_unique<Typeface>(file);
+      faces.push_back(std::make_unique<Typeface>(freeType, file));
+      number = static_cast<int>(opened.size());
+      opened.push_back(faces.back().get());
     } catch (const std::runtime_error& error) {
       Log::Warning(error.what());
     }
-    return face.get();
+    return number;
   }
 
-  TtfSession ttf;
-  Typeface main;
-  FontFinder finder;
-  std::vector<std::pair<FaceFile, std::unique_ptr<Typeface>>> fallbacks;
-  std::unordered_map<char32_t, Typeface*> chosen;
-  std::unordered_map<uint64_t, float> advances;
+  FreeTypeLibrary freeType;
+  std::unique_ptr<Typeface> main;
+  std::vector<std::unique_ptr<Typeface>> faces;
+  std::vector<Typeface*> opened;
+  std::vector<std::pair<FaceFile, std::optional<int>>> fallbacks;
+  std::unordered_map<std::u32string, std::optional<int>> chosen;
+  size_t chosenCharacters = 0;
+  hb_buffer_t* buffer;
 };
 
 }  // namespace
 
 float CapHeight() { return ProcessState<Faces>().capHeight; }
-float Advance(char32_t code, char32_t next) { return ProcessState<Faces>().Advance(code, next); }
-Rect Ink(char32_t code) { return ProcessState<Faces>().Ink(code); }
-bool IsMark(char32_t code) { return ProcessState<Faces>().IsMark(code); }
-Vector2 MarkShift(char32_t mark, const Rect& base) { return ProcessState<Faces>().MarkShift(mark, base); }
 
-std::optional<Picture> Rasterize(char32_t code, int pixels, int outlinePixels, bool silhouette) {
-  return ProcessState<Faces>().Print(code, pixels, outlinePixels, silhouette);
+void AwaitInstalledFaces() {
+  Log::Guard([] { ProcessState<Faces>().finder.Await(); });
+}
+std::optional<int> FaceFor(std::u32string_view grapheme) { return ProcessState<Faces>().For(grapheme); }
+
+void Shape(int face, uint32_t script, bool rightToLeft, std::u32string_view text, size_t first, size_t end,
+           std::vector<ShapedGlyph>& glyphs) {
+  ProcessState<Faces>().Shape(face, script, rightToLeft, text, first, end, glyphs);
+}
+
+int64_t ShapedRuns() { return ProcessState<Faces>().shapedRuns; }
+
+std::optional<Picture> Rasterize(GlyphId glyph, int pixels, int outlinePixels, bool silhouette) {
+  return ProcessState<Faces>().Print(glyph, pixels, outlinePixels, silhouette);
 }
 
 }  // namespace Font

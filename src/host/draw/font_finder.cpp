@@ -81,16 +81,40 @@ struct FontFinder::Library {
 };
 
 FontFinder::FontFinder() = default;
-FontFinder::~FontFinder() = default;
 
-std::optional<FaceFile> FontFinder::Find(char32_t code, std::span<const FaceFile> broken) {
-  if (!library) library = std::make_unique<Library>();
-  FcFontSet* candidates = library->Candidates(IsPictograph(code));
+FontFinder::~FontFinder() {
+  // What the thread read is of no more use, and it may have failed.
+  if (reading.valid()) reading.wait();
+}
+
+void FontFinder::ReadAhead() {
+  if (library || reading.valid()) return;
+  reading = std::async(std::launch::async, [] {
+    auto read = std::make_unique<Library>();
+    for (const bool pictograph : {false, true}) read->Candidates(pictograph);
+    return read;
+  });
+}
+
+FontFinder::Library& FontFinder::Read() {
+  if (!library) {
+    ReadAhead();
+    library = reading.get();
+  }
+  return *library;
+}
+
+std::optional<FaceFile> FontFinder::Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken) {
+  if (codes.empty()) return std::nullopt;
+  FcFontSet* candidates = Read().Candidates(isEmoji || IsPictograph(codes.front()));
+  std::optional<FaceFile> holdingFirst;
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
-    if (!IsReadable(font) || !Holds(font, code)) continue;
+    if (!IsReadable(font) || !Holds(font, codes.front())) continue;
     FaceFile file = Described(font);
-    if (std::ranges::find(broken, file) == broken.end()) return file;
+    if (std::ranges::find(broken, file) != broken.end()) continue;
+    if (std::ranges::all_of(codes, [&](char32_t code) { return Holds(font, code); })) return file;
+    if (!holdingFirst) holdingFirst = std::move(file);
   }
-  return std::nullopt;
+  return holdingFirst;
 }

@@ -1,12 +1,14 @@
 // Asks the system's font configuration which installed face holds a character that the game's own
-// font lacks. Nothing is read until the first question, so a game whose texts all fit its own font
-// never pays for it.
+// font lacks. The configuration is read on another thread from the first question, or from
+// `ReadAhead`, so that the first text in another script does not hold up its frame.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct FaceFile {
   std::string path;
@@ -29,11 +31,24 @@ class FontFinder {
   ~FontFinder();
   FontFinder(const FontFinder&) = delete;
 
+  // Starts reading the configuration and sorting its faces, without waiting.
+  void ReadAhead();
+  // Waits until they are read.
+  void Await() { Read(); }
+
   // The best face for the code: a bold sans face, or a colour one for a pictograph. Absent when no
   // installed face but those in `broken` holds the code.
-  std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {});
+  std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {}) {
+    return Find(std::u32string_view(&code, 1), false, broken);
+  }
+  // The same for the letters of one grapheme: the best face that holds them all, else the best that
+  // holds the first. An emoji sequence asks for a colour face whatever its first letter.
+  std::optional<FaceFile> Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken = {});
 
  private:
   struct Library;
+  Library& Read();
+
+  std::future<std::unique_ptr<Library>> reading;
   std::unique_ptr<Library> library;
 };

@@ -5,18 +5,24 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 
 #include "base/collections.h"
 #include "base/process_state.h"
 #include "host/assets.h"
 #include "host/draw/sdl_pointers.h"
+#include "host/log.h"
 #include "host/raster/texture.h"
 
 namespace {
 
 constexpr std::string_view kAtlasFolder = "SpriteAtlases/";
 constexpr std::string_view kExtension = ".svg";
+
+struct ReportedMissing {
+  std::set<std::string, std::less<>> paths;
+};
 
 struct Library {
   std::map<std::string, SpriteAtlas, std::less<>> atlases;
@@ -50,6 +56,18 @@ Sprite* Sprite::Find(std::string_view path) {
   return atlas ? atlas->GetSprite(path.substr(mark + 1)) : nullptr;
 }
 
+std::string Sprite::FileOf(std::string_view path) {
+  const size_t mark = path.find('#');
+  const std::string_view atlas = path.substr(0, mark), name = mark == path.npos ? "" : path.substr(mark + 1);
+  return fmt::format("{}{}/{}{}", kAtlasFolder, atlas, name, kExtension);
+}
+
+void Sprite::ReportMissing(std::string_view path) {
+  if (!ProcessState<ReportedMissing>().paths.emplace(path).second) return;
+  if (!Contains(path, '#')) return Log::Error(fmt::format("\"{}\" is no sprite path such as Atlas#Name", path));
+  Log::Error(fmt::format("There is no sprite \"{}\": the file {} is missing", path, FileOf(path)));
+}
+
 Sprite::Sprite(std::string spritePath, std::filesystem::path svgFile)
     : name(svgFile.stem()), path(std::move(spritePath)), file(std::move(svgFile)) {
   pugi::xml_document document;
@@ -79,7 +97,9 @@ Texture Sprite::Rasterize(Vector2Int pixels) const {
 
 SpriteRef SpriteRef::FromText(std::string_view path) {
   SpriteRef found = Sprite::Find(path);
-  if (!found) found.missingPath = path;
+  if (found || path.empty()) return found;
+  found.missingPath = path;
+  Sprite::ReportMissing(path);
   return found;
 }
 

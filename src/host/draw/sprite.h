@@ -32,6 +32,11 @@ class Sprite {
 
   // The sprite "Atlas#Name", or null when there is none. Logs nothing.
   static Sprite* Find(std::string_view path);
+  // The asset file that holds the sprite "Atlas#Name", such as "SpriteAtlases/Atlas/Name.svg".
+  static std::string FileOf(std::string_view path);
+  // Logs that the sprite's file is missing, the first time a run asks for it: a template or a
+  // configured path that names it is met again and again, often every frame.
+  static void ReportMissing(std::string_view path);
 
   // Throws when the file is not an SVG with a size.
   Sprite(std::string path, std::filesystem::path file);

@@ -9,6 +9,7 @@
 #include "host/draw/draw_list.h"
 #include "host/draw/font.h"
 #include "host/draw/sprite.h"
+#include "host/draw/text_shaping.h"
 
 namespace {
 
@@ -120,52 +121,41 @@ Rect SpriteArea(const Sprite& sprite) {
   return {{kSpriteGap, (Font::CapHeight() - kSpriteHeight) / 2}, sprite.Size() * kSpriteHeight / sprite.Size().y};
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.size.x <= 0) return b;
-  return Rect::FromCorners(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
-}
-
-// A mark goes on the letter before it, above or below the marks already there.
-void PlaceMarks(std::vector<Character>& characters) {
-  // The ink of the letter and its marks so far, around the letter's pen, and how far its pen moves.
-  Rect cluster{};
-  float reach = 0;
-  for (Character& character : characters) {
-    const bool isText = !character.sprite && character.code != '\n' && character.size > 0;
-    if (!isText || !Font::IsMark(character.code)) {
-      cluster = isText ? Font::Ink(character.code) : Rect{};
-      reach = isText ? character.advance / character.size : 0;
-      continue;
-    }
-    const Vector2 toLetter{-reach, 0};
-    character.markShift = Font::MarkShift(character.code, {cluster.position + toLetter, cluster.size});
-    const Rect ink = Font::Ink(character.code);
-    cluster = Union(cluster, {ink.position + character.markShift - toLetter, ink.size});
-  }
-}
-
-void Measure(std::vector<Character>& characters) {
-  for (size_t i = 0; i < characters.size(); ++i) {
-    Character& character = characters[i];
-    const char32_t next = i + 1 < characters.size() && characters[i + 1].code != '\n' ? characters[i + 1].code : 0;
-    if (character.sprite) {
-      character.advance = (SpriteArea(*character.sprite).size.x + 2 * kSpriteGap) * character.size;
-    } else if (character.code != '\n') {
-      character.advance = Font::Advance(character.code, next) * character.size;
-    }
-  }
-  PlaceMarks(characters);
-}
-
 bool IsBlank(const Character& character) { return character.code == ' ' || character.code == '\n'; }
 
-// From units of the character's own size, around its pen, to the box.
-Affine Placement(const Character& character, const CharacterPose& pose) {
-  const Vector2 centre{character.advance / 2, Font::CapHeight() * character.size / 2};
+// Scripts written without blanks between their words: a line may end between any two characters.
+bool IsWrittenWithoutBlanks(char32_t code) {
+  return (code >= 0x2e80 && code <= 0x303f) || (code >= 0x3040 && code <= 0x30ff) ||
+         (code >= 0x31f0 && code <= 0x31ff) || (code >= 0x3400 && code <= 0x4dbf) ||
+         (code >= 0x4e00 && code <= 0x9fff) || (code >= 0xf900 && code <= 0xfaff) ||
+         (code >= 0xff00 && code <= 0xffef) || (code >= 0x20000 && code <= 0x3ffff);
+}
+
+// Closing punctuation, small kana and the marks of length and repetition never begin a line; opening
+// brackets never end one.
+bool MayBeginLine(char32_t code) {
+  constexpr std::u32string_view kNeverFirst =
+      U")]}.,!?:;、。，．・：；！？）」』】〕〉》〙〗ー々〜ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+  return kNeverFirst.find(code) == kNeverFirst.npos;
+}
+bool MayEndLine(char32_t code) {
+  constexpr std::u32string_view kNeverLast = U"([{（「『【〔〈《〘〖";
+  return kNeverLast.find(code) == kNeverLast.npos;
+}
+
+// Whether a line may end before `next` when `last` comes before it, without a blank between them.
+bool MayBreakBetween(const Character& last, const Character& next) {
+  if (last.sprite || next.sprite || IsBlank(last) || IsBlank(next) || next.advance == 0) return false;
+  const bool eitherIsUnspaced = IsWrittenWithoutBlanks(last.code) || IsWrittenWithoutBlanks(next.code);
+  return eitherIsUnspaced && MayEndLine(last.code) && MayBeginLine(next.code);
+}
+
+// From units of the glyph's character's own size, around its pen, to the box.
+Affine Placement(const Character& character, Vector2 pen, float advance, const CharacterPose& pose) {
+  const Vector2 centre{advance / 2, Font::CapHeight() * character.size / 2};
   const Affine upright{
       {character.size, 0}, {character.italic ? character.size * kItalicSlant : 0, character.size}, -centre};
-  return Affine::Placing(character.pen + character.markShift * character.size + centre + pose.offset, pose.scale) *
-         upright;
+  return Affine::Placing(pen + centre + pose.offset, pose.scale) * upright;
 }
 
 }  // namespace
@@ -195,7 +185,7 @@ Vector2 Extent(const Lines& lines, float lineSpacing) {
 
 TextLayout::TextLayout(std::string_view text, const TextStyle& style, Vector2 box)
     : characters(Markup(text, style).characters) {
-  Measure(characters);
+  Shape();
 
   const auto fitsAt = [&](float scale) {
     const std::vector<Line> lines = BreakLines(style, box.x, scale);
@@ -219,25 +209,48 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, Vector2 bo
   Place(lines, style, box);
 }
 
+// Each paragraph is shaped whole, so that letters join and kern across the places where the line
+// may wrap, and each character is given its share of the glyphs' advance.
+void TextLayout::Shape() {
+  std::u32string text;
+  for (size_t first = 0; first <= characters.size();) {
+    size_t end = first;
+    text.clear();
+    for (; end < characters.size() && characters[end].code != '\n'; ++end) {
+      text.push_back(characters[end].sprite ? TextShaping::kObjectCharacter : characters[end].code);
+    }
+    if (!text.empty()) {
+      const Paragraph& paragraph = paragraphs.emplace_back(first, TextShaping::Shape(text));
+      for (const Font::ShapedGlyph& glyph : paragraph.shaped->glyphs) {
+        Character& character = characters[first + glyph.cluster];
+        character.advance += character.sprite ? (SpriteArea(*character.sprite).size.x + 2 * kSpriteGap) * character.size
+                                              : glyph.advance * character.size;
+      }
+    }
+    first = end + 1;
+  }
+}
+
 std::vector<TextLayout::Line> TextLayout::BreakLines(const TextStyle& style, float width, float scale) const {
   const float room = style.wrap ? width * kSlack : kUnbounded;
   std::vector<Line> lines;
   Line line;
-  std::optional<Line> atLastBlank;
+  std::optional<Line> atLastBreak;
   float pen = 0;
   const auto finish = [&](Line finished) {
     if (finished.fontSize == 0) finished.fontSize = style.size * scale;
     lines.push_back(finished);
     line = {finished.end, finished.end};
-    atLastBlank.reset();
+    atLastBreak.reset();
     pen = 0;
   };
 
   while (line.end < characters.size()) {
     const Character& character = characters[line.end];
+    if (line.end > line.first && MayBreakBetween(characters[line.end - 1], character)) atLastBreak = line;
     if (!IsBlank(character) && line.end > line.first && pen + character.advance * scale > room) {
       line.splitsWord = true;
-      finish(atLastBlank.value_or(line));
+      finish(atLastBreak.value_or(line));
       continue;
     }
     ++line.end;
@@ -248,11 +261,82 @@ std::vector<TextLayout::Line> TextLayout::BreakLines(const TextStyle& style, flo
     } else if (character.code == '\n') {
       finish(line);
     } else if (line.width > 0) {
-      atLastBlank = line;
+      atLastBreak = line;
     }
   }
   finish(line);
   return lines;
+}
+
+// A part of a line within one run of its paragraph.
+struct TextLayout::Span {
+  const Paragraph* paragraph = nullptr;
+  const TextShaping::Run* run = nullptr;
+  // Characters of the paragraph.
+  uint32_t first = 0, end = 0;
+  uint8_t level = 0;
+};
+
+// The parts of the line in the order they are seen, from the left. Blanks at the end of a line take
+// the direction of the paragraph, so that they never stand between its words.
+std::vector<TextLayout::Span> TextLayout::SpansOf(const Line& line) const {
+  std::vector<Span> spans;
+  const auto paragraph = std::ranges::find_if(paragraphs, [&](const Paragraph& candidate) {
+    return line.first >= candidate.first && line.first < candidate.first + candidate.shaped->runs.back().end;
+  });
+  if (paragraph == paragraphs.end()) return spans;
+
+  size_t shownEnd = line.end;
+  while (shownEnd > line.first && IsBlank(characters[shownEnd - 1])) --shownEnd;
+  const auto add = [&](size_t first, size_t end, std::optional<uint8_t> level) {
+    for (const TextShaping::Run& run : paragraph->shaped->runs) {
+      const size_t from = std::max<size_t>(run.first, first - paragraph->first);
+      const size_t to = std::min<size_t>(run.end, end - paragraph->first);
+      if (from < to) {
+        spans.push_back(
+            {&*paragraph, &run, static_cast<uint32_t>(from), static_cast<uint32_t>(to), level.value_or(run.level)});
+      }
+    }
+  };
+  add(line.first, shownEnd, std::nullopt);
+  add(shownEnd, line.end, paragraph->shaped->level);
+
+  // From the highest level down to the lowest odd one, each sequence of spans at that level or
+  // above turns around.
+  if (spans.empty()) return spans;
+  const uint8_t highest = std::ranges::max(spans, {}, &Span::level).level;
+  uint8_t lowestOdd = std::ranges::min(spans, {}, &Span::level).level;
+  lowestOdd += lowestOdd % 2 == 0;
+  for (int level = highest; level >= lowestOdd; --level) {
+    for (auto at = spans.begin(); at != spans.end();) {
+      if (at->level < level) {
+        ++at;
+        continue;
+      }
+      const auto end = std::find_if(at, spans.end(), [&](const Span& span) { return span.level < level; });
+      std::reverse(at, end);
+      at = end;
+    }
+  }
+  return spans;
+}
+
+// Returns where the pen ends.
+float TextLayout::PlaceSpans(const std::vector<Span>& spans, float x, float baseline) {
+  for (const Span& span : spans) {
+    const std::vector<Font::ShapedGlyph>& glyphs = span.paragraph->shaped->glyphs;
+    for (uint32_t i = span.run->firstGlyph; i < span.run->endGlyph; ++i) {
+      const Font::ShapedGlyph& glyph = glyphs[i];
+      if (glyph.cluster < span.first || glyph.cluster >= span.end) continue;
+      const auto index = static_cast<uint32_t>(span.paragraph->first + glyph.cluster);
+      const Character& character = characters[index];
+      const float advance = character.sprite ? character.advance : glyph.advance * character.size;
+      placed.push_back(
+          {glyph.glyph, index, {x, baseline}, glyph.offset * character.size, advance, span.level % 2 != 0});
+      x += advance;
+    }
+  }
+  return x;
 }
 
 void TextLayout::Place(const std::vector<Line>& lines, const TextStyle& style, Vector2 box) {
@@ -265,13 +349,52 @@ void TextLayout::Place(const std::vector<Line>& lines, const TextStyle& style, V
   float top = box.y - (box.y - size.y) * static_cast<int>(style.verticalAlign) / 2;
   for (const Line& line : lines) {
     // Capitals sit in the middle of the line, so a label looks centred on its button.
-    endPen = {(box.x - line.width) * static_cast<int>(style.align) / 2,
-              top - line.fontSize * (Font::kLineHeight + Font::CapHeight()) / 2};
-    for (size_t i = line.first; i < line.end; ++i) {
-      characters[i].pen = endPen;
-      endPen.x += characters[i].advance;
+    const float baseline = top - line.fontSize * (Font::kLineHeight + Font::CapHeight()) / 2;
+    float start = (box.x - line.width) * static_cast<int>(style.align) / 2;
+    const std::vector<Span> spans = SpansOf(line);
+    // Blanks at the end of a line read right to left lie left of its words.
+    float trailing = 0;
+    for (size_t i = line.end; i > line.first && IsBlank(characters[i - 1]); --i) trailing += characters[i - 1].advance;
+    const bool isRightToLeft = !spans.empty() && spans.front().paragraph->shaped->level % 2 != 0;
+    if (isRightToLeft) start -= trailing;
+    endPen = {start, baseline};
+    const size_t firstPlaced = placed.size();
+    const float end = PlaceSpans(spans, start, baseline);
+
+    // Each character's share of its glyphs, split evenly between the characters of one cluster.
+    struct Reach {
+      float left = kUnbounded, right = -kUnbounded;
+      bool isRightToLeft = false;
+    };
+    std::vector<Reach> extents(line.end - line.first);
+    for (size_t i = firstPlaced; i < placed.size(); ++i) {
+      Reach& extent = extents[placed[i].character - line.first];
+      extent = {std::min(extent.left, placed[i].pen.x), std::max(extent.right, placed[i].pen.x + placed[i].advance),
+                placed[i].isRightToLeft};
+    }
+    for (size_t first = line.first; first < line.end;) {
+      size_t last = first + 1;
+      while (last < line.end && extents[last - line.first].left == kUnbounded) ++last;
+      const Reach& extent = extents[first - line.first];
+      const bool hasGlyphs = extent.left != kUnbounded;
+      const float share = hasGlyphs ? (extent.right - extent.left) / static_cast<float>(last - first) : 0;
+      for (size_t i = first; i < last; ++i) {
+        Character& character = characters[i];
+        const float offset = share * static_cast<float>(i - first);
+        character.isRightToLeft = hasGlyphs ? extent.isRightToLeft : isRightToLeft;
+        character.width = share;
+        character.pen = {!hasGlyphs                ? (isRightToLeft ? start : end)
+                         : character.isRightToLeft ? extent.right - offset - share
+                                                   : extent.left + offset,
+                         baseline};
+      }
+      first = last;
     }
     top -= line.fontSize * Font::kLineHeight * style.lineSpacing;
+  }
+  if (!characters.empty() && characters.back().code != '\n') {
+    const Character& last = characters.back();
+    endPen = {last.isRightToLeft ? last.pen.x : last.pen.x + last.width, last.pen.y};
   }
 }
 
@@ -284,7 +407,11 @@ std::string TextLayout::PlainText() const {
 }
 
 Rect TextLayout::Caret(int index) const {
-  const Vector2 pen = index >= 0 && index < CharacterCount() ? characters[index].pen : endPen;
+  Vector2 pen = endPen;
+  if (index >= 0 && index < CharacterCount()) {
+    const Character& character = characters[index];
+    pen = {character.isRightToLeft ? character.pen.x + character.width : character.pen.x, character.pen.y};
+  }
   return {{pen.x, pen.y + (Font::CapHeight() - 1) * fontSize / 2}, {0, fontSize}};
 }
 
@@ -292,13 +419,13 @@ const Glyph& TextLayout::GlyphOf(size_t index, float pixelScale, float outline, 
   FoundGlyphs& found = silhouette ? foundInk : foundLetters;
   const uint64_t filling = Atlas::Filling();
   if (found.filling != filling || found.pixelScale != pixelScale || found.outline != outline ||
-      found.glyphs.size() != characters.size()) {
-    found = {filling, pixelScale, outline, std::vector<const Glyph*>(characters.size())};
+      found.glyphs.size() != placed.size()) {
+    found = {filling, pixelScale, outline, std::vector<const Glyph*>(placed.size())};
   }
   const Glyph*& glyph = found.glyphs[index];
   if (!glyph) {
-    const Character& character = characters[index];
-    glyph = &Atlas::FindGlyph(character.code, character.size * pixelScale, outline, silhouette);
+    const Placed& shown = placed[index];
+    glyph = &Atlas::FindGlyph(shown.glyph, characters[shown.character].size * pixelScale, outline, silhouette);
   }
   return *glyph;
 }
@@ -311,12 +438,13 @@ void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, con
 
   // Every outline goes beneath every letter.
   const auto drawAll = [&](float outline, float drop, std::optional<Color> ink) {
-    for (size_t i = 0; i < characters.size(); ++i) {
-      const Character& character = characters[i];
-      if (IsBlank(character) || (ink && character.sprite)) continue;
-      const CharacterPose pose = i < poses.size() ? poses[i] : CharacterPose{};
-      const Affine matrix = boxToWorld * Placement(character, pose);
-      if (!list.IsVisible(matrix, {{-0.5f, -0.5f}, {character.advance / character.size + 1, 2}})) continue;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const Placed& shown = placed[i];
+      const Character& character = characters[shown.character];
+      if (IsBlank(character) || (ink && character.sprite) || character.size <= 0) continue;
+      const CharacterPose pose = shown.character < poses.size() ? poses[shown.character] : CharacterPose{};
+      const Affine matrix = boxToWorld * Placement(character, shown.pen + shown.offset, shown.advance, pose);
+      if (!list.IsVisible(matrix, {{-0.5f, -0.5f}, {shown.advance / character.size + 1, 2}})) continue;
 
       const float alpha = paint.color.a * pose.alpha * character.color.value_or(Color::White()).a;
       if (character.sprite) {

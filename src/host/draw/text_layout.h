@@ -1,5 +1,7 @@
 // Lays rich text out in a box and draws it in the game's font. Laying out rasterises nothing, so
 // it is the way to measure a text too; keep the layout until the text, its style or the box changes.
+// Each line reads in the directions of its scripts, and lines wrap at blanks, or between the
+// characters of a script written without them.
 //
 // Tags: <color=#rrggbb[aa]> or <color=red>, <size=48>, <size=80%> or <size=+6>, <b> (the font is
 // bold already), <i>, <br>, and <sprite name="Atlas#Name">, where a bare name means the atlas
@@ -9,6 +11,7 @@
 #include <boost/describe/enum.hpp>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +24,9 @@
 class DrawList;
 class Sprite;
 struct Glyph;
+namespace TextShaping {
+struct Paragraph;
+}
 
 enum class HorizontalAlign { Left, Center, Right };
 BOOST_DESCRIBE_ENUM(HorizontalAlign, Left, Center, Right)
@@ -79,10 +85,12 @@ class TextLayout {
   int CharacterCount() const { return static_cast<int>(characters.size()); }
   // The text as it reads, without tags and sprites.
   std::string PlainText() const;
-  // A line of no width before the character at `index`, or after the last one.
+  // A line of no width where the character at `index` begins, or where the last one ends: its left
+  // edge in text read left to right, its right edge in text read right to left.
   Rect Caret(int index) const;
 
-  // `origin` is where the box's bottom left lies. Characters beyond `poses` are at rest.
+  // `origin` is where the box's bottom left lies. Characters beyond `poses` are at rest; the glyph of
+  // letters that join takes the pose of its first character.
   void Draw(DrawList& list, const Affine& toWorld, Vector2 origin, const TextPaint& paint,
             std::span<const CharacterPose> poses = {}) const;
 
@@ -92,19 +100,42 @@ class TextLayout {
     std::optional<Color> color;
     bool italic = false;
     float size = 0;
-    // On the baseline.
+    // Where its share of the line begins on the baseline, from the left, and how wide that is. The
+    // characters of one glyph, as of a ligature, share its width.
     Vector2 pen{};
+    float width = 0;
+    // How far it takes the pen in the order of the text: the whole of its glyphs on the first
+    // character of a letter, nothing on the marks and joiners that follow.
     float advance = 0;
-    // A mark's move onto the letter before it, in units of its size.
-    Vector2 markShift{};
+    bool isRightToLeft = false;
   };
 
  private:
   struct Line;
+  struct Span;
+  // A glyph where it lies in the box.
+  struct Placed {
+    uint32_t glyph = 0;
+    uint32_t character = 0;
+    // The pen on the baseline, and the glyph's own offset from it, as a mark has, in the box's units.
+    Vector2 pen{};
+    Vector2 offset{};
+    float advance = 0;
+    bool isRightToLeft = false;
+  };
+  // A run of the text between line breaks, shaped, and where its characters start.
+  struct Paragraph {
+    size_t first = 0;
+    std::shared_ptr<const TextShaping::Paragraph> shaped;
+  };
+
+  void Shape();
   std::vector<Line> BreakLines(const TextStyle& style, float width, float scale) const;
   void Place(const std::vector<Line>& lines, const TextStyle& style, Vector2 box);
+  std::vector<Span> SpansOf(const Line& line) const;
+  float PlaceSpans(const std::vector<Span>& spans, float x, float baseline);
 
-  // The glyphs that the atlas gave each character when the letters, or their ink beneath, were last
+  // The glyphs that the atlas gave each placed glyph when the letters, or their ink beneath, were last
   // drawn: kept while the atlas holds them and the text is drawn at the same scale and outline.
   struct FoundGlyphs {
     uint64_t filling = 0;
@@ -115,6 +146,8 @@ class TextLayout {
   const Glyph& GlyphOf(size_t index, float pixelScale, float outline, bool silhouette) const;
 
   std::vector<Character> characters;
+  std::vector<Paragraph> paragraphs;
+  std::vector<Placed> placed;
   mutable FoundGlyphs foundLetters, foundInk;
   Vector2 size{};
   Vector2 endPen{};

@@ -1,10 +1,13 @@
 #include "host/platform/game_window.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "host/draw/draw_list.h"
 #include "host/draw/ready_sprites.h"
@@ -84,6 +87,10 @@ struct GameWindow::Parts {
   SdlPointer<SDL_Window> window;
   std::unique_ptr<Presenter> presenter;
   DrawList list;
+  // While the window is larger than the game paints, nothing is shown: its surface alone would take
+  // gigabytes. Told once a run, since a window manager that insists would resize it again and again.
+  bool isTooLarge = false;
+  bool hasToldTooLarge = false;
 };
 
 GameWindow::GameWindow(Host& host, std::optional<Vector2Int> wantedSize) : host(host) {
@@ -96,6 +103,7 @@ GameWindow::GameWindow(Host& host, std::optional<Vector2Int> wantedSize) : host(
       Owned(SDL_CreateWindow(Application::ProductName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                              size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   SDL_SetWindowMinimumSize(parts->window.get(), std::min(size.x, kSmallestSize.x), std::min(size.y, kSmallestSize.y));
+  SDL_SetWindowMaximumSize(parts->window.get(), Screen::kLongestSide, Screen::kLongestSide);
   parts->presenter = Presenter::For(*parts->window);
   Log::Guard([this] { SetIcon(); });
   SDL_ShowWindow(parts->window.get());
@@ -123,6 +131,7 @@ void GameWindow::Run() {
       Input::IsEnteringText() ? SDL_StartTextInput() : SDL_StopTextInput();
     }
     Log::Guard([this] {
+      if (parts->isTooLarge) return;
       Stage::Compose(parts->list);
       parts->presenter->Present(parts->list, Screen::LeftMargin());
     });
@@ -165,10 +174,36 @@ void GameWindow::Handle(const SDL_Event& event) {
 void GameWindow::Measure() {
   Vector2Int pixels{};
   SDL_GetWindowSizeInPixels(parts->window.get(), &pixels.x, &pixels.y);
+  if (ShrinkWhenTooLarge(pixels)) return;
   Screen::SetWindowSize(pixels);
   float dpi = 0;
   SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(parts->window.get()), &dpi, nullptr, nullptr);
   Screen::SetDpi(dpi);
+}
+
+// Not every window manager keeps to the largest size the window asks for, and a picture much larger
+// than the game paints takes gigabytes of memory. The screen keeps its last size until the window has
+// shrunk again, which a window event tells in turn.
+bool GameWindow::ShrinkWhenTooLarge(Vector2Int pixels) {
+  const Vector2Int largest(Screen::kLongestSide);
+  parts->isTooLarge = pixels.x > largest.x || pixels.y > largest.y;
+  if (!parts->isTooLarge) return false;
+
+  Vector2Int points{};
+  SDL_GetWindowSize(parts->window.get(), &points.x, &points.y);
+  const Vector2Int allowed = glm::min(pixels, largest);
+  // In the window's own units, which a high-density display makes fewer than its pixels.
+  const auto shrink = [](int64_t side, int64_t allowedPixels, int64_t pixelSide) {
+    return std::max(1, static_cast<int>(side * allowedPixels / pixelSide));
+  };
+  const Vector2Int shrunk{shrink(points.x, allowed.x, pixels.x), shrink(points.y, allowed.y, pixels.y)};
+  if (!std::exchange(parts->hasToldTooLarge, true)) {
+    Log::Warning(
+        fmt::format("The window was made {}x{}, larger than the game paints ({} a side): it goes back to {}x{}",
+                    pixels.x, pixels.y, Screen::kLongestSide, allowed.x, allowed.y));
+  }
+  SDL_SetWindowSize(parts->window.get(), shrunk.x, shrunk.y);
+  return true;
 }
 
 void GameWindow::SetIcon() {

@@ -27,6 +27,7 @@ class GameWindow {
 
   void Handle(const SDL_Event& event);
   void Measure();
+  bool ShrinkWhenTooLarge(Vector2Int pixels);
   void SetIcon();
 
   Host& host;

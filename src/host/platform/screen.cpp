@@ -37,8 +37,6 @@ void SetWindowSize(Vector2Int size) {
 }
 
 std::optional<Vector2Int> ParseSize(std::string_view text) {
-  constexpr int kShortestSide = 16;
-  constexpr int kLongestSide = 8192;
   const auto read = [](std::string_view digits, int& side) {
     const char* end = digits.data() + digits.size();
     return std::from_chars(digits.data(), end, side).ptr == end && side >= kShortestSide && side <= kLongestSide;
@@ -48,6 +46,10 @@ std::optional<Vector2Int> ParseSize(std::string_view text) {
   if (cross == text.npos || !read(text.substr(0, cross), size.x) || !read(text.substr(cross + 1), size.y))
     return std::nullopt;
   return size;
+}
+
+std::string AcceptedSizes() {
+  return "WIDTHxHEIGHT, each side " + std::to_string(kShortestSide) + " to " + std::to_string(kLongestSide) + " pixels";
 }
 
 void SetDpi(float dpi) { Current().dpi = dpi; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace Screen {
 
 inline constexpr Vector2Int kDefaultSize{540, 960};
+// The sides a window may have, in pixels. A larger one would take gigabytes to paint.
+inline constexpr int kShortestSide = 16;
+inline constexpr int kLongestSide = 8192;
 
 Vector2Int Size();
 int Width();
@@ -28,6 +32,8 @@ void SetSafeArea(const Rect& area, std::vector<Rect> cutouts = {});
 
 // Reads a window size such as "540x960"; absent for anything else, or for sides no window could have.
 std::optional<Vector2Int> ParseSize(std::string_view text);
+// What ParseSize accepts, in words, for a command line's help and its errors.
+std::string AcceptedSizes();
 
 // The width of the bar to the left of the screen.
 int LeftMargin();

@@ -2,6 +2,7 @@
 
 #include "base/math.h"
 #include "base/text.h"
+#include "host/draw/text_shaping.h"
 #include "host/input/input.h"
 #include "host/time.h"
 #include "host/widgets/canvas.h"
@@ -12,6 +13,16 @@ namespace {
 constexpr double kBlinkSeconds = 0.5;
 
 int LengthOf(const std::string& text) { return static_cast<int>(Text::Length(text)); }
+
+std::vector<int> LettersOf(const std::string& text) {
+  return TextShaping::GraphemeBoundaries(Text::ToCodePoints(text));
+}
+
+// The arrows move the caret the way the text reads: Left goes back in a text read left to right, and
+// forward in one read right to left.
+bool ReadsRightToLeft(const std::string& text) {
+  return !text.empty() && TextShaping::Shape(Text::ToCodePoints(text))->level % 2 != 0;
+}
 
 }  // namespace
 
@@ -31,7 +42,8 @@ void TextInput::SetText(const std::string& newText) {
 }
 
 void TextInput::SetCaretPosition(int position) {
-  caretPosition = Clamp(position, 0, LengthOf(text));
+  const std::vector<int> letters = LettersOf(text);
+  caretPosition = *std::prev(std::ranges::upper_bound(letters, Clamp(position, 0, letters.back())));
   caretMovedAt = Time::UnscaledNow();
   Show();
 }
@@ -45,21 +57,18 @@ void TextInput::OnPointerClick(const PointerEvent& event) {
   const SceneObject& shown = label->Object();
   const float x = Canvas::ToScreen(shown).Inverse().Point(event.position).x - UIRect::AreaOf(shown).position.x;
   const TextLayout& layout = label->Layout();
-  const auto middleOf = [&layout](int index) {
-    return (layout.Caret(index).position.x + layout.Caret(index + 1).position.x) / 2;
-  };
-  int position = 0;
-  while (position < layout.CharacterCount() && middleOf(position) < x) ++position;
-  SetCaretPosition(position);
+  const std::vector<int> letters = LettersOf(text);
+  SetCaretPosition(*std::ranges::min_element(
+      letters, {}, [&](int letter) { return std::abs(layout.Caret(letter).position.x - x); }));
 }
 
 void TextInput::OnKeystroke(const Keystroke& keystroke) {
   switch (keystroke.key) {
     case Key::None: return Replace(caretPosition, 0, Text::ToCodePoints(keystroke.text));
-    case Key::Backspace: return Replace(caretPosition - 1, 1, {});
-    case Key::Delete: return Replace(caretPosition, 1, {});
-    case Key::LeftArrow: return SetCaretPosition(caretPosition - 1);
-    case Key::RightArrow: return SetCaretPosition(caretPosition + 1);
+    case Key::Backspace: return Replace(LetterBefore(), caretPosition - LetterBefore(), {});
+    case Key::Delete: return Replace(caretPosition, LetterAfter() - caretPosition, {});
+    case Key::LeftArrow: return SetCaretPosition(ReadsRightToLeft(text) ? LetterAfter() : LetterBefore());
+    case Key::RightArrow: return SetCaretPosition(ReadsRightToLeft(text) ? LetterBefore() : LetterAfter());
     case Key::Home:
     case Key::UpArrow: return SetCaretPosition(0);
     case Key::End:
@@ -113,10 +122,27 @@ void TextInput::Replace(int from, int count, std::u32string inserted) {
   if (from < 0 || from + count > length) return;
 
   std::erase_if(inserted, [](char32_t character) { return character < U' '; });
-  if (maxLength > 0) inserted = inserted.substr(0, std::max(0, maxLength - length + count));
+  if (maxLength > 0) {
+    // Whole letters only, as many as the room holds.
+    const int room = std::max(0, maxLength - length + count);
+    const std::vector<int> letters = TextShaping::GraphemeBoundaries(inserted);
+    inserted.resize(*std::prev(std::ranges::upper_bound(letters, room)));
+  }
   if (count == 0 && inserted.empty()) return;
   characters.replace(from, count, inserted);
   Change(Text::FromCodePoints(characters), from + static_cast<int>(inserted.size()));
+}
+
+int TextInput::LetterBefore() const {
+  const std::vector<int> letters = LettersOf(text);
+  const auto at = std::ranges::lower_bound(letters, caretPosition);
+  return at == letters.begin() ? 0 : *std::prev(at);
+}
+
+int TextInput::LetterAfter() const {
+  const std::vector<int> letters = LettersOf(text);
+  const auto at = std::ranges::upper_bound(letters, caretPosition);
+  return at == letters.end() ? letters.back() : *at;
 }
 
 void TextInput::Show() {

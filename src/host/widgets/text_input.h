@@ -1,4 +1,6 @@
 // One line of editable text. A tap gives it the focus; Return, Escape or a tap elsewhere ends the editing.
+// The caret, the arrows, Backspace and Delete step over whole letters as a reader sees them, so that a
+// letter with its accents, an emoji sequence or a flag is never split.
 #pragma once
 
 #include <string>
@@ -17,7 +19,7 @@ class TextInput final : public Control, public IPointerClickHandler, public ISel
 
   bool IsFocused() const { return isFocused; }
   void Focus() { Select(); }
-  // In characters, from 0 to the length of the text.
+  // In characters, from 0 to the length of the text, always at the start of a letter or at the end.
   int CaretPosition() const { return caretPosition; }
   void SetCaretPosition(int position);
   void MoveCaretToEnd();
@@ -31,7 +33,7 @@ class TextInput final : public Control, public IPointerClickHandler, public ISel
   Ref<Label> label;
   // Shown while the text is empty.
   Ref<Label> placeholder;
-  // For typing; 0 is no limit.
+  // For typing, in characters; 0 is no limit. A letter that would not fit whole is left out.
   int maxLength = 0;
 
   // Each carries the text. Return ends the editing first and then submits.
@@ -47,6 +49,9 @@ class TextInput final : public Control, public IPointerClickHandler, public ISel
   void OnFrame() override { Show(); }
   void Change(std::string newText, int newCaretPosition);
   void Replace(int from, int count, std::u32string inserted);
+  // The start of the letter before the caret, or of the one after it.
+  int LetterBefore() const;
+  int LetterAfter() const;
   void Show();
 
   std::string text;

@@ -1,5 +1,9 @@
 #include "ui/kit/sprite_loader.h"
 
+#include <fmt/format.h>
+
+#include <set>
+
 #include "base/collections.h"
 #include "base/process_state.h"
 #include "base/text.h"
@@ -9,6 +13,8 @@ namespace {
 
 struct LoadedSprites {
   OrderedMap<std::string, const Sprite*> byPath;
+  // The bad paths that have been logged.
+  std::set<std::string> reported;
 };
 
 }  // namespace
@@ -18,25 +24,29 @@ SpriteRef SpriteLoader::GetSprite(const std::string& path) {
     Dbg::LogError("Path cannot be null");
     return {};
   }
-  auto& loaded = ProcessState<LoadedSprites>().byPath;
-  if (const auto* sprite = FindValue(loaded, path)) return *sprite;
+  LoadedSprites& state = ProcessState<LoadedSprites>();
+  if (const auto* sprite = FindValue(state.byPath, path)) return *sprite;
+  // A view that shows a configured sprite asks for it whenever it is shown, often every frame.
+  const auto logOnce = [&state, &path](const std::string& message) {
+    if (state.reported.insert(path).second) Dbg::LogError("{}", message);
+  };
 
   const std::vector<std::string> pieces = Text::Split(path, '#');
   if (pieces.size() != 2) {
-    Dbg::LogError("Invalid path: {}", path);
+    logOnce("Invalid path: " + path);
     return {};
   }
   SpriteAtlas* atlas = SpriteAtlas::Load("SpriteAtlases/" + pieces[0]);
   if (!atlas) {
-    Dbg::LogError("Invalid atlas: {}", pieces[0]);
+    logOnce(fmt::format("Invalid atlas: {}: the folder SpriteAtlases/{} holds no sprites", pieces[0], pieces[0]));
     return {};
   }
   Sprite* sprite = atlas->GetSprite(pieces[1]);
   if (!sprite) {
-    Dbg::LogError("Invalid sprite: {} / {}", pieces[1], pieces[0]);
+    logOnce(fmt::format("Invalid sprite: {} / {}: the file {} is missing", pieces[1], pieces[0], Sprite::FileOf(path)));
     return {};
   }
 
   sprite->name += "_atlas";
-  return loaded[path] = sprite;
+  return state.byPath[path] = sprite;
 }

@@ -52,7 +52,7 @@ void MetaScreenPage::Enter() {
   if (panels.empty()) {
     ClearBasePanels();
   } else {
-    Require(UIBasePanels::Load(panels), "The page's base panels").LoadBasePanels(/*showImmediately=*/true);
+    UIBasePanels::Show(panels, /*showImmediately=*/true);
   }
   OnEnter();
 }

@@ -206,24 +206,50 @@ using OutboxTest = HostTest;
 
 TEST_F(OutboxTest, KeepsTheNewestWholeLinesWithinItsBound) {
   const std::string filler(20'000, 'x');
-  for (int i = 0; i < 120; ++i) Outbox::Append("vendor", "call", {{"number", i}, {"filler", filler}});
-  Outbox::Append("vendor", "huge", {{"filler", std::string(Outbox::kLargestFile, 'x')}});
+  for (int i = 0; i < 120; ++i) Outbox::Append("crashlytics", "call", {{"number", i}, {"filler", filler}});
+  Outbox::Append("crashlytics", "huge", {{"filler", std::string(Outbox::kLargestFile, 'x')}});
 
-  EXPECT_LE(std::filesystem::file_size(Outbox::FileOf("vendor")), Outbox::kLargestFile);
-  const auto lines = ReadOutbox("vendor", "call");
+  EXPECT_LE(std::filesystem::file_size(Outbox::FileOf("crashlytics")), Outbox::kLargestFile);
+  const auto lines = ReadOutbox("crashlytics", "call");
   EXPECT_GT(lines.size(), 20u);
   EXPECT_EQ(lines.back()["number"], 119);
 }
 
 TEST_F(OutboxTest, NeverThrowsAndStaysEmptyAfterDeletion) {
   dataFolder.Write("outbox", "a file in the way");
-  Outbox::Append("vendor", "call");
-  Outbox::Append("vendor", "call");
+  Outbox::Append("crashlytics", "call");
+  Outbox::Append("crashlytics", "call");
   EXPECT_EQ(TakeLog(LogType::Warning).size(), 1u);
 
   Outbox::DeleteAllAndClose();
-  Outbox::Append("vendor", "call");
+  std::filesystem::remove(dataFolder.Path() / "outbox");
+  Outbox::Append("crashlytics", "call");
   EXPECT_FALSE(std::filesystem::exists(dataFolder.Path() / "outbox"));
+}
+
+TEST_F(OutboxTest, DeletionRemovesOnlyWhatTheGameWrote) {
+  for (const std::string_view vendor : Outbox::kVendors) Outbox::Append(std::string(vendor), "call");
+  dataFolder.Write("outbox/crashlytics.jsonl.new", "a copy left by a crash");
+  const std::string theirs[] = {"outbox/notes.txt", "outbox/other.jsonl", "outbox/backup/bytebrew.jsonl"};
+  for (const std::string& file : theirs) dataFolder.Write(file, "another program's");
+
+  Outbox::DeleteAllAndClose();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder.Path() / "outbox")) {
+    if (entry.is_regular_file()) left.push_back(entry.path().lexically_relative(dataFolder.Path()).string());
+  }
+  EXPECT_THAT(left, testing::UnorderedElementsAreArray(theirs));
+
+  std::filesystem::remove_all(dataFolder.Path() / "outbox");
+  dataFolder.Write("outbox/crashlytics.jsonl", "{}");
+  Outbox::DeleteAllAndClose();
+  EXPECT_FALSE(std::filesystem::exists(dataFolder.Path() / "outbox")) << "An emptied folder stays";
+}
+
+TEST_F(OutboxTest, DropsTheLinesOfAVendorItHasNoFileFor) {
+  Outbox::Append("unknown", "call");
+  EXPECT_FALSE(std::filesystem::exists(Outbox::FileOf("unknown")));
+  EXPECT_EQ(TakeLog(LogType::Warning).size(), 1u);
 }
 
 }  // namespace

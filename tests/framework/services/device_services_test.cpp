@@ -78,6 +78,7 @@ TEST_F(AudioServiceTest, EffectsShareASourceAtOnePitchAndObeyTheirSwitch) {
 }
 
 TEST_F(AudioServiceTest, WhatCannotBePlayedIsReported) {
+  EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre("The sound Missing.wav is missing"));
   EXPECT_TRUE(audio->PlayEffectFromGroup("hums", 0));
   EXPECT_FALSE(audio->PlayEffectFromGroup("hums", 1));
   EXPECT_TRUE(WasLogged("Audio Clips does not contain a clip with the key : Missing"));

@@ -78,7 +78,8 @@ TEST_F(AudioTest, LoadsWaveFilesAndRejectsOthers) {
   EXPECT_EQ(clip->Frame(1), Vector2(-0.5f));
   EXPECT_FALSE(AudioClip::Load("Sounds/Missing"));
   EXPECT_FALSE(AudioClip::Load("Sounds/Broken"));
-  EXPECT_EQ(TakeLog(LogType::Error).size(), 1u);
+  EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre("The sound Sounds/Missing.wav is missing",
+                                                            testing::StartsWith("The sound Sounds/Broken cannot")));
 }
 
 TEST_F(AudioTest, ReadsTheSamplesOfEveryLayoutAlike) {

@@ -69,11 +69,16 @@ TEST_F(SpriteLoaderTest, FindsSpritesAndSaysWhatIsWrongWithAPath) {
                                                        {"Icons", "Invalid path: Icons"},
                                                        {"a#b#c", "Invalid path: a#b#c"},
                                                        {"None#Gold", "Invalid atlas: None"},
-                                                       {"Icons#None", "Invalid sprite: None / Icons"}};
+                                                       {"Icons#None",
+                                                        "Invalid sprite: None / Icons: the file "
+                                                        "SpriteAtlases/Icons/None.svg is missing"}};
   for (const auto& [path, error] : cases) {
     EXPECT_FALSE(SpriteLoader::GetSprite(path));
     EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre(testing::HasSubstr(error)));
   }
+  // A path asked for every frame is told of once; the empty path has no file to name.
+  for (const auto& [path, error] : cases) EXPECT_FALSE(SpriteLoader::GetSprite(path));
+  EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre(testing::HasSubstr("Path cannot be null")));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "framework/services/vendors/outbox.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "base/json.h"
@@ -46,6 +49,7 @@ void Outbox::Append(const std::string& vendor, const std::string& call,
   OutboxState& state = ProcessState<OutboxState>();
   if (state.isClosed) return;
   try {
+    if (!Contains(Outbox::kVendors, vendor)) throw std::logic_error("There is no outbox file for " + vendor);
     const std::string line = Line(call, arguments);
     const std::filesystem::path file = FileOf(vendor);
     std::filesystem::create_directories(Folder());
@@ -59,7 +63,15 @@ void Outbox::Append(const std::string& vendor, const std::string& call,
 
 void Outbox::DeleteAllAndClose() {
   ProcessState<OutboxState>().isClosed = true;
-  std::error_code error;
-  std::filesystem::remove_all(Folder(), error);
-  if (error) Log::Error("The outbox cannot be deleted: " + error.message());
+  for (const std::string_view vendor : kVendors) {
+    const std::filesystem::path file = FileOf(std::string(vendor));
+    // A copy that was being written when the game last ended may lie beside a file.
+    for (const std::filesystem::path& written : {file, Files::DraftOf(file)}) {
+      std::error_code error;
+      std::filesystem::remove(written, error);
+      if (error) Log::Error(fmt::format("The outbox file {} cannot be deleted: {}", written.string(), error.message()));
+    }
+  }
+  // Only an empty folder goes: whatever else lies in it is not the game's.
+  rmdir(Folder().c_str());
 }

@@ -1,0 +1,202 @@
+#include "host/draw/text_shaping.h"
+
+#include <hb.h>
+#include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
+
+#include <unordered_map>
+
+#include "base/process_state.h"
+
+namespace TextShaping {
+namespace {
+
+// Shaped paragraphs are forgotten, all at once, when they hold more characters than this.
+constexpr size_t kMostKeptCharacters = 1 << 15;
+// Letters are written in this order when nothing in the text says otherwise.
+constexpr UBiDiLevel kLeftToRight = 0;
+
+// The faces that a run may have besides the installed ones.
+constexpr int kNoFace = -1;
+constexpr int kObjectFace = -2;
+
+struct Utf16 {
+  std::u16string units;
+  // Where each character starts, and last the end.
+  std::vector<int32_t> starts;
+};
+
+Utf16 ToUtf16(std::u32string_view text) {
+  Utf16 result;
+  result.starts.reserve(text.size() + 1);
+  for (char32_t code : text) {
+    result.starts.push_back(static_cast<int32_t>(result.units.size()));
+    if (code < 0x10000) {
+      result.units.push_back(static_cast<char16_t>(code));
+    } else {
+      result.units.push_back(static_cast<char16_t>(0xd800 + ((code - 0x10000) >> 10)));
+      result.units.push_back(static_cast<char16_t>(0xdc00 + ((code - 0x10000) & 0x3ff)));
+    }
+  }
+  result.starts.push_back(static_cast<int32_t>(result.units.size()));
+  return result;
+}
+
+// Whether a letter that reads right to left, or a mark that turns the direction, may be in the text.
+bool MayTurn(char32_t code) {
+  return (code >= 0x590 && code <= 0x8ff) || (code >= 0xfb1d && code <= 0xfdff) || (code >= 0xfe70 && code <= 0xfefe) ||
+         (code >= 0x10800 && code <= 0x10fff) || (code >= 0x1e800 && code <= 0x1efff) || code == 0x61c ||
+         code == 0x200f || (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
+std::vector<UBiDiLevel> Levels(std::u32string_view text, UBiDiLevel& paragraphLevel) {
+  std::vector<UBiDiLevel> levels(text.size(), kLeftToRight);
+  paragraphLevel = kLeftToRight;
+  if (std::ranges::none_of(text, MayTurn)) return levels;
+
+  const Utf16 utf16 = ToUtf16(text);
+  UErrorCode status = U_ZERO_ERROR;
+  UBiDi* bidi = ubidi_open();
+  ubidi_setPara(bidi, utf16.units.data(), static_cast<int32_t>(utf16.units.size()), UBIDI_DEFAULT_LTR, nullptr,
+                &status);
+  const UBiDiLevel* unitLevels = U_SUCCESS(status) ? ubidi_getLevels(bidi, &status) : nullptr;
+  if (U_SUCCESS(status) && unitLevels) {
+    paragraphLevel = ubidi_getParaLevel(bidi);
+    for (size_t i = 0; i < text.size(); ++i) levels[i] = unitLevels[utf16.starts[i]];
+  }
+  ubidi_close(bidi);
+  return levels;
+}
+
+// Each character's script, where a blank, a digit or a mark takes that of the letters around it.
+std::vector<hb_script_t> Scripts(std::u32string_view text) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> scripts(text.size(), HB_SCRIPT_COMMON);
+  hb_script_t last = HB_SCRIPT_INVALID;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const hb_script_t script = hb_unicode_script(unicode, text[i]);
+    const bool isShared = script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+    if (isShared && last == HB_SCRIPT_INVALID) continue;
+    if (!isShared && last == HB_SCRIPT_INVALID)
+      std::fill(scripts.begin(), scripts.begin() + static_cast<ptrdiff_t>(i), script);
+    if (!isShared) last = script;
+    scripts[i] = last;
+  }
+  return scripts;
+}
+
+std::vector<int> EachCharacter(std::u32string_view text) {
+  std::vector<int> boundaries(text.size() + 1);
+  for (size_t i = 0; i < boundaries.size(); ++i) boundaries[i] = static_cast<int>(i);
+  return boundaries;
+}
+
+// An ICU character break iterator, opened once, since opening one reads its rules.
+class GraphemeBreaks {
+ public:
+  GraphemeBreaks() {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    if (U_FAILURE(status)) iterator = nullptr;
+  }
+  GraphemeBreaks(const GraphemeBreaks&) = delete;
+  ~GraphemeBreaks() {
+    if (iterator) ubrk_close(iterator);
+  }
+
+  std::vector<int> Of(std::u32string_view text) {
+    // Below the combining marks, every character is a grapheme of its own.
+    if (!iterator || std::ranges::all_of(text, [](char32_t code) { return code < 0x300; })) return EachCharacter(text);
+    const Utf16 utf16 = ToUtf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(iterator, utf16.units.data(), static_cast<int32_t>(utf16.units.size()), &status);
+    if (U_FAILURE(status)) return EachCharacter(text);
+    std::vector<int> boundaries;
+    for (int32_t unit = ubrk_first(iterator); unit != UBRK_DONE; unit = ubrk_next(iterator)) {
+      const auto at = std::ranges::lower_bound(utf16.starts, unit);
+      boundaries.push_back(static_cast<int>(at - utf16.starts.begin()));
+    }
+    return boundaries;
+  }
+
+ private:
+  UBreakIterator* iterator = nullptr;
+};
+
+// A run before it is shaped.
+struct Piece {
+  uint32_t first = 0, end = 0;
+  int face = 0;
+  hb_script_t script = HB_SCRIPT_COMMON;
+  UBiDiLevel level = 0;
+
+  bool Continues(const Piece& next) const {
+    return face == next.face && face != kObjectFace && script == next.script && level == next.level;
+  }
+};
+
+Paragraph Shaped(std::u32string_view text) {
+  Paragraph paragraph;
+  const std::vector<UBiDiLevel> levels = Levels(text, paragraph.level);
+  const std::vector<hb_script_t> scripts = Scripts(text);
+  const std::vector<int> boundaries = GraphemeBoundaries(text);
+
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i + 1 < boundaries.size(); ++i) {
+    const auto first = static_cast<uint32_t>(boundaries[i]), end = static_cast<uint32_t>(boundaries[i + 1]);
+    const std::u32string_view grapheme = text.substr(first, end - first);
+    const int face = grapheme.front() == kObjectCharacter ? kObjectFace : Font::FaceFor(grapheme).value_or(kNoFace);
+    const Piece piece{first, end, face, scripts[first], levels[first]};
+    if (!pieces.empty() && pieces.back().Continues(piece)) {
+      pieces.back().end = end;
+    } else {
+      pieces.push_back(piece);
+    }
+  }
+
+  for (const Piece& piece : pieces) {
+    Run& run = paragraph.runs.emplace_back(piece.first, piece.end, static_cast<uint32_t>(paragraph.glyphs.size()), 0,
+                                           piece.level);
+    const bool rightToLeft = piece.level % 2 != 0;
+    if (piece.face >= 0) {
+      Font::Shape(piece.face, piece.script, rightToLeft, text, piece.first, piece.end, paragraph.glyphs);
+    } else if (piece.face == kObjectFace) {
+      paragraph.glyphs.push_back({Font::kObject, piece.first});
+    } else {
+      // A box for each grapheme that no face holds.
+      for (auto at = std::ranges::lower_bound(boundaries, static_cast<int>(piece.first));
+           at != boundaries.end() && *at < static_cast<int>(piece.end); ++at) {
+        paragraph.glyphs.push_back({Font::kBox, static_cast<uint32_t>(*at), Font::kBoxAdvance});
+      }
+      if (rightToLeft) std::reverse(paragraph.glyphs.begin() + run.firstGlyph, paragraph.glyphs.end());
+    }
+    run.endGlyph = static_cast<uint32_t>(paragraph.glyphs.size());
+  }
+  return paragraph;
+}
+
+struct Kept {
+  std::unordered_map<std::u32string, std::shared_ptr<const Paragraph>> paragraphs;
+  size_t characters = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const Paragraph> Shape(std::u32string_view text) {
+  Kept& kept = ProcessState<Kept>();
+  const auto found = kept.paragraphs.find(std::u32string(text));
+  if (found != kept.paragraphs.end()) return found->second;
+
+  if (kept.characters + text.size() > kMostKeptCharacters) kept = {};
+  kept.characters += text.size();
+  auto paragraph = std::make_shared<const Paragraph>(Shaped(text));
+  kept.paragraphs.emplace(text, paragraph);
+  return paragraph;
+}
+
+std::vector<int> GraphemeBoundaries(std::u32string_view text) {
+  static thread_local GraphemeBreaks breaks;
+  return breaks.Of(text);
+}
+
+}  // namespace TextShaping

@@ -1,0 +1,214 @@
+// A save that reads well but is wrong inside, as a hand edit or changed data files leave it: each is
+// refused at the start with one line in the save's own terms and the database as it was, or plays,
+// taking the defaults that older saves rely on, and is written back with nothing below zero.
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "base/json.h"
+#include "ecs/meta.h"
+#include "host/files.h"
+#include "support/game/game_test.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr const char* kKey = "meta_data";
+constexpr const char* kGoneId = "zz_gone_id";
+constexpr double kFarBelowZero = -987654321;
+constexpr double kPlaySeconds = 3;
+constexpr int kRandomSaves = 60;
+
+// The whole line that refuses a save.
+std::string Spoilt(std::string_view what) { return fmt::format("The save is spoilt: {}: {}", kKey, what); }
+
+// Every member of the record, as a JSON pointer, the whole record left out.
+void CollectMembers(const Json& value, const std::string& at, std::vector<std::string>& members) {
+  if (!at.empty()) members.push_back(at);
+  if (value.is_object()) {
+    for (const auto& [name, member] : value.items()) CollectMembers(member, at + "/" + name, members);
+  } else if (value.is_array()) {
+    for (size_t i = 0; i < value.size(); ++i) CollectMembers(value[i], fmt::format("{}/{}", at, i), members);
+  }
+}
+
+Json Deleted(const Json& record, const std::string& member) {
+  return record.patch(Json::array({{{"op", "remove"}, {"path", member}}}));
+}
+
+// One or two members deleted, emptied, given an id that no configuration has, or made negative.
+Json Spoil(Json record, uint32_t seed, std::string& how) {
+  std::mt19937 random(seed);
+  const int changes = std::uniform_int_distribution(1, 2)(random);
+  for (int i = 0; i < changes; ++i) {
+    std::vector<std::string> members;
+    CollectMembers(record, "", members);
+    const std::string at = members[std::uniform_int_distribution<size_t>(0, members.size() - 1)(random)];
+    if (std::bernoulli_distribution(0.3)(random)) {
+      record = Deleted(record, at);
+      how += at + " deleted; ";
+      continue;
+    }
+    Json& member = record[Json::json_pointer(at)];
+    if (member.is_number()) {
+      member = std::bernoulli_distribution(0.5)(random) ? kFarBelowZero : -member.get<double>() - 1;
+    } else if (member.is_string()) {
+      member = std::bernoulli_distribution(0.5)(random) ? Json(kGoneId) : Json("");
+    } else if (member.is_object()) {
+      member = Json::object();
+    } else if (member.is_array()) {
+      member = Json::array();
+    } else {
+      member = nullptr;
+    }
+    how += fmt::format("{} = {}; ", at, DumpJson(member));
+  }
+  return record;
+}
+
+struct SpoiltSaveTest : GameTest {
+  // A player some way into the game: orders, upgraded stats, ore in the warehouse, a shop product.
+  void SaveTheFixture() {
+    Start();
+    StopHost();
+    fixture = ParseJson(Files::Read(Application::ProgramFolder() / "test-data/saves/late_meta_data.json").value());
+    WriteRecord(kKey, DumpJson(fixture));
+    pristine = Files::Read(DatabaseFile()).value();
+  }
+
+  // The failure, or nothing when the game came up with the record and played a little on it.
+  std::optional<std::string> StartOn(const Json& record) {
+    dataFolder.Write("gameDB", pristine);
+    WriteRecord(kKey, DumpJson(record));
+    const std::string before = Files::Read(DatabaseFile()).value();
+    StartHost();
+    log.clear();
+    Launch();
+    AcceptConsent();
+    EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
+
+    const std::optional<std::string> failure = Application::Failure();
+    if (failure) {
+      RunSeconds(1);
+      EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(*failure));
+    } else {
+      RunSeconds(kPlaySeconds);
+    }
+    EXPECT_THAT(TakeLog(LogType::Exception), IsEmpty());
+    StopHost();
+
+    if (failure) {
+      EXPECT_TRUE(Files::Read(DatabaseFile()) == before) << "the database was changed";
+    } else {
+      ExpectNothingBelowZero(ParseJson(ReadRecord(kKey).value()));
+    }
+    return failure;
+  }
+
+  static void ExpectNothingBelowZero(const Json& saved) {
+    for (const Json& currency : saved.at("currencies")) {
+      EXPECT_GE(currency.at("Currency").at("amount").get<double>(), 0) << DumpJson(currency);
+    }
+    for (const auto& [ore, amount] : saved.at("bag").items()) EXPECT_GE(amount.get<int>(), 0) << ore;
+  }
+
+  Json fixture;
+  std::string pristine;
+};
+
+struct Spoiling {
+  std::string member;         // A JSON pointer into the record.
+  std::optional<Json> value;  // Nothing deletes the member.
+  std::string refusal;        // Empty for a save that plays.
+};
+
+TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesItsDefault) {
+  SaveTheFixture();
+  const std::vector<Spoiling> spoilings = {
+      {"/currencies/0/Currency", {}, Spoilt("currencies[0] has no Currency")},
+      {"/currencies/1/UniqueId", {}, Spoilt("currencies[1] has no UniqueId")},
+      {"/orders/1/Order", {}, Spoilt("orders[1] has no Order")},
+      {"/orders/1/Order", nullptr, Spoilt("orders[1] has no Order")},
+      {"/orders/0/UniqueId", {}, Spoilt("orders[0] has no UniqueId")},
+      {"/stats/1/Level", {}, Spoilt("stats[1] has no Level")},
+      {"/dungeonsInfo/0/OrderObjective", {}, Spoilt("dungeonsInfo[0] has no OrderObjective")},
+      {"/dungeonsInfo/0/CurrentDungeon", Json::object(),
+       Spoilt("dungeonsInfo[0].CurrentDungeon.id is empty, where it should name a DungeonConfig")},
+      {"/dungeonsInfo/0/CurrentDungeon/id",
+       {},
+       Spoilt("dungeonsInfo[0].CurrentDungeon.id is empty, where it should name a DungeonConfig")},
+      {"/dungeonsInfo/0/CurrentDungeon/id", kGoneId,
+       Spoilt(R"(dungeonsInfo[0].CurrentDungeon.id is "zz_gone_id", and no DungeonConfig has that id)")},
+      {"/dungeonsInfo/0/CurrentDungeon/id", "gold",
+       Spoilt(R"(dungeonsInfo[0].CurrentDungeon.id is "gold", and no DungeonConfig has that id)")},
+      {"/dungeonsInfo/1", fixture["dungeonsInfo"][0],
+       Spoilt("dungeonsInfo[1] holds CurrentDungeon a second time, after dungeonsInfo[0]")},
+      {"/orders/0/Order/requirements/zz_gone_id", 4,
+       Spoilt(R"(orders[0].Order.requirements names "zz_gone_id", and no OreConfig has that id)")},
+      {"/orders/0/Order/requirements/ore_copper", -4, Spoilt("orders[0].Order.requirements.ore_copper is -4, below 0")},
+      {"/currencies/2/Currency/amount", kFarBelowZero,
+       Spoilt("currencies[2].Currency.amount is -987654321.0, below 0")},
+      {"/bag/ore_ruby", kFarBelowZero, Spoilt("bag.ore_ruby is -987654321, below 0")},
+      {"/stats/0/Level/value", 0, Spoilt("stats[0].Level.value is 0, below 1")},
+      {"/currencies/3/UniqueId/id", "gold",
+       Spoilt(R"(currencies[3] holds UniqueId.id "gold" a second time, after currencies[2])")},
+      {"/currencies/3/Bag", Json::object(), Spoilt("currencies[3] holds Bag, which has no place in currencies")},
+      {"/orders/0/Order/requirements", "many",
+       Spoilt(R"(orders[0].Order: requirements: expected an object, found "many")")},
+      // What older saves lack, or what the data no longer has, takes a default.
+      {"/currencies", {}, ""},
+      {"/orders", nullptr, ""},
+      {"/dungeonsInfo", nullptr, ""},
+      {"/dungeonsInfo", Json::array(), ""},
+      {"/stats", {}, ""},
+      {"/stats/0", {}, ""},
+      {"/bag", nullptr, ""},
+      {"/shopData", nullptr, ""},
+      {"/playerMetricsData", nullptr, ""},
+      {"/playerLevel", 0, ""},
+      {"/currencies/3/UniqueId/id", kGoneId, ""},
+      {"/stats/0/UniqueId/id", kGoneId, ""},
+      {"/shopData/shopProducts/0/UniqueId/id", kGoneId, ""},
+      {"/currencies/3/Retired", Json::object(), ""},
+  };
+
+  for (const Spoiling& spoiling : spoilings) {
+    SCOPED_TRACE(spoiling.member + " = " + (spoiling.value ? DumpJson(*spoiling.value) : "deleted"));
+    Json record = fixture;
+    if (spoiling.value) {
+      record[Json::json_pointer(spoiling.member)] = *spoiling.value;
+    } else {
+      record = Deleted(record, spoiling.member);
+    }
+
+    const std::optional<std::string> failure = StartOn(record);
+    if (spoiling.refusal.empty()) {
+      EXPECT_EQ(failure, std::nullopt);
+    } else {
+      EXPECT_EQ(failure, spoiling.refusal);
+    }
+  }
+}
+
+TEST_F(SpoiltSaveTest, ARandomlySpoiltSaveIsRefusedOrPlaysWithNothingBelowZero) {
+  SaveTheFixture();
+  int refusals = 0;
+  for (uint32_t seed = 1; seed <= kRandomSaves; ++seed) {
+    std::string how;
+    const Json record = Spoil(fixture, seed, how);
+    SCOPED_TRACE(fmt::format("seed {}: {}", seed, how));
+    if (const std::optional<std::string> failure = StartOn(record)) {
+      ++refusals;
+      EXPECT_THAT(*failure, testing::AnyOf(testing::StartsWith(Spoilt("")),
+                                           testing::StartsWith(R"(Cannot read the saved record "meta_data")")));
+    }
+  }
+  // Both outcomes are met, or the changes are too tame or too wild to tell anything.
+  EXPECT_GT(refusals, 0);
+  EXPECT_LT(refusals, kRandomSaves);
+}
+
+}  // namespace
