@@ -39,7 +39,7 @@ const char* KindOf(mode_t mode) {
 // copied from a read-only backup, still serves when it can be read. Whatever else stands at the
 // name is refused without following it or waiting on it: a named pipe would block the open for good.
 int OpenLockFile(const std::filesystem::path& file) {
-  struct stat status{};
+  struct stat status {};
   if (lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) RefuseLockFile(file, status.st_mode);
 
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
@@ -68,7 +68,7 @@ int OpenLockFile(const std::filesystem::path& file) {
 int OpenSaveFile(const std::filesystem::path& file) {
   const int descriptor = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (descriptor < 0) return descriptor;
-  struct stat status{};
+  struct stat status {};
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return descriptor;
   close(descriptor);
   return -1;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 #include <system_error>
 
@@ -23,6 +24,7 @@ Host* current = nullptr;
 struct RunState {
   std::array<Event<>, static_cast<size_t>(Phase::FrameEnd) + 1> phases;
   bool isQuitRequested = false;
+  bool isEnding = false;
   std::optional<std::string> failure;
 };
 
@@ -60,6 +62,9 @@ std::vector<std::filesystem::path> AssetFoldersOf(const HostOptions& options) {
 
 Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
   if (current) throw std::logic_error("Only one host can run at a time");
+  // A file size limit would otherwise kill the process in the middle of a save. Ignored, the write
+  // fails instead, and the save is told as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   PrepareFolders(options);
   folderLock = DataFolderLock::Hold(options.dataFolder);
 
@@ -125,6 +130,7 @@ void Host::SetFocused(bool focused) {
 
 void Host::Quit() {
   if (hasQuit) return;
+  ProcessState<RunState>().isEnding = true;
   SetPaused(true);
   hasQuit = true;
   Scene::Current().SendQuit();
@@ -145,6 +151,7 @@ std::filesystem::path Application::ProgramFolder() {
 bool Application::IsOnVirtualClock() { return Clock::Current().virtualStart.has_value(); }
 void Application::RequestQuit() { ProcessState<RunState>().isQuitRequested = true; }
 bool Application::IsQuitRequested() { return ProcessState<RunState>().isQuitRequested; }
+bool Application::IsEnding() { return ProcessState<RunState>().isEnding; }
 const std::optional<std::string>& Application::Failure() { return ProcessState<RunState>().failure; }
 
 void Application::Fail(const std::string& message) {
