@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "host/files.h"
+
 namespace {
 
 // Keyed by the folder's canonical path, so that two spellings of one folder share the lock.
@@ -19,19 +21,9 @@ std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>>& Held() {
   return held;
 }
 
-// What stands at a path when it is not a file, as a player would name it.
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "not a file";
-}
-
-[[noreturn]] void RefuseLockFile(const std::filesystem::path& file, mode_t mode) {
-  throw std::runtime_error(
-      fmt::format("Cannot use the lock file {}: it is {}, not a file; remove it", file.string(), KindOf(mode)));
+[[noreturn]] void RefuseLockFile(const std::filesystem::path& file) {
+  throw std::runtime_error(fmt::format("Cannot use the lock file {}: it is {}, not a file; remove it", file.string(),
+                                       Files::WhatIsNotAFile(file, false).value_or("not a file")));
 }
 
 // Close-on-exec, so that a program that the game starts cannot keep the folder after it ends. The
@@ -40,7 +32,7 @@ const char* KindOf(mode_t mode) {
 // name is refused without following it or waiting on it: a named pipe would block the open for good.
 int OpenLockFile(const std::filesystem::path& file) {
   struct stat status {};
-  if (lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) RefuseLockFile(file, status.st_mode);
+  if (lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) RefuseLockFile(file);
 
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   int descriptor = open(file.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
@@ -57,7 +49,7 @@ int OpenLockFile(const std::filesystem::path& file) {
   // Something else may have taken the name between the look and the open.
   if (fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode)) {
     close(descriptor);
-    RefuseLockFile(file, status.st_mode);
+    RefuseLockFile(file);
   }
   return descriptor;
 }

@@ -15,6 +15,7 @@
 
 #include "base/process_state.h"
 #include "base/text.h"
+#include "base/type.h"
 
 namespace {
 
@@ -57,7 +58,42 @@ void Deliver(const LogMessage& message) {
   isDelivering = false;
 }
 
+// Whether a frame is one of the logger's own, such as Log.Write or the Log.Guard<...> that caught an
+// exception. A template's frame names its result type first.
+bool IsLoggerFrame(std::string_view frame) {
+  const std::string_view name = frame.substr(0, frame.find('('));
+  return name.starts_with("Log.") || Text::Contains(name, " Log.");
+}
+
 }  // namespace
+
+// Named in the logger's namespace, with external linkage, so that their frames read "Log.Own..." and
+// are left out of the trace like the logger's other frames.
+namespace Log::Own {
+
+// The stack where the logger was called from.
+std::string CallerStackTrace() {
+  const std::string trace = Log::StackTrace();
+  std::string_view rest = trace;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    if (!IsLoggerFrame(rest.substr(0, end))) break;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return std::string(rest);
+}
+
+void Write(LogMessage message) {
+  if (message.type != LogType::Info || echoesInfo) Echo(message.type, message.text);
+
+  if (message.type >= LogType::Error) message.stackTrace = CallerStackTrace();
+  if (std::this_thread::get_id() == mainThread) return Deliver(message);
+
+  const std::lock_guard lock(pendingMutex);
+  pending.push_back(std::move(message));
+}
+
+}  // namespace Log::Own
 
 std::string Log::StackTrace() {
   std::array<void*, 24> frames{};
@@ -67,17 +103,11 @@ std::string Log::StackTrace() {
   return trace;
 }
 
-void Log::Write(LogType type, std::string_view text) {
-  if (type != LogType::Info || echoesInfo) Echo(type, text);
+void Log::Write(LogType type, std::string_view text) { Own::Write({.type = type, .text = std::string(text)}); }
 
-  LogMessage message{type, std::string(text), type >= LogType::Error ? StackTrace() : ""};
-  if (std::this_thread::get_id() == mainThread) return Deliver(message);
-
-  const std::lock_guard lock(pendingMutex);
-  pending.push_back(std::move(message));
+void Log::Exception(const std::exception& error) {
+  Own::Write({.type = LogType::Exception, .text = error.what(), .exceptionType = TypeName(typeid(error))});
 }
-
-void Log::Exception(const std::exception& error) { Write(LogType::Exception, error.what()); }
 
 Event<const LogMessage&>& Log::OnMessage() { return subscribers; }
 
