@@ -348,10 +348,24 @@ TEST_F(StartupTest, ASettingsFileThatIsNoFileStopsTheStartNamingIt) {
   StartHost();
 }
 
-TEST_F(StartupTest, AMalformedSceneFailsTheApplication) {
-  WriteAsset("Scenes/UI.json", R"({"NoSuchComponent": {}})");
-  EXPECT_THAT([this] { Start(); }, testing::ThrowsMessage<std::runtime_error>(HasSubstr("Scenes/UI")));
-  EXPECT_THAT(TakeLog(LogType::Exception), ElementsAre(HasSubstr("NoSuchComponent")));
+// One line names the scene and what is wrong with it, with no report of an exception beside it.
+TEST_F(StartupTest, AMalformedSceneOrAMissingPrefabFailsTheApplicationInOneLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"NoSuchComponent": {}})", "NoSuchComponent"},
+      {R"({"children": [{"name": "Anchors", "include": "Prefabs/UI/Gone"}]})", "Prefabs/UI/Gone"},
+  };
+  for (const auto& [scene, fault] : cases) {
+    RestartHost();
+    WriteAsset("Scenes/UI.json", scene);
+    log.clear();
+    EXPECT_THAT([this] { Start(); },
+                testing::ThrowsMessage<std::runtime_error>(testing::AllOf(HasSubstr("Scenes/UI"), HasSubstr(fault))));
+    std::vector<std::string> told;
+    for (const LogMessage& line : log) {
+      if (line.type >= LogType::Error) told.push_back(line.text);
+    }
+    EXPECT_THAT(told, ElementsAre(testing::AllOf(HasSubstr("Scenes/UI"), HasSubstr(fault)))) << fault;
+  }
 }
 
 }  // namespace

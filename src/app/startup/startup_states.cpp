@@ -103,8 +103,8 @@ void InitializeGameServicesStartupState::OnInitialized() {
 
 void LoadUISceneStartupState::OnEnter() {
   ISceneService& scenes = GameServices::Scene();
-  scenes.OnLoadFailed.Add(this, [](const std::string& sceneName) {
-    Application::Fail(fmt::format("Cannot load the scene Scenes/{}.json", sceneName));
+  scenes.OnLoadFailed.Add(this, [](const std::string&, const std::string& why) {
+    Application::Fail(fmt::format("Cannot load the scene: {}", why));
   });
   scenes.LoadScene(
       "UI", [this] { Succeed(); }, [this](float progression) { SetCurrentProgression(progression); });
