@@ -101,7 +101,9 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
   }
   const int lockFile = OpenLockFile(canonical / kFileName);
   if (lockFile < 0) {
-    throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), std::strerror(errno)));
+    // Said of a folder that is there, as the system's own folders such as /proc answer.
+    const std::string why = errno == ENOENT ? "no file can be made in it" : std::strerror(errno);
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), why));
   }
   take(lockFile, false, inUse);
   const std::filesystem::path saveFile = canonical / kSaveFileName;

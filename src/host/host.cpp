@@ -12,6 +12,7 @@
 #include "base/process_state.h"
 #include "host/clock.h"
 #include "host/data_folder_lock.h"
+#include "host/files.h"
 #include "host/log.h"
 #include "host/routine.h"
 #include "host/scene/component_registry.h"
@@ -32,18 +33,28 @@ void Run(Phase phase) {
   Host::On(phase).ForEachHandler([](const auto& handler) { Log::Guard(handler); });
 }
 
+// What stands at the data folder's path when it is no folder, or nothing.
+std::optional<std::string> WhatIsNotAFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
+  if (std::filesystem::is_regular_file(path, error)) return "a file, not a folder";
+  return Files::WhatIsNotAFile(path);
+}
+
 void PrepareFolders(HostOptions& options) {
   // First, as it writes nothing: a start refused for its assets leaves no data folder behind.
   options.assetFolders = AssetFoldersOf(options);
+  const std::string folder = options.dataFolder.string();
+  if (const std::optional<std::string> kind = WhatIsNotAFolder(options.dataFolder)) {
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}: it is {}", folder, *kind));
+  }
   std::error_code error;
   std::filesystem::create_directories(options.dataFolder, error);
   if (!error && access(options.dataFolder.c_str(), R_OK | W_OK | X_OK) != 0) {
     error = std::error_code(errno, std::generic_category());
   }
-  if (error) {
-    throw std::runtime_error(
-        fmt::format("Cannot use the data folder {}: {}", options.dataFolder.string(), error.message()));
-  }
+  if (error) throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder, error.message()));
 }
 
 }  // namespace

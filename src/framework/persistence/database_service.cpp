@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <thread>
 
 #include "base/text.h"
@@ -153,6 +154,7 @@ constexpr std::chrono::milliseconds kBusyRetryPause{50};
 
 DatabaseService::DatabaseService() {
   const std::string path = fmt::format("{0}/{1}", Application::PersistentDataPath().string(), "gameDB");
+  CheckPathLength(path);
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     static_cast<int>(kPatience.count()));
@@ -166,6 +168,18 @@ DatabaseService::DatabaseService() {
     throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, ReasonOf(error)));
   }
   connection->setBusyTimeout(kBusyTimeoutMilliseconds);
+}
+
+// SQLite opens no file whose whole path is longer than its limit, and says only that it cannot open it.
+void DatabaseService::CheckPathLength(const std::string& path) {
+  const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+  std::error_code error;
+  const std::string whole = std::filesystem::absolute(path, error).string();
+  if (!files || whole.size() < static_cast<size_t>(files->mxPathname)) return;
+  throw PersistenceError(
+      fmt::format("Cannot open the saved game {}: its path is {} bytes long, and a save can be "
+                  "opened only where it is shorter than {}",
+                  path, whole.size(), files->mxPathname));
 }
 
 // Another program's database, in a folder named by mistake, is no save; the game would add its table
