@@ -185,6 +185,10 @@ void DatabaseService::CheckPathLength(const std::string& path) {
 // Another program's database, in a folder named by mistake, is no save; the game would add its table
 // to it and write there.
 void DatabaseService::CheckNoOtherTables(const std::string& path) {
+  // A view in its place says more about the file, and CheckTable tells it.
+  if (SQLite::Statement kind(*connection, kTableKind); kind.executeStep() && kind.getColumn(0).getString() == "view") {
+    return;
+  }
   SQLite::Statement tables(*connection, kOtherTables);
   std::vector<std::string> names;
   while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
