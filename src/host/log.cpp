@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/core/demangle.hpp>
@@ -60,8 +61,8 @@ void Deliver(const LogMessage& message) {
 
 // Whether a frame is one of the logger's own, such as Log.Write or the Log.Guard<...> that caught an
 // exception. A template's frame names its result type first.
-bool IsLoggerFrame(std::string_view frame) {
-  const std::string_view name = frame.substr(0, frame.find('('));
+bool IsLoggerFrame(const std::string& frame) {
+  const std::string_view name = std::string_view(frame).substr(0, frame.find('('));
   return name.starts_with("Log.") || Text::Contains(name, " Log.");
 }
 
@@ -71,16 +72,14 @@ bool IsLoggerFrame(std::string_view frame) {
 // are left out of the trace like the logger's other frames.
 namespace Log::Own {
 
-// The stack where the logger was called from.
+// The stack where the logger was called from. Frames of the stack query itself, such as a
+// sanitizer's, may come before the logger's own.
 std::string CallerStackTrace() {
-  const std::string trace = Log::StackTrace();
-  std::string_view rest = trace;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    if (!IsLoggerFrame(rest.substr(0, end))) break;
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
-  return std::string(rest);
+  std::string trace = Log::StackTrace();
+  const std::vector<std::string> frames = Text::Split(trace, '\n');
+  const auto logger = std::ranges::find_if(frames, IsLoggerFrame);
+  if (logger == frames.end()) return trace;
+  return Text::Join({std::find_if_not(logger, frames.end(), IsLoggerFrame), frames.end()}, "\n");
 }
 
 void Write(LogMessage message) {
