@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/failure_notice.h"
+#include "app/refusal.h"
 #include "app/start.h"
 #include "base/text.h"
 #include "host/data_folder_lock.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "deephaul: {}\n", error.what());
     return kBadUsage;
   } catch (const std::exception& error) {
-    fmt::print(stderr, "deephaul: {}\n", error.what());
-    return EXIT_FAILURE;
+    // Before the game's window, or without one: the second start on a data folder, for one.
+    return RefuseStart(error.what());
   }
 }
