@@ -200,6 +200,15 @@ TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {
   EXPECT_THROW(PodExtensions::GetRandomPosition({}, 7, 7), std::invalid_argument);
 }
 
+// The start refuses a dungeon without a size, but the bot that plays the tests must not fall over one.
+TEST_F(DungeonRunTest, TheBotPlaysOnAMapOfNoCells) {
+  Start();
+  ConfigManager::GetConfig("dungeon_2")->dungeonConfig().mapSize = {};
+  Land();
+  TakeLog(LogType::Error);
+  EXPECT_EQ(Autopilot(player).Play(2), RunOutcome::Running);
+}
+
 TEST_F(DungeonRunTest, TheDormantXpProgressionPicksTheDungeonOfTheXp) {
   PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"startXp": 100, "requiredXp": 200}}})");
   Start();
