@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
+#include "ecs/game.h"
 #include "ecs/meta.h"
 #include "host/files.h"
 #include "support/game/game_test.h"
@@ -58,7 +59,8 @@ const Damage kDamages[] = {
          "Items", "Shop", "Notifications"])",
      "Data/Index.json does not list Units, the file that holds hero_1"},
     {"a description, which has a default", R"({"gold": {"Info": {"description": null}}})", "", "", ""},
-    {"a dungeon's look, which has a default", R"({"dungeon_3": {"Prefab": null}})", "", "", ""},
+    {"a dungeon's rare ores, which it can do without", R"({"dungeon_6": {"DungeonConfig": {"specialOreRocks": null}}})",
+     "", "", ""},
     {"a timed offer's clock, which has a default", R"({"product_daily_gift": {"TimedShopProductConfig": null}})", "",
      "", ""},
 };
@@ -93,7 +95,13 @@ struct ConfigCheckTest : GameTest {
     AcceptConsent();
     EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
     const std::optional<std::string> failure = Application::Failure();
-    RunSeconds(failure ? 1 : 5);
+    if (!failure) {
+      // A run in the save's dungeon reads the most of the data.
+      gameContext().CreateEntity().AddIntroduceDungeon(metaContext().currentDungeon().id);
+      RunSeconds(5);
+      EXPECT_TRUE(gameContext().dungeonEntity() && gameContext().dungeonEntity()->hasDungeonMap()) << "no run began";
+    }
+    RunSeconds(1);
     StopHost();
     return failure;
   }

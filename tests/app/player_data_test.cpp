@@ -111,9 +111,13 @@ TEST_F(PlayerDataTest, WhatTheConfigurationNoLongerHasIsDropped) {
 }
 
 TEST_F(PlayerDataTest, ADungeonWithoutAWorldJoinsThatOfTheOneBefore) {
+  const std::string playable = R"("mapSize": {"x": 30, "y": 30}, "boosterSetId": "boosters_1")";
   PatchConfig(R"({"moon": {"WorldConfig": {}},
-                  "crater": {"DungeonConfig": {"worldId": "moon", "mapSize": {"x": 30, "y": 30}, "boosterSetId": "boosters_1"}},
-                  "basin": {"DungeonConfig": {"mapSize": {"x": 30, "y": 30}, "boosterSetId": "boosters_1"}}})");
+                  "crater": {"DungeonConfig": {"worldId": "moon", )" +
+              playable + R"(},
+                             "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}},
+                  "basin": {"DungeonConfig": {)" +
+              playable + R"(}, "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}}})");
   Load();
   EXPECT_THAT(ConfigManager::GetConfig("moon")->worldConfig().dungeonIds, ElementsAre("crater", "basin"));
 }
