@@ -43,6 +43,10 @@ const Damage kDamages[] = {
     {"a currency of a cost that is not there",
      R"({"product_chest": {"CurrencyShopProductConfig": {"cost": ["1: 9+ruby"]}}})", "", "",
      "Data/Shop.json: product_chest: CurrencyShopProductConfig's costMap names \"ruby\", which is no entry"},
+    {"an id in a script",
+     R"x({"product_chest": {"ShopProductConfig": {"content": "#OpenChest(\"chestId\": \"chest_x\")"}}})x", "", "",
+     "Data/Shop.json: product_chest: ShopProductConfig's contentFunctions call OpenChest with the chestId \"chest_x\", "
+     "which is no entry"},
     {"a path of no template", R"({"shop_category_golds": {"Prefab": {"path": "Prefabs/UI/Shop/Nowhere"}}})", "", "",
      "Data/Shop.json: shop_category_golds: Prefab's path names \"Prefabs/UI/Shop/Nowhere\", which is no template"},
     {"a list to pick from, empty", R"({"notification_day_3": {"NotificationConfig": {"titles": []}}})", "", "",

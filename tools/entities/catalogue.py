@@ -159,7 +159,8 @@ def read_component(text, context):
 @dataclass
 class Rule:
     """One thing that an entry must have: a component, a field that is not empty ("filled"), a positive
-    field, or a field whose ids name entries with a component ("names") or templates ("template")."""
+    field, or a field whose ids name entries with a component ("names") or templates ("template"), or
+    that holds scripts ("script"), whose arguments name entries as the "argument" rules say."""
     kind: str
     subject: str
     target: str = ""
@@ -177,6 +178,7 @@ class Requirement:
 
 
 REQUIREMENT = re.compile(r"([\w, ]+?)(?: \[in=(\w+)\])?:(.*)")
+SCRIPT_ARGUMENT = re.compile(r"call (\w+)\.(\w+) -> (\w+)")
 RULE = re.compile(r"([\w.]+)(?: (> 0)| -> (\w+))?")
 
 
@@ -195,14 +197,17 @@ def read_rule(catalogue, component, text):
         raise CatalogueError(f"{head} is no field of {(owner or component).name}")
     if positive:
         return Rule("positive", subject, owner=owner)
-    if target == "template":
-        return Rule("template", subject, owner=owner)
+    if target in ("template", "script"):
+        return Rule(target, subject, owner=owner)
     if target:
         return Rule("names", subject, catalogue.find(target).name, owner=owner)
     return Rule("filled", subject, owner=owner)
 
 
 def read_requirement(catalogue, text):
+    if text.startswith("call "):
+        function, argument, kind = match(SCRIPT_ARGUMENT, text)
+        return Requirement([Rule("argument", f"{function}.{argument}", catalogue.find(kind).name)])
     head, file, rule_text = match(REQUIREMENT, text)
     names = [name.strip() for name in head.split(",")]
     if names[0][:1].isupper() and len(names) == 1 and not file:

@@ -287,6 +287,10 @@ class ContextWriter:
 
 def requirement_calls(requirement):
     """The checks of one [required] line, as calls on a RequirementCheck."""
+    if requirement.component is None and not requirement.ids:
+        function, argument = requirement.rules[0].subject.split(".")
+        kind = requirement.rules[0].target
+        return [f'  check.ScriptArgument("{function}", "{argument}", ConfigMatcher::{kind}, "{kind}");']
     if requirement.ids:
         return [f'  check.Named("{id}", "{requirement.file}", ConfigMatcher::{rule.subject}, "{rule.subject}");'
                 for id in requirement.ids for rule in requirement.rules]
@@ -302,7 +306,7 @@ def requirement_calls(requirement):
         target = [f"ConfigMatcher::{rule.target}", f'"{rule.target}"'] if rule.target else []
         value = "leaf." + member if member else f"{holder}.{head}"
         arguments = ", ".join(["entity", f'"{owner}"', f'"{head}"', value, *target])
-        call = f"check.{upper_first(rule.kind)}({arguments});"
+        call = f"check.{upper_first(rule.kind)}{'s' * (rule.kind == 'script')}({arguments});"
         call = f"EachLeaf({holder}.{head}, [&](const auto& leaf) {{ {call} }});" if member else call
         # The lack of the other component is a fault of its own.
         calls.append(f"if (entity.has{owner}()) {call}" if rule.owner else call)
@@ -317,7 +321,9 @@ def requirements_source(catalogue):
     lines = includes("ecs/config.h", "ecs/config/requirements.h")
     lines.append(f"void Check{catalogue.name.title()}Requirements({catalogue.name.title()}Context& context, "
                  "RequirementCheck& check) {")
-    for requirement in catalogue.requirements:
+    # What script arguments name is known before any script is looked at.
+    ordered = sorted(catalogue.requirements, key=lambda r: r.component is not None or bool(r.ids))
+    for requirement in ordered:
         lines += requirement_calls(requirement)
     return lines + ["}"]
 

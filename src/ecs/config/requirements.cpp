@@ -1,5 +1,6 @@
 #include "ecs/config/requirements.h"
 
+#include "framework/script/zarn_script.h"
 #include "host/scene/object_template.h"
 
 namespace {
@@ -48,6 +49,27 @@ void RequirementCheck::NameTemplate(const ConfigEntity& entity, std::string_view
   if (!ObjectTemplate::Load(path)) {
     Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template", kind, member, path));
   }
+}
+
+void RequirementCheck::ScriptArgument(std::string_view function, std::string_view argument,
+                                      const EntityMatcher<ConfigEntity>& kind, std::string_view kindName) {
+  namedArguments.push_back({std::string(function), std::string(argument), kind, std::string(kindName)});
+}
+
+void RequirementCheck::CheckCalls(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                                  const AbstractZarnScriptFunction& call) {
+  ZarnScript::VisitCalls(call, [&](const ZarnScript::CallText& text) {
+    for (const NamedArgument& named : namedArguments) {
+      if (named.function != text.name) continue;
+      const std::string* id = FindValue(text.texts, named.argument);
+      if (!id || id->empty()) continue;
+      const ConfigEntityPtr target = ContextsExtensions::GetEntityWithUniqueId(context, *id);
+      if (target && named.kind.Matches(*target)) continue;
+      Fault(entity, kind,
+            fmt::format("{}'s {} call {} with the {} \"{}\", which {}", kind, member, text.name, named.argument, *id,
+                        target ? "has no " + named.kindName : std::string("is no entry")));
+    }
+  });
 }
 
 void RequirementCheck::Named(std::string_view id, std::string_view file, const EntityMatcher<ConfigEntity>& kind,

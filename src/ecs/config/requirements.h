@@ -13,6 +13,7 @@
 
 #include "base/vector.h"
 #include "ecs/config.h"
+#include "framework/script/script_function.h"
 
 struct RequirementFault {
   std::string id;
@@ -53,6 +54,26 @@ class RequirementCheck {
     EachText(value, [&](const std::string& path) { NameTemplate(entity, kind, member, path); });
   }
 
+  // Says that the argument of a script call names an entry with the component, for Scripts.
+  void ScriptArgument(std::string_view function, std::string_view argument, const EntityMatcher<ConfigEntity>& kind,
+                      std::string_view kindName);
+
+  // Every literal argument of the value's script calls, nested ones too, names an entry of its kind. A call, a
+  // list of calls, a map whose keys or values are calls, or lists of those.
+  template <class T>
+  void Scripts(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value) {
+    if constexpr (std::is_same_v<T, ScriptFunction>) {
+      if (value) CheckCalls(entity, kind, member, *value);
+    } else if constexpr (requires { typename T::mapped_type; }) {
+      for (const auto& [key, mapped] : value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(key)>, ScriptFunction>) Scripts(entity, kind, member, key);
+        Scripts(entity, kind, member, mapped);
+      }
+    } else if constexpr (requires { value.begin(); }) {
+      for (const auto& element : value) Scripts(entity, kind, member, element);
+    }
+  }
+
   // An entry that the code asks for by its id, with a component.
   void Named(std::string_view id, std::string_view file, const EntityMatcher<ConfigEntity>& kind,
              std::string_view kindName);
@@ -76,8 +97,18 @@ class RequirementCheck {
   void NameTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member,
                     const std::string& path);
   void Fault(const ConfigEntity& entity, std::string_view kind, std::string text);
+  void CheckCalls(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                  const AbstractZarnScriptFunction& call);
+
+  struct NamedArgument {
+    std::string function;
+    std::string argument;
+    EntityMatcher<ConfigEntity> kind;
+    std::string kindName;
+  };
 
   ConfigContext& context;
+  std::vector<NamedArgument> namedArguments;
   std::vector<RequirementFault> faults;
 };
 
