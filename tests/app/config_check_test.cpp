@@ -150,7 +150,9 @@ TEST_F(ConfigCheckTest, ASaveThatNamesWhatTheDataLacks) {
   log.clear();
   Launch();
   ASSERT_TRUE(RunUntil([] { return Application::IsQuitRequested(); }, 30));
-  EXPECT_EQ(Application::Failure(), "The configuration has no \"dungeon_6\", the dungeon that the save plays in");
+  EXPECT_EQ(Application::Failure(),
+            "The save is spoilt: meta_data: dungeonsInfo[0].CurrentDungeon.id is \"dungeon_6\", and no DungeonConfig "
+            "has that id");
   StopHost();
   EXPECT_TRUE(Files::Read(DatabaseFile()) == pristine) << "the save was changed";
 }

@@ -183,14 +183,7 @@ void LoadPlayerDataStartupState::InitializeOrders(const MetaSaveData* record) {
     DeserializeGroup(metaContext, record->orders);
     DeserializeGroup(metaContext, record->dungeonsInfo);
   }
-  if (metaContext.hasCurrentDungeon()) {
-    // Played on, the run would start in a dungeon that is not there.
-    const std::string& id = metaContext.currentDungeon().id;
-    if (!ConfigManager::HasConfig(id) || !ConfigMatcher::DungeonConfig.Matches(*ConfigManager::GetConfig(id))) {
-      throw MissingConfigError(fmt::format("The configuration has no \"{}\", the dungeon that the save plays in", id));
-    }
-    return;
-  }
+  if (metaContext.hasCurrentDungeon()) return;
 
   metaContext.SetCurrentDungeon(kFirstDungeonId);
   if (metaContext.hasOrderObjective()) metaContext.RemoveOrderObjective();
