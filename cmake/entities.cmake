@@ -12,6 +12,7 @@ foreach(context config game input meta quest)
   list(APPEND generated ${context}.h ${context}.cpp ${context}_types.cpp ${context}_systems.h ${context}_systems.cpp)
 endforeach()
 list(APPEND generated saved_lists.h saved_lists.cpp)
+list(APPEND generated config_requirements.cpp)
 list(TRANSFORM generated PREPEND ${generated_root}/ecs/)
 
 add_custom_command(

@@ -82,7 +82,7 @@ void Init::OnDestroy() {
   InitializationCompleted.Clear();
   if (GameServices::IsInitialized()) {
     // A start that failed while the services were being built may lack the save service.
-    if (!Application::Failure()) Log::Guard([] { GameServices::Save().SaveAll(); });
+    if (!Application::Failure()) Log::Guard([] { GameServices::Save().SaveBeforeQuit(); });
     Log::Guard(GameServices::Destroy);
   }
   AppServices::Destroy();

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "app/failure_notice.h"
+#include "app/refusal.h"
 #include "app/start.h"
+#include "base/text.h"
 #include "host/data_folder_lock.h"
 #include "host/host.h"
 #include "host/memory.h"
@@ -23,12 +25,24 @@ struct Arguments {
   StartOptions start;
 };
 
+// A relative path would name another folder from every folder that the game is started in, and the
+// player would find a new game each time; such a variable is passed over, and that is said.
 std::filesystem::path DefaultDataFolder() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "deephaul";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".local/share/deephaul";
-  throw std::runtime_error("There is no home folder to save in; give --data-dir");
+  std::vector<std::string> passedOver;
+  const auto absolute = [&passedOver](const char* variable) -> std::optional<std::filesystem::path> {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return std::nullopt;
+    if (*value == '/') return value;
+    passedOver.push_back(fmt::format("{} is not an absolute path (\"{}\")", variable, value));
+    return std::nullopt;
+  };
+  if (const auto dataHome = absolute("XDG_DATA_HOME")) return *dataHome / "deephaul";
+  if (const auto home = absolute("HOME")) {
+    for (const std::string& note : passedOver) fmt::print(stderr, "deephaul: {}, so it is not used\n", note);
+    return *home / ".local/share/deephaul";
+  }
+  throw std::runtime_error(fmt::format("There is no home folder to save in{}; give --data-dir",
+                                       passedOver.empty() ? "" : ": " + Text::Join(passedOver, ", ")));
 }
 
 void AddOptions(CLI::App& command, Arguments& arguments) {
@@ -112,7 +126,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "deephaul: {}\n", error.what());
     return kBadUsage;
   } catch (const std::exception& error) {
-    fmt::print(stderr, "deephaul: {}\n", error.what());
-    return EXIT_FAILURE;
+    // Before the game's window, or without one: the second start on a data folder, for one.
+    return RefuseStart(error.what());
   }
 }

@@ -7,6 +7,7 @@
 
 #include "base/collections.h"
 #include "base/text.h"
+#include "host/files.h"
 #include "host/host.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,17 @@ std::optional<std::string> Assets::LoadText(std::string_view path, std::string_v
 }
 
 bool Assets::Read(std::string_view path, const Type& type, void* value) {
+  // Anything else at the name would be taken for a missing asset, and its defaults used without a
+  // word. A named pipe is not opened, so that it cannot hold up the start.
+  if (StaysInside(path)) {
+    for (const fs::path& folder : Host::Current().Options().assetFolders) {
+      const fs::path file = folder / fmt::format("{}.json", path);
+      if (const std::optional<std::string> kind = Files::WhatIsNotAFile(file)) {
+        throw std::runtime_error(fmt::format("Cannot read {}: it is {}, not a file", file.string(), *kind));
+      }
+      if (std::error_code error; fs::exists(file, error)) break;
+    }
+  }
   const std::optional<std::string> text = LoadText(path);
   if (!text) return false;
   try {

@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <string>
+
+#include "host/files.h"
 
 namespace {
 
@@ -17,18 +21,58 @@ std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>>& Held() {
   return held;
 }
 
+[[noreturn]] void RefuseLockFile(const std::filesystem::path& file) {
+  throw std::runtime_error(fmt::format("Cannot use the lock file {}: it is {}, not a file; remove it", file.string(),
+                                       Files::WhatIsNotAFile(file, false).value_or("not a file")));
+}
+
 // Close-on-exec, so that a program that the game starts cannot keep the folder after it ends. The
 // lock is advisory and needs no write, so a lock file that the player cannot write, such as one
-// copied from a read-only backup, still serves when it can be read.
+// copied from a read-only backup, still serves when it can be read. Whatever else stands at the
+// name is refused without following it or waiting on it: a named pipe would block the open for good.
 int OpenLockFile(const std::filesystem::path& file) {
-  const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (descriptor >= 0) return descriptor;
-  const int refused = errno;
-  if (refused != EACCES && refused != EPERM && refused != EROFS) return descriptor;
-  const int readOnly = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  // A file that is missing from a folder that cannot be written is told by why it cannot be made.
-  if (readOnly < 0) errno = refused;
-  return readOnly;
+  struct stat status {};
+  if (lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) RefuseLockFile(file);
+
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int descriptor = open(file.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+  if (descriptor < 0) {
+    const int refused = errno;
+    if (refused != EACCES && refused != EPERM && refused != EROFS) return descriptor;
+    descriptor = open(file.c_str(), O_RDONLY | kFlags);
+    // A file that is missing from a folder that cannot be written is told by why it cannot be made.
+    if (descriptor < 0) {
+      errno = refused;
+      return descriptor;
+    }
+  }
+  // Something else may have taken the name between the look and the open.
+  if (fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    RefuseLockFile(file);
+  }
+  return descriptor;
+}
+
+// The save file, made empty when missing so that it is held from the first start on; the database
+// takes an empty file for an empty database. Nothing is told when it cannot be opened or is no file:
+// the database names that fault when it opens it.
+int OpenSaveFile(const std::filesystem::path& file) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (descriptor < 0) return descriptor;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return descriptor;
+  close(descriptor);
+  return -1;
+}
+
+// 0 when taken, or the reason.
+int TryLock(int descriptor) {
+  int locked = 0;
+  do {
+    locked = flock(descriptor, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -39,29 +83,46 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     if (std::shared_ptr<const DataFolderLock> shared = found->second.lock()) return shared;
   }
 
-  const int descriptor = OpenLockFile(canonical / kFileName);
-  if (descriptor < 0) {
-    throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), std::strerror(errno)));
-  }
-  int locked = 0;
-  do {
-    locked = flock(descriptor, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    const int error = errno;
-    close(descriptor);
-    if (error == EWOULDBLOCK) {
-      throw DataFolderInUse(fmt::format("The game is already running on the data folder {}", folder.string()));
-    }
+  // Closes whatever was taken when a later step throws.
+  std::shared_ptr<DataFolderLock> lock(new DataFolderLock(canonical));
+  const std::string inUse = fmt::format("The game is already running on the data folder {}", folder.string());
+  const auto take = [&](int descriptor, bool mayFail, const std::string& inUseMessage) {
+    lock->descriptors.push_back(descriptor);
+    const int error = TryLock(descriptor);
+    if (error == 0) return;
+    if (error == EWOULDBLOCK) throw DataFolderInUse(inUseMessage);
+    // Some network file systems lock no folders; the files still hold the save then.
+    if (mayFail) return;
     throw std::runtime_error(fmt::format("Cannot lock the data folder {}: {}", folder.string(), std::strerror(error)));
+  };
+
+  if (const int descriptor = open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
+    take(descriptor, true, inUse);
+  }
+  const int lockFile = OpenLockFile(canonical / kFileName);
+  if (lockFile < 0) {
+    // Said of a folder that is there, as the system's own folders such as /proc answer.
+    const std::string why = errno == ENOENT ? "no file can be made in it" : std::strerror(errno);
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), why));
+  }
+  take(lockFile, false, inUse);
+  const std::filesystem::path saveFile = canonical / kSaveFileName;
+  if (const int descriptor = OpenSaveFile(saveFile); descriptor >= 0) {
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::canonical(saveFile, error);
+    take(descriptor, false,
+         named.empty() || named == saveFile
+             ? inUse
+             : fmt::format("The game is already running on the saved game {}, which {} links to", named.string(),
+                           (folder / kSaveFileName).string()));
   }
 
-  std::shared_ptr<const DataFolderLock> lock(new DataFolderLock(canonical, descriptor));
   Held()[canonical] = lock;
   return lock;
 }
 
 DataFolderLock::~DataFolderLock() {
-  close(descriptor);
-  Held().erase(folder);
+  for (const int descriptor : descriptors) close(descriptor);
+  // Only the holder that was kept is listed; one that failed half way never was.
+  if (const auto found = Held().find(folder); found != Held().end() && found->second.expired()) Held().erase(found);
 }

@@ -8,6 +8,30 @@
 #include <sstream>
 #include <system_error>
 
+std::optional<std::string> Files::WhatIsNotAFile(const std::filesystem::path& path, bool followLinks) {
+  using std::filesystem::file_type;
+  std::error_code error;
+  const file_type type = std::filesystem::symlink_status(path, error).type();
+  if (type == file_type::symlink && followLinks) {
+    const file_type target = std::filesystem::status(path, error).type();
+    if (target == file_type::not_found) return "a symbolic link to nothing";
+    if (target != file_type::unknown) return WhatIsNotAFile(std::filesystem::canonical(path, error), false);
+  }
+  switch (type) {
+    case file_type::regular:
+    case file_type::not_found:
+    case file_type::none:
+    case file_type::unknown: return std::nullopt;
+    case file_type::directory: return "a folder";
+    case file_type::fifo: return "a named pipe";
+    case file_type::socket: return "a socket";
+    case file_type::symlink: return "a symbolic link";
+    case file_type::block:
+    case file_type::character: return "a device";
+  }
+  return "not a file";
+}
+
 std::optional<std::string> Files::Read(const std::filesystem::path& file) {
   const std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;

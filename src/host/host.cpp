@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 #include <system_error>
 
 #include "base/process_state.h"
 #include "host/clock.h"
 #include "host/data_folder_lock.h"
+#include "host/files.h"
 #include "host/log.h"
 #include "host/routine.h"
 #include "host/scene/component_registry.h"
@@ -23,6 +25,7 @@ Host* current = nullptr;
 struct RunState {
   std::array<Event<>, static_cast<size_t>(Phase::FrameEnd) + 1> phases;
   bool isQuitRequested = false;
+  bool isEnding = false;
   std::optional<std::string> failure;
 };
 
@@ -30,18 +33,28 @@ void Run(Phase phase) {
   Host::On(phase).ForEachHandler([](const auto& handler) { Log::Guard(handler); });
 }
 
+// What stands at the data folder's path when it is no folder, or nothing.
+std::optional<std::string> WhatIsNotAFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
+  if (std::filesystem::is_regular_file(path, error)) return "a file, not a folder";
+  return Files::WhatIsNotAFile(path);
+}
+
 void PrepareFolders(HostOptions& options) {
   // First, as it writes nothing: a start refused for its assets leaves no data folder behind.
   options.assetFolders = AssetFoldersOf(options);
+  const std::string folder = options.dataFolder.string();
+  if (const std::optional<std::string> kind = WhatIsNotAFolder(options.dataFolder)) {
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}: it is {}", folder, *kind));
+  }
   std::error_code error;
   std::filesystem::create_directories(options.dataFolder, error);
   if (!error && access(options.dataFolder.c_str(), R_OK | W_OK | X_OK) != 0) {
     error = std::error_code(errno, std::generic_category());
   }
-  if (error) {
-    throw std::runtime_error(
-        fmt::format("Cannot use the data folder {}: {}", options.dataFolder.string(), error.message()));
-  }
+  if (error) throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder, error.message()));
 }
 
 }  // namespace
@@ -60,6 +73,9 @@ std::vector<std::filesystem::path> AssetFoldersOf(const HostOptions& options) {
 
 Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
   if (current) throw std::logic_error("Only one host can run at a time");
+  // A file size limit would otherwise kill the process in the middle of a save. Ignored, the write
+  // fails instead, and the save is told as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   PrepareFolders(options);
   folderLock = DataFolderLock::Hold(options.dataFolder);
 
@@ -125,6 +141,7 @@ void Host::SetFocused(bool focused) {
 
 void Host::Quit() {
   if (hasQuit) return;
+  ProcessState<RunState>().isEnding = true;
   SetPaused(true);
   hasQuit = true;
   Scene::Current().SendQuit();
@@ -145,6 +162,7 @@ std::filesystem::path Application::ProgramFolder() {
 bool Application::IsOnVirtualClock() { return Clock::Current().virtualStart.has_value(); }
 void Application::RequestQuit() { ProcessState<RunState>().isQuitRequested = true; }
 bool Application::IsQuitRequested() { return ProcessState<RunState>().isQuitRequested; }
+bool Application::IsEnding() { return ProcessState<RunState>().isEnding; }
 const std::optional<std::string>& Application::Failure() { return ProcessState<RunState>().failure; }
 
 void Application::Fail(const std::string& message) {

@@ -51,7 +51,8 @@ class Host {
   void SetPaused(bool paused);
   bool IsPaused() const { return isPaused; }
   void SetFocused(bool focused);
-  // Sends pause, then quit, then destroys the scene.
+  // Sends pause, then quit, then destroys the scene. This is the save at the end of the program: when
+  // it fails, Application::Failure says why afterwards.
   void Quit();
   // Moves a virtual clock's calendar and real time, as if the device had lain idle.
   void SkipVirtualTime(double seconds);
@@ -81,6 +82,8 @@ bool IsOnVirtualClock();
 // Whoever drives the host ends the run after the current frame.
 void RequestQuit();
 bool IsQuitRequested();
+// From the start of Host::Quit: the pause that the game receives then is the last one.
+bool IsEnding();
 
 // The game cannot go on: logs the message and requests the end. The driver shows it and exits non-zero.
 void Fail(const std::string& message);

@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/core/demangle.hpp>
@@ -15,6 +16,7 @@
 
 #include "base/process_state.h"
 #include "base/text.h"
+#include "base/type.h"
 
 namespace {
 
@@ -57,7 +59,40 @@ void Deliver(const LogMessage& message) {
   isDelivering = false;
 }
 
+// Whether a frame is one of the logger's own, such as Log.Write or the Log.Guard<...> that caught an
+// exception. A template's frame names its result type first.
+bool IsLoggerFrame(const std::string& frame) {
+  const std::string_view name = std::string_view(frame).substr(0, frame.find('('));
+  return name.starts_with("Log.") || Text::Contains(name, " Log.");
+}
+
 }  // namespace
+
+// Named in the logger's namespace, with external linkage, so that their frames read "Log.Own..." and
+// are left out of the trace like the logger's other frames.
+namespace Log::Own {
+
+// The stack where the logger was called from. Frames of the stack query itself, such as a
+// sanitizer's, may come before the logger's own.
+std::string CallerStackTrace() {
+  std::string trace = Log::StackTrace();
+  const std::vector<std::string> frames = Text::Split(trace, '\n');
+  const auto logger = std::ranges::find_if(frames, IsLoggerFrame);
+  if (logger == frames.end()) return trace;
+  return Text::Join({std::find_if_not(logger, frames.end(), IsLoggerFrame), frames.end()}, "\n");
+}
+
+void Write(LogMessage message) {
+  if (message.type != LogType::Info || echoesInfo) Echo(message.type, message.text);
+
+  if (message.type >= LogType::Error) message.stackTrace = CallerStackTrace();
+  if (std::this_thread::get_id() == mainThread) return Deliver(message);
+
+  const std::lock_guard lock(pendingMutex);
+  pending.push_back(std::move(message));
+}
+
+}  // namespace Log::Own
 
 std::string Log::StackTrace() {
   std::array<void*, 24> frames{};
@@ -67,17 +102,11 @@ std::string Log::StackTrace() {
   return trace;
 }
 
-void Log::Write(LogType type, std::string_view text) {
-  if (type != LogType::Info || echoesInfo) Echo(type, text);
+void Log::Write(LogType type, std::string_view text) { Own::Write({.type = type, .text = std::string(text)}); }
 
-  LogMessage message{type, std::string(text), type >= LogType::Error ? StackTrace() : ""};
-  if (std::this_thread::get_id() == mainThread) return Deliver(message);
-
-  const std::lock_guard lock(pendingMutex);
-  pending.push_back(std::move(message));
+void Log::Exception(const std::exception& error) {
+  Own::Write({.type = LogType::Exception, .text = error.what(), .exceptionType = TypeName(typeid(error))});
 }
-
-void Log::Exception(const std::exception& error) { Write(LogType::Exception, error.what()); }
 
 Event<const LogMessage&>& Log::OnMessage() { return subscribers; }
 

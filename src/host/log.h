@@ -13,8 +13,10 @@ enum class LogType { Info, Warning, Error, Exception };
 struct LogMessage {
   LogType type = LogType::Info;
   std::string text;
-  // Where an error or exception was logged; empty for other lines.
+  // Where an error or exception was logged, from the logger's caller on; empty for other lines.
   std::string stackTrace;
+  // An exception's type, as TypeName gives it; empty for other lines.
+  std::string exceptionType;
 };
 
 namespace Log {

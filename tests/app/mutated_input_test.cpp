@@ -91,7 +91,8 @@ struct MutatedInputTest : GameTest {
       RunSeconds(1);
       StopHost();
       // A file that reads well may still lack what another names: then the missing name is the culprit.
-      EXPECT_THAT(*failure, testing::AnyOf(HasSubstr(culprit), testing::StartsWith("The configuration has no")));
+      EXPECT_THAT(*failure, testing::AnyOf(HasSubstr(culprit), testing::StartsWith("The configuration has no"),
+                                           HasSubstr(", which is no entry"), HasSubstr(", which has no ")));
       EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(*failure));
       EXPECT_TRUE(Files::Read(DatabaseFile()) == before) << "the database was changed";
     } else {

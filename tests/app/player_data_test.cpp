@@ -15,8 +15,8 @@ struct PlayerDataTest : GameTest {
     PatchConfig(R"({
       "dungeon_1": {"DungeonConfig": {"requiredOrders": 7}},
       "drone_1": {"HeroConfig": {"baseStats": {"luck": 2.5}}},
-      "shells": {"CurrencyConfig": {"initialAmount": 12}},
-      "breath": {"CurrencyConfig": {"initialAmount": 5}, "CurrencyRechargeConfig": {"max": 5, "duration": 60}},
+      "shells": {"CurrencyConfig": {"initialAmount": 12}, "Info": {"name": "Shells"}},
+      "breath": {"CurrencyConfig": {"initialAmount": 5}, "Info": {"name": "Breath"}, "CurrencyRechargeConfig": {"max": 5, "duration": 60}},
       "stat_luck": {"StatConfig": {"type": "luck", "maxLevel": 9}, "DroneStat": {}},
       "event_fair": {"EventConfig": {"unlockXp": 1e9}, "Info": {"name": "Fair", "image": "Wheel#Wheel"}}})");
   }
@@ -111,8 +111,13 @@ TEST_F(PlayerDataTest, WhatTheConfigurationNoLongerHasIsDropped) {
 }
 
 TEST_F(PlayerDataTest, ADungeonWithoutAWorldJoinsThatOfTheOneBefore) {
-  PatchConfig(R"({"moon": {"WorldConfig": {}}, "crater": {"DungeonConfig": {"worldId": "moon"}},
-                  "basin": {"DungeonConfig": {}}})");
+  const std::string playable = R"("mapSize": {"x": 30, "y": 30}, "boosterSetId": "boosters_1")";
+  PatchConfig(R"({"moon": {"WorldConfig": {}},
+                  "crater": {"DungeonConfig": {"worldId": "moon", )" +
+              playable + R"(},
+                             "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}},
+                  "basin": {"DungeonConfig": {)" +
+              playable + R"(}, "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}}})");
   Load();
   EXPECT_THAT(ConfigManager::GetConfig("moon")->worldConfig().dungeonIds, ElementsAre("crater", "basin"));
 }

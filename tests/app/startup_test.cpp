@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "base/text.h"
@@ -317,10 +319,53 @@ TEST_F(StartupTest, AMistypedKeyIsNamedButNeverShown) {
   }
 }
 
-TEST_F(StartupTest, AMalformedSceneFailsTheApplication) {
-  WriteAsset("Scenes/UI.json", R"({"NoSuchComponent": {}})");
-  EXPECT_THAT([this] { Start(); }, testing::ThrowsMessage<std::runtime_error>(HasSubstr("Scenes/UI")));
-  EXPECT_THAT(TakeLog(LogType::Exception), ElementsAre(HasSubstr("NoSuchComponent")));
+// Anything else than a file at a settings file's name would be taken for a missing file, and the
+// defaults used without a word; a named pipe would hold the start for good if it were opened.
+TEST_F(StartupTest, ASettingsFileThatIsNoFileStopsTheStartNamingIt) {
+  struct Case {
+    const char* file;
+    const char* kind;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"ZarnSupportSettings.json", "a folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+      {"ZarnBackendSettings.json", "a named pipe", [](const auto& file) { mkfifo(file.c_str(), 0644); }},
+      {"ZarnCoreSettings.json", "a symbolic link to nothing",
+       [](const auto& file) { std::filesystem::create_symlink("Elsewhere.json", file); }},
+  };
+  for (const Case& tried : cases) {
+    const std::filesystem::path file = overlay.Path() / tried.file;
+    tried.make(file);
+    RestartHost();
+    Launch();
+    ASSERT_TRUE(RunUntil(Application::IsQuitRequested)) << tried.file;
+    EXPECT_THAT(Application::Failure().value_or(""),
+                testing::AllOf(HasSubstr(file.string()), HasSubstr(std::string("it is ") + tried.kind)))
+        << tried.file;
+    StopHost();
+    std::filesystem::remove(file);
+  }
+  StartHost();
+}
+
+// One line names the scene and what is wrong with it, with no report of an exception beside it.
+TEST_F(StartupTest, AMalformedSceneOrAMissingPrefabFailsTheApplicationInOneLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"NoSuchComponent": {}})", "NoSuchComponent"},
+      {R"({"children": [{"name": "Anchors", "include": "Prefabs/UI/Gone"}]})", "Prefabs/UI/Gone"},
+  };
+  for (const auto& [scene, fault] : cases) {
+    RestartHost();
+    WriteAsset("Scenes/UI.json", scene);
+    log.clear();
+    EXPECT_THAT([this] { Start(); },
+                testing::ThrowsMessage<std::runtime_error>(testing::AllOf(HasSubstr("Scenes/UI"), HasSubstr(fault))));
+    std::vector<std::string> told;
+    for (const LogMessage& line : log) {
+      if (line.type >= LogType::Error) told.push_back(line.text);
+    }
+    EXPECT_THAT(told, ElementsAre(testing::AllOf(HasSubstr("Scenes/UI"), HasSubstr(fault)))) << fault;
+  }
 }
 
 }  // namespace

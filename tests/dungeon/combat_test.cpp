@@ -325,7 +325,8 @@ class BoosterTest : public CombatTest {
     PatchConfig(R"({"boosters_1": {"DungeonBoostersConfig": {"levels": [{"requiredPiece": 5}, {"requiredPiece": 8}]}},
       "booster_heal": {"Booster": {"value": 0.25}}, "booster_health": {"Booster": {"value": 1.5}},
       "booster_damage": {"Booster": {"value": 1.5}, "Info": {"description": "Damage"}},
-      "lucky": {"Booster": {"type": "CRITICAL_CHANCE", "value": 0.25}, "Info": {"image": "Boosters#CritChance"}}})");
+      "lucky": {"Booster": {"type": "CRITICAL_CHANCE", "value": 0.25}, "Info": {"image": "Boosters#CritChance"},
+                "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}}})");
     EnterArena();
   }
 

@@ -1,6 +1,7 @@
 // A run from its request to its exit: the map, the pods, the three ways out.
 #include "support/game/run_test.h"
 
+#include "core/config/config_manager.h"
 #include "dungeon/ore/player_bag_extensions.h"
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/pods/pod_indicator_view_model.h"
@@ -179,8 +180,11 @@ TEST_F(DungeonRunTest, TheHeroCannotWalkOutOfAPodThatIsAboutToLift) {
 }
 
 TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {
-  PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"mapSize": {"x": 5, "y": 5}, "oreRocks": ["rock_copper:many"],
-    "enemies": ["enemy_mite:2", "rock_copper:1:0", "enemy_mite:2.5:30"]}}})");
+  PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"mapSize": {"x": 5, "y": 5}, "oreRocks": ["rock_copper:many"]}}})");
+  Start();
+  // The start refuses an enemy that is a rock; a run still copes with whatever reaches it.
+  ConfigManager::GetConfig("dungeon_2")->dungeonConfig().enemies = {"enemy_mite:2", "rock_copper:1:0",
+                                                                    "enemy_mite:2.5:30"};
   RequestRun("no_such_dungeon");
   EXPECT_TRUE(WasLogged("Config entry not found no_such_dungeon"));
   TakeLog(LogType::Error);
@@ -194,6 +198,15 @@ TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {
   EXPECT_EQ(PodExtensions::GetRandomPosition({2, 2}, 15, 7), Vector2(2, 2));
   EXPECT_EQ(PodExtensions::GetRandomRescuePos(), Vector2(2, 2));
   EXPECT_THROW(PodExtensions::GetRandomPosition({}, 7, 7), std::invalid_argument);
+}
+
+// The start refuses a dungeon without a size, but the bot that plays the tests must not fall over one.
+TEST_F(DungeonRunTest, TheBotPlaysOnAMapOfNoCells) {
+  Start();
+  ConfigManager::GetConfig("dungeon_2")->dungeonConfig().mapSize = {};
+  Land();
+  TakeLog(LogType::Error);
+  EXPECT_EQ(Autopilot(player).Play(2), RunOutcome::Running);
 }
 
 TEST_F(DungeonRunTest, TheDormantXpProgressionPicksTheDungeonOfTheXp) {

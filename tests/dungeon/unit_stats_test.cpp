@@ -48,8 +48,10 @@ TEST_F(UnitStatsTest, UpdateStatsReplacesEveryBuffAndAddsNoStat) {
 TEST_F(UnitStatsTest, LevelsMultiplyAStatButAddToTheCriticalChance) {
   PatchConfig(R"({
     "drone_1": {"HeroConfig": {"baseStats": {"DAMAGE": 10, "CRITICAL_CHANCE": 0.25}}},
-    "power": {"Stat": {}, "DroneStat": {}, "StatConfig": {"type": "DAMAGE", "levelBoost": 0.5, "maxLevel": 9}},
-    "luck": {"Stat": {}, "DroneStat": {}, "StatConfig": {"type": "CRITICAL_CHANCE", "levelBoost": 0.125, "maxLevel": 9}}})");
+    "power": {"Stat": {}, "DroneStat": {}, "Info": {"name": "Power"},
+              "StatConfig": {"type": "DAMAGE", "levelBoost": 0.5, "maxLevel": 9}},
+    "luck": {"Stat": {}, "DroneStat": {}, "Info": {"name": "Luck"},
+             "StatConfig": {"type": "CRITICAL_CHANCE", "levelBoost": 0.125, "maxLevel": 9}}})");
   Start();
   Meta("power").ReplaceLevel(3);
   Meta("luck").ReplaceLevel(3);

@@ -2,7 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstring>
+
+#include <fstream>
+#include <functional>
 
 #include "support/host/host_test.h"
 
@@ -16,6 +27,39 @@ bool IsFree(const std::filesystem::path& folder) {
   close(descriptor);
   return taken;
 }
+
+// Another process that holds the folder while this lives, as a game that runs.
+class HeldByAnotherProcess {
+ public:
+  explicit HeldByAnotherProcess(const std::filesystem::path& folder) {
+    std::array<int, 2> ready{};
+    if (pipe(ready.data()) != 0) throw std::runtime_error("cannot make a pipe");
+    holder = fork();
+    if (holder == 0) {
+      close(ready[0]);
+      std::shared_ptr<const DataFolderLock> lock;
+      try {
+        lock = DataFolderLock::Hold(folder);
+      } catch (const std::exception&) {
+        _exit(1);
+      }
+      close(ready[1]);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char none;
+    (void)!read(ready[0], &none, 1);
+    close(ready[0]);
+  }
+  HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+  ~HeldByAnotherProcess() {
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+  }
+
+ private:
+  pid_t holder = -1;
+};
 
 // One process holds a folder once, however it is spelled, until its last holder lets go.
 TEST(DataFolderLock, IsSharedAcrossSpellingsAndFreedByTheLastHolder) {
@@ -73,6 +117,85 @@ TEST(DataFolderLock, HoldsThroughALockFileThatCannotBeWritten) {
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Permission denied")));
   }
   std::filesystem::permissions(folder.Path(), folderPerms);
+}
+
+// The lock is on the folder and the save file themselves, so what the player or another program does
+// to the lock file, or a second folder whose save is a link to this one's, lets no second game in.
+TEST(DataFolderLock, HoldsWhateverBecomesOfTheLockFileAndWhicheverFolderNamesTheSave) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> spoil;
+  };
+  const auto lockFile = [](const std::filesystem::path& folder) { return folder / DataFolderLock::kFileName; };
+  const Case cases[] = {
+      {"deleted", [&](const auto& folder) { std::filesystem::remove(lockFile(folder)); }},
+      {"replaced",
+       [&](const auto& folder) {
+         std::filesystem::path other = folder / "new";
+         std::ofstream(other).put('\n');
+         std::filesystem::rename(other, lockFile(folder));
+       }},
+  };
+  for (const Case& tried : cases) {
+    const TemporaryFolder folder;
+    const HeldByAnotherProcess running(folder.Path());
+    tried.spoil(folder.Path());
+    EXPECT_THAT([&] { DataFolderLock::Hold(folder.Path()); },
+                testing::ThrowsMessage<DataFolderInUse>(testing::HasSubstr("already running")))
+        << tried.name;
+  }
+
+  // Either folder first, and also before the save file exists.
+  for (const bool linkedFirst : {false, true}) {
+    const TemporaryFolder parent;
+    const std::filesystem::path real = parent.Path() / "real", linked = parent.Path() / "linked";
+    std::filesystem::create_directory(real);
+    std::filesystem::create_directory(linked);
+    std::filesystem::create_symlink(real / DataFolderLock::kSaveFileName, linked / DataFolderLock::kSaveFileName);
+    const HeldByAnotherProcess running(linkedFirst ? linked : real);
+    EXPECT_THAT([&] { DataFolderLock::Hold(linkedFirst ? real : linked); },
+                testing::ThrowsMessage<DataFolderInUse>(testing::HasSubstr("already running")))
+        << linkedFirst;
+  }
+}
+
+// Only a file can carry the lock. Anything else at its name stops at once with what it is, and is
+// neither followed nor waited on.
+TEST(DataFolderLock, RefusesALockFileThatIsNoFile) {
+  struct Case {
+    const char* kind;
+    std::function<void(const std::filesystem::path& file)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+      {"a named pipe", [](const auto& file) { mkfifo(file.c_str(), 0644); }},
+      {"a symbolic link", [](const auto& file) { std::filesystem::create_symlink("elsewhere", file); }},
+      {"a symbolic link",
+       [](const auto& file) {
+         std::ofstream(file.string() + ".real").put('\n');
+         std::filesystem::create_symlink(file.filename().string() + ".real", file);
+       }},
+      {"a socket",
+       [](const auto& file) {
+         const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+         std::strncpy(address.sun_path, file.c_str(), sizeof(address.sun_path) - 1);
+         bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+         close(listener);
+       }},
+  };
+  for (const Case& tried : cases) {
+    const TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / DataFolderLock::kFileName;
+    tried.make(file);
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file))) << tried.kind;
+    EXPECT_THAT([&] { DataFolderLock::Hold(folder.Path()); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::AllOf(testing::HasSubstr(file.string()), testing::HasSubstr(tried.kind))))
+        << tried.kind;
+    // Refused before anything was taken or made.
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / DataFolderLock::kSaveFileName)) << tried.kind;
+  }
 }
 
 }  // namespace

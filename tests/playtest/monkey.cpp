@@ -13,6 +13,7 @@
 #include "framework/services/consent/gdpr_menu.h"
 #include "host/platform/screen.h"
 #include "host/scene/scene_object.h"
+#include "host/time.h"
 #include "host/widgets/canvas.h"
 #include "host/widgets/controls.h"
 #include "support/game/autopilot.h"
@@ -27,6 +28,9 @@ constexpr double kLongestAutoplayHome = 60;
 constexpr size_t kRememberedActions = 12;
 // A screen between two others may show nothing to tap for a moment.
 constexpr double kLongestStill = 8;
+// The most time of play that one action, the way home included, may take. A run that cannot be played,
+// such as one whose hero never leaves the pod, would otherwise hold the monkey for hours.
+constexpr double kLongestAction = 300;
 
 const Key kKeys[] = {Key::Escape,  Key::Return,    Key::Space,     Key::Backspace, Key::LeftArrow, Key::RightArrow,
                      Key::UpArrow, Key::DownArrow, Key::W,         Key::A,         Key::S,         Key::D,
@@ -91,7 +95,9 @@ class Monkey {
 
   void Play(int actions) {
     for (int action = 1; action <= actions; ++action) {
+      StartAction();
       Act();
+      CheckDuration(lastActions.empty() ? "the first action" : lastActions.back());
       Check();
       if (action % kActionsBetweenTripsHome == 0 || action == actions) GoHome();
     }
@@ -196,11 +202,13 @@ class Monkey {
 
   // Finishes or leaves a run, and closes what stands in the way, much as a hurried player would.
   void GoHome() {
+    StartAction();
     for (int step = 0; step < kMostStepsHome; ++step) {
       if (IsHome()) {
         ++tripsHome;
         return;
       }
+      CheckDuration("the way home");
       const bool tapped = TapFirstOf(
           {"RESUME", "CONTINUE", "Close", "Leave", "Claim", "GREAT!", "Accept", "Confirm", "Collect", "OK", "HomeTab"});
       if (tapped) {
@@ -242,6 +250,16 @@ class Monkey {
     return false;
   }
 
+  void StartAction() { actionStart = Time::FrameCount(); }
+
+  // Frames are what the play waits for; a spell in the background only moves the clock.
+  void CheckDuration(std::string_view action) const {
+    const double seconds = static_cast<double>(Time::FrameCount() - actionStart) * Player::kFrameSeconds;
+    if (seconds > kLongestAction) {
+      Fail(fmt::format("{} took more than {:.0f} seconds of play", action, kLongestAction));
+    }
+  }
+
   [[noreturn]] void Fail(const std::string& why) const {
     std::string story;
     for (const std::string& line : lastActions) story += "\n  after " + line;
@@ -271,6 +289,7 @@ class Monkey {
   std::mt19937_64 random;
   std::deque<std::string> lastActions;
   int tripsHome = 0;
+  int actionStart = 0;
 };
 
 }  // namespace

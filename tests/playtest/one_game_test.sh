@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game twice on one data folder, as real processes. The second start, on any spelling of
-# the folder, is refused with one line that names the folder, exits non-zero and writes nothing; a game on another folder runs as
-# usual; and the folder is free again once the first game has ended, also when it was killed.
+# the folder, after its lock file was deleted or replaced, or on another folder whose save is a link to
+# the first one's, is refused with one line that names the folder, exits non-zero and writes nothing; a
+# game on another folder runs as usual; and the folder is free again once the first game has ended, also
+# when it was killed. A lock file that is no file stops the start at once, naming it.
 # Usage: one_game_test.sh PLAYTEST DEEPHAUL
 set -uo pipefail
 playtest=$1
@@ -43,7 +45,7 @@ refused() {
   before=$(state)
   timeout 120 "$@" 2>"$folder/log" >/dev/null </dev/null && fail "a second start ran: $*"
   [ "$(wc -l <"$folder/log")" = 1 ] || fail "not one line for: $*"
-  grep -q "already running on the data folder .*saves" "$folder/log" || fail "the line does not say why: $*"
+  grep -q "already running on the .*saves" "$folder/log" || fail "the line does not say why: $*"
   [ "$(state)" = "$before" ] || fail "a refused start wrote to the data folder: $*"
 }
 
@@ -58,6 +60,14 @@ ln -s saves "$folder/linked-saves"
 refused "$playtest" --data-dir "$folder/linked-saves" "$folder/short.play"
 (cd "$folder" && refused "$playtest" --data-dir saves "$folder/short.play") || exit 1
 refused "$program" --data-dir "$data"
+rm "$data/game.lock"
+refused "$playtest" --data-dir "$data" "$folder/short.play"
+echo other >"$folder/new-lock"
+mv "$folder/new-lock" "$data/game.lock"
+refused "$program" --data-dir "$data"
+mkdir "$folder/twin"
+ln -s "$data/gameDB" "$folder/twin/gameDB"
+refused "$playtest" --data-dir "$folder/twin" "$folder/short.play"
 "$playtest" --data-dir "$folder/other" "$folder/short.play" >/dev/null 2>"$folder/log" ||
   fail "a game on another folder did not run beside the first"
 
@@ -74,4 +84,17 @@ holder=
 exec 3>&-
 "$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" ||
   fail "a killed game left the folder taken"
+
+rm "$data/game.lock"
+for kind in folder pipe; do
+  case $kind in
+    folder) mkdir "$data/game.lock" ;;
+    pipe) mkfifo "$data/game.lock" ;;
+  esac
+  timeout 20 "$program" --data-dir "$data" 2>"$folder/log" >/dev/null </dev/null
+  [ $? = 1 ] || fail "a lock file that is a $kind did not stop the start at once"
+  [ "$(wc -l <"$folder/log")" = 1 ] && grep -q "game.lock: it is a .*$kind" "$folder/log" ||
+    fail "a lock file that is a $kind is not named in one line"
+  rm -r "$data/game.lock"
+done
 echo "one game per data folder: passed"

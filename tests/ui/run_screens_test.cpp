@@ -51,9 +51,12 @@ TEST_F(RunScreensTest, TheOreBarFillsAndThenSendsThePlayerToThePod) {
 
 TEST_F(RunScreensTest, ABoosterIsNamedForTwoSeconds) {
   PatchConfig(R"({
-    "factor": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 1.25}},
-    "share": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 0.3}},
-    "half": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 0.125}}})");
+    "factor": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 1.25},
+               "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}},
+    "share": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 0.3},
+               "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}},
+    "half": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 0.125},
+               "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}}})");
   Land();
 
   for (const auto& [id, text] : {std::pair{"factor", "+25% Might"}, {"share", "+30% Might"}, {"half", "+12% Might"}}) {

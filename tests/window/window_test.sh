@@ -16,8 +16,9 @@ fail() {
   exit 1
 }
 
+# Under CI, which keeps the desktop's message box away: stderr is a file here, and nobody would close it.
 refuses() {
-  timeout 60 "$@" 2>log && fail "accepted: $*"
+  CI=1 timeout 60 "$@" 2>log && fail "accepted: $*"
   [ "$(wc -l <log)" = 1 ] && grep -q '^deephaul: ' log || fail "no single clear line for: $*"
 }
 
@@ -113,10 +114,28 @@ until [ "$(starts)" = 1 ]; do
   [ $SECONDS -lt 600 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
 done
 # A second start on the same folder, with a display too, is refused while this game runs.
-XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 timeout 60 "$program" --size 270x480 2>second &&
+CI=1 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 timeout 60 "$program" --size 270x480 2>second &&
   fail "a second start ran beside the first"
 [ "$(wc -l <second)" = 1 ] && grep -q "^deephaul: .* already running on the data folder $folder/deephaul" second ||
   fail "the second start did not say why in one line: $(cat second)"
+# Started as from a file manager, with no terminal, it shows that line in the desktop's message box too.
+env -u CI XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>second &
+refused=$!
+box=
+until [ -n "$box" ]; do
+  # The box's title is its own property, which a search by name does not read.
+  for candidate in $(xdotool search --classname '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Deephaul cannot start" ] && box=$candidate
+  done
+  [ -n "$box" ] || { [ $SECONDS -lt 700 ] && kill -0 "$refused" && sleep 0.3; } || fail "no message box showed"
+done
+read -r width height < <(xdotool getwindowgeometry --shell "$box" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -s -d ' ')
+# Its one button, OK, stands in the middle of the lower part.
+xdotool mousemove --window "$box" $((width / 2)) $((height * 72 / 100)) click 1
+wait "$refused"
+status=$?
+[ $status = 1 ] && grep -q "already running on the data folder" second ||
+  fail "the second start with a message box ended with status $status: $(cat second)"
 sleep 2
 xdotool mousemove --window "$window" 135 350 mousedown 1
 for y in 360 370 380 390 400 410 420; do xdotool mousemove --window "$window" 135 $y sleep 0.1; done

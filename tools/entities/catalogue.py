@@ -115,6 +115,7 @@ class Catalogue:
     events: list = field(default_factory=list)
     cleanups: list = field(default_factory=list)
     saved: list = field(default_factory=list)
+    requirements: list = field(default_factory=list)
 
     def find(self, name):
         for component in self.components:
@@ -155,6 +156,68 @@ def read_component(text, context):
     return component
 
 
+@dataclass
+class Rule:
+    """One thing that an entry must have: a component, a field that is not empty ("filled"), a positive
+    field, or a field whose ids name entries with a component ("names") or templates ("template"), or
+    that holds scripts ("script"), whose arguments name entries as the "argument" rules say."""
+    kind: str
+    subject: str
+    target: str = ""
+    owner: Component = None  # Whose field it is, when not that of the entry's component.
+
+
+@dataclass
+class Requirement:
+    """What every entry with a component must have, or, with ids, entries that the code asks for by name
+    and the file that should hold them."""
+    rules: list
+    component: Component = None
+    ids: list = field(default_factory=list)
+    file: str = ""
+
+
+REQUIREMENT = re.compile(r"([\w, ]+?)(?: \[in=(\w+)\])?:(.*)")
+SCRIPT_ARGUMENT = re.compile(r"call (\w+)\.(\w+) -> (\w+)")
+RULE = re.compile(r"([\w.]+)(?: (> 0)| -> (\w+))?")
+
+
+def read_rule(catalogue, component, text):
+    subject, positive, target = match(RULE, text)
+    if subject[0].isupper() and not (positive or target):
+        return Rule("component", catalogue.find(subject).name)
+    if component is None:
+        raise CatalogueError("entries named by id can require components only")
+    owner = None
+    if subject[0].isupper():
+        owner_name, _, subject = subject.partition(".")
+        owner = catalogue.find(owner_name)
+    head = subject.split(".")[0]
+    if not any(f.name == head for f in (owner or component).fields):
+        raise CatalogueError(f"{head} is no field of {(owner or component).name}")
+    if positive:
+        return Rule("positive", subject, owner=owner)
+    if target in ("template", "script"):
+        return Rule(target, subject, owner=owner)
+    if target:
+        return Rule("names", subject, catalogue.find(target).name, owner=owner)
+    return Rule("filled", subject, owner=owner)
+
+
+def read_requirement(catalogue, text):
+    if text.startswith("call "):
+        function, argument, kind = match(SCRIPT_ARGUMENT, text)
+        return Requirement([Rule("argument", f"{function}.{argument}", catalogue.find(kind).name)])
+    head, file, rule_text = match(REQUIREMENT, text)
+    names = [name.strip() for name in head.split(",")]
+    if names[0][:1].isupper() and len(names) == 1 and not file:
+        component = catalogue.find(names[0])
+        return Requirement([read_rule(catalogue, component, r) for r in rule_text.split(";")], component=component)
+    if not file:
+        raise CatalogueError("entries named by id say which file holds them, with [in=File]")
+    return Requirement([read_rule(catalogue, None, r) for r in rule_text.split(";")], ids=names, file=file)
+
+
 def read_entry(catalogue, section, text):
     if section == "includes":
         catalogue.includes.append(text)
@@ -170,8 +233,12 @@ def read_entry(catalogue, section, text):
         catalogue.cleanups.append((mode, catalogue.find(name)))
     elif section == "saved":
         catalogue.saved.append(read_saved(catalogue, text))
+    elif section == "required":
+        catalogue.requirements.append(read_requirement(catalogue, text))
     else:
-        raise CatalogueError("an entry must stand under [includes], [components], [events], [cleanup] or [saved]")
+        raise CatalogueError(
+            "an entry must stand under [includes], [components], [events], [cleanup], [saved] or [required]"
+        )
 
 
 def read_saved(catalogue, text):

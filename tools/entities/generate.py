@@ -285,6 +285,49 @@ class ContextWriter:
         return lines
 
 
+def requirement_calls(requirement):
+    """The checks of one [required] line, as calls on a RequirementCheck."""
+    if requirement.component is None and not requirement.ids:
+        function, argument = requirement.rules[0].subject.split(".")
+        kind = requirement.rules[0].target
+        return [f'  check.ScriptArgument("{function}", "{argument}", ConfigMatcher::{kind}, "{kind}");']
+    if requirement.ids:
+        return [f'  check.Named("{id}", "{requirement.file}", ConfigMatcher::{rule.subject}, "{rule.subject}");'
+                for id in requirement.ids for rule in requirement.rules]
+    name = requirement.component.name
+    calls = []
+    for rule in requirement.rules:
+        if rule.kind == "component":
+            calls.append(f'check.Has(entity, "{name}", ConfigMatcher::{rule.subject}, "{rule.subject}");')
+            continue
+        head, _, member = rule.subject.partition(".")
+        owner = rule.owner.name if rule.owner else name
+        holder = f"entity.{rule.owner.stem}()" if rule.owner else "component"
+        target = [f"ConfigMatcher::{rule.target}", f'"{rule.target}"'] if rule.target else []
+        value = "leaf." + member if member else f"{holder}.{head}"
+        arguments = ", ".join(["entity", f'"{owner}"', f'"{head}"', value, *target])
+        call = f"check.{upper_first(rule.kind)}{'s' * (rule.kind == 'script')}({arguments});"
+        call = f"EachLeaf({holder}.{head}, [&](const auto& leaf) {{ {call} }});" if member else call
+        # The lack of the other component is a fault of its own.
+        calls.append(f"if (entity.has{owner}()) {call}" if rule.owner else call)
+    uses_fields = any(rule.kind != "component" and not rule.owner for rule in requirement.rules)
+    component = [f"    const auto& component = entity.{requirement.component.stem}();"] * uses_fields
+    return [f"  for (ConfigEntity& entity : context.GetEntities(ConfigMatcher::{name})) {{", *component,
+            *(f"    {call}" for call in calls), "  }"]
+
+
+def requirements_source(catalogue):
+    """`config_requirements.cpp`: what its [required] section asks of the entries of a context."""
+    lines = includes("ecs/config.h", "ecs/config/requirements.h")
+    lines.append(f"void Check{catalogue.name.title()}Requirements({catalogue.name.title()}Context& context, "
+                 "RequirementCheck& check) {")
+    # What script arguments name is known before any script is looked at.
+    ordered = sorted(catalogue.requirements, key=lambda r: r.component is not None or bool(r.ids))
+    for requirement in ordered:
+        lines += requirement_calls(requirement)
+    return lines + ["}"]
+
+
 def shared_header(shared):
     lines = includes("<deque>", "<functional>", "<optional>", "<string>", "base/vector.h", "ecs/fwd.h",
                      *shared.includes)
@@ -349,6 +392,8 @@ def main(catalogue_folder, output_folder):
     for writer in writers:
         files |= writer.files()
     files |= saved_lists_source(catalogues)
+    for catalogue in (c for c in catalogues if c.requirements):
+        files[f"{catalogue.name}_requirements.cpp"] = requirements_source(catalogue)
     for name, lines in files.items():
         write(Path(output_folder) / name, lines)
 

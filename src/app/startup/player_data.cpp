@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "core/config/config_manager.h"
 #include "core/game_services.h"
 #include "core/save/meta_save_data.h"
@@ -11,6 +12,7 @@
 #include "ecs/meta.h"
 #include "framework/lifecycle/lifecycle_service.h"
 #include "framework/services/app_services.h"
+#include "host/log.h"
 #include "host/random.h"
 #include "host/time.h"
 #include "meta/player/offline_time_extensions.h"
@@ -34,6 +36,21 @@ struct MissingConfigError : std::runtime_error {
 void RequireConfig(const std::string& id, const EntityMatcher<ConfigEntity>& kind) {
   if (ConfigManager::HasConfig(id) && kind.Matches(*ConfigManager::GetConfig(id))) return;
   throw MissingConfigError(fmt::format("The configuration has no \"{}\"", id));
+}
+
+// The data of a newer or modded install may lack what an older save holds. The code names none of it
+// (the configuration check makes sure of those), so it goes, and the log says what went.
+void DropUnconfigured(const MetaEntities& saved, std::string_view kind) {
+  std::vector<std::string> dropped;
+  for (MetaEntity& entity : saved) {
+    if (ConfigManager::HasConfig(entity.uniqueId().id)) continue;
+    dropped.push_back(entity.uniqueId().id);
+    entity.Destroy();
+  }
+  if (!dropped.empty()) {
+    Log::Warning(fmt::format("The save holds {} that the data lacks, and they are dropped: {}", kind,
+                             Text::Join(dropped, ", ")));
+  }
 }
 
 void InitializeCurrency(MetaEntity& currency) {
@@ -98,9 +115,7 @@ void LoadPlayerDataStartupState::InitializeSavedPlayer(const MetaSaveData& recor
   metaContext.SetPlayerLevel(std::max(record.playerLevel, 1));
   record.shopData.value_or(ShopData()).Load();
 
-  for (MetaEntity& item : DeserializeGroup(metaContext, record.items)) {
-    if (!ConfigManager::HasConfig(item.uniqueId().id)) item.Destroy();
-  }
+  DropUnconfigured(DeserializeGroup(metaContext, record.items), "items");
 }
 
 void LoadPlayerDataStartupState::InitializeNewPlayer() {
@@ -111,12 +126,10 @@ void LoadPlayerDataStartupState::InitializeNewPlayer() {
 
 void LoadPlayerDataStartupState::InitializeCurrencies(const MetaSaveData* record) {
   if (record) {
-    for (MetaEntity& currency : DeserializeGroup(metaContext, record->currencies)) {
-      if (ConfigManager::HasConfig(currency.uniqueId().id)) {
-        InitializeCurrency(currency);
-      } else {
-        currency.Destroy();
-      }
+    const MetaEntities saved = DeserializeGroup(metaContext, record->currencies);
+    DropUnconfigured(saved, "currencies");
+    for (MetaEntity& currency : saved) {
+      if (currency.isEnabled()) InitializeCurrency(currency);
     }
   }
 

@@ -9,15 +9,21 @@
 #include "core/game_services.h"
 #include "core/save/save_service.h"
 #include "core/scenes/scene_service.h"
+#include "devtools/console/zarn_console.h"
 #include "dungeon/input/input_controller.h"
+#include "framework/services/analytics/analytics_settings.h"
 #include "framework/services/app_services.h"
+#include "framework/services/backend/backend_settings.h"
+#include "framework/services/consent/gdpr_service.h"
 #include "framework/services/crm/crm_service.h"
 #include "framework/services/settings.h"
 #include "framework/services/user/user_service.h"
+#include "framework/utils/notion.h"
 #include "host/host.h"
 #include "host/input/input.h"
 #include "host/time.h"
 #include "tutorial/tutorial_service.h"
+#include "ui/popups/settings_popup.h"
 
 namespace {
 
@@ -30,6 +36,18 @@ void LogAbtests() {
     if (key == "br-crm-test" && participation.Variant) variants.push_back(participation.VariantKey().value_or(""));
   }
   Dbg::Log("Variant List: {}", Text::Join(variants, ","));
+}
+
+// Every deployment settings file, read before anything else, so that one that cannot be read stops
+// the start, rather than a tap in play or the defaults used without a word.
+void LoadDeploymentSettings() {
+  CoreSettings::Instance();
+  BackendSettings::Instance();
+  GdprSettings::Instance();
+  AnalyticsSettings::Instance();
+  SupportSettings::Instance();
+  NotionSettings::Instance();
+  ZarnConsoleSettings::Instance();
 }
 
 }  // namespace
@@ -50,6 +68,7 @@ void AbstractStartupState::Succeed() {
 
 void InitializeAppStartupState::OnEnter() {
   Dbg::Log("Game Initialization Started");
+  LoadDeploymentSettings();
   Dbg::Log("App Name: {} Bundle ID: {} App Version: {} BuildNumber: {}", Application::ProductName(),
            Application::Identifier(), Application::Version(), CoreSettings::BuildNumber());
   Time::SetTargetFrameRate(kTargetFrameRate);
@@ -84,8 +103,8 @@ void InitializeGameServicesStartupState::OnInitialized() {
 
 void LoadUISceneStartupState::OnEnter() {
   ISceneService& scenes = GameServices::Scene();
-  scenes.OnLoadFailed.Add(this, [](const std::string& sceneName) {
-    Application::Fail(fmt::format("Cannot load the scene Scenes/{}.json", sceneName));
+  scenes.OnLoadFailed.Add(this, [](const std::string&, const std::string& why) {
+    Application::Fail(fmt::format("Cannot load the scene: {}", why));
   });
   scenes.LoadScene(
       "UI", [this] { Succeed(); }, [this](float progression) { SetCurrentProgression(progression); });

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/config/config_check.h"
 #include "core/config/config_manager.h"
 #include "ecs/config.h"
 #include "framework/lifecycle/lifecycle_service.h"
@@ -18,6 +19,8 @@ constexpr const char* kDataFolder = "Data";
 template <class Read>
 auto ReadFile(const std::string& path, const std::optional<std::string>& text, Read read) {
   if (!text) throw std::runtime_error(fmt::format("The configuration file {}.json is missing", path));
+  // An empty file is a damaged one: read as nothing, it would leave the game without what it holds.
+  if (text->empty()) throw std::runtime_error(fmt::format("The configuration file {}.json is empty", path));
   try {
     return read(*text);
   } catch (const std::exception& error) {
@@ -32,11 +35,12 @@ std::vector<std::string> ReadIndex(std::string_view text) {
 }  // namespace
 
 void ConfigDataLoader::Load(Progression progression, Callback onComplete) {
-  LoadCustom(kDataFolder, std::move(progression), std::move(onComplete));
+  Routine loading = LoadFolder(kDataFolder, std::move(progression), std::move(onComplete), Check::Whole);
+  AppServices::Lifecycle().AttachRoutine(FailApplicationOnError(std::move(loading)));
 }
 
 void ConfigDataLoader::LoadCustom(const std::string& path, Progression progression, Callback onComplete) {
-  Routine loading = LoadFolder(path, std::move(progression), std::move(onComplete));
+  Routine loading = LoadFolder(path, std::move(progression), std::move(onComplete), Check::FilesOnly);
   AppServices::Lifecycle().AttachRoutine(FailApplicationOnError(std::move(loading)));
 }
 
@@ -44,10 +48,11 @@ void ConfigDataLoader::RegisterPostLoadMethod(const std::string& fileName, PostL
   postLoadMethods.emplace(fileName, std::move(method));
 }
 
-Routine ConfigDataLoader::LoadFolder(std::string folder, Progression progression, Callback onComplete) {
+Routine ConfigDataLoader::LoadFolder(std::string folder, Progression progression, Callback onComplete, Check check) {
   const std::string indexPath = folder + "/Index";
   const std::vector<std::string> names = ReadFile(indexPath, Assets::LoadText(indexPath), ReadIndex);
   const int count = static_cast<int>(names.size());
+  ConfigSources sources;
 
   for (int i = 0; i < count; ++i) {
     const std::string path = folder + "/" + names[i];
@@ -58,10 +63,12 @@ Routine ConfigDataLoader::LoadFolder(std::string folder, Progression progression
     }
 
     const std::optional<ConfigEntities> entities = ReadFile(path, request.Text(), ConfigManager::LoadJsonData);
+    if (entities) sources.Note(path, *entities);
     if (const PostLoadMethod* method = FindValue(postLoadMethods, names[i])) {
       (*method)(entities.value_or(ConfigEntities()));
     }
   }
+  if (check == Check::Whole) CheckConfiguration(sources);
   CallIfSet(onComplete);
 }
 

@@ -13,15 +13,18 @@ class ConfigDataLoader {
   using Progression = std::function<void(int fileIndex, int fileCount, float currentFileProgression)>;
   using PostLoadMethod = std::function<void(const ConfigEntities&)>;
 
-  // Either callback may be absent. A missing or malformed file fails the application.
+  // Either callback may be absent. A missing, empty or malformed file fails the application, and so
+  // does a configuration that lacks what the game reads (config.catalogue's [required] section).
   void Load(Progression progression, Callback onComplete);
-  // The same for the index and the files of another asset folder.
+  // The same for the index and the files of another asset folder, which need not hold a whole game.
   void LoadCustom(const std::string& path, Progression progression, Callback onComplete);
   // Called with the entities of that file once it is read. The first registration for a name stays.
   void RegisterPostLoadMethod(const std::string& fileName, PostLoadMethod method);
 
  private:
-  Routine LoadFolder(std::string folder, Progression progression, Callback onComplete);
+  enum class Check { FilesOnly, Whole };
+
+  Routine LoadFolder(std::string folder, Progression progression, Callback onComplete, Check check);
 
   OrderedMap<std::string, PostLoadMethod> postLoadMethods;
 };

@@ -5,6 +5,7 @@
 #include "framework/lifecycle/lifecycle_service.h"
 #include "framework/services/notification_service.h"
 #include "framework/utils/random_utils.h"
+#include "host/host.h"
 #include "host/time.h"
 
 namespace {
@@ -22,7 +23,8 @@ void NotificationHandlerService::OnInit() {
 
 void NotificationHandlerService::OnPause(bool paused) {
   ClearNotifications();
-  if (paused) SetTimedNotifications();
+  // A start that failed, on a configuration that may lack what these read, promises the player nothing.
+  if (paused && !Application::Failure()) SetTimedNotifications();
 }
 
 void NotificationHandlerService::SetTimedNotifications() {

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr float kPeriodicSaveSeconds = 600;
+constexpr std::chrono::seconds kLastSavePatience{5};
 
 }  // namespace
 
@@ -32,7 +33,7 @@ void SaveService::OnInit() {
 }
 
 void SaveService::OnDestroy() {
-  SaveAll();
+  SaveBeforeQuit();
   Status = ServiceStatus::DESTROYED;
 }
 
@@ -44,6 +45,13 @@ void SaveService::SaveAll() {
   SaveMeta(true);
   // A flush writes every row, so the second one makes up for a first that failed.
   if (!persistenceService.HasFailedToFlush()) Dbg::Log("All data is saved ", LogColor::DEEP_PINK);
+}
+
+void SaveService::SaveBeforeQuit() {
+  if (!IsSavingAllowed()) return;
+  persistenceService.BeginLastSaves(std::chrono::steady_clock::now() + kLastSavePatience);
+  SaveAll();
+  if (persistenceService.HasFailedToFlush()) Application::Fail(persistenceService.FlushFailure());
 }
 
 void SaveService::SaveMeta(bool flush) {
@@ -95,7 +103,8 @@ void SaveService::OnUpdate() {
 
 void SaveService::OnPause(bool paused) {
   if (paused) {
-    SaveAll();
+    // The pause at the end is the first save of the end.
+    Application::IsEnding() ? SaveBeforeQuit() : SaveAll();
     return;
   }
   passedTimeSinceLastSave = 0;

@@ -35,6 +35,10 @@ class SaveService : public AbstractService {
 
   // The core-persistence record and the meta record, each with its own flush.
   void SaveAll();
+  // SaveAll as the program ends. A file that another program is busy with gets some seconds to come
+  // free; a save that still fails is the application's failure, in one line that names the file and
+  // the reason, since the progress since the last save would be lost without a word.
+  void SaveBeforeQuit();
   void SaveMeta(bool flush);
   std::optional<MetaSaveData> LoadMeta() const;
 

@@ -3,6 +3,7 @@
 #include "ecs/game.h"
 #include "framework/lifecycle/lifecycle_service.h"
 #include "framework/services/app_services.h"
+#include "host/log.h"
 #include "host/scene/scene.h"
 
 namespace {
@@ -49,10 +50,13 @@ void SceneService::UnloadScene(const std::string& sceneName, Callback onUnloaded
 }
 
 Routine SceneService::Load(std::string sceneName, Callback onLoaded, Progression progression) {
-  Routine loading = Follow(Scene::Current().LoadAsync(sceneName), std::move(progression));
+  const SceneOperation operation = Scene::Current().LoadAsync(sceneName);
+  Routine loading = Follow(operation, std::move(progression));
   co_await std::move(loading);
   if (!Scene::Current().IsLoaded(sceneName)) {
-    OnLoadFailed.Raise(sceneName);
+    const std::string why = operation.Error().value_or("Scenes/" + sceneName + ".json did not load");
+    if (OnLoadFailed.IsEmpty()) Log::Error(why);
+    OnLoadFailed.Raise(sceneName, why);
     co_return;
   }
   InitializeScene(sceneName);

@@ -26,8 +26,9 @@ class ISceneService : public virtual IService {
  public:
   using Progression = std::function<void(float)>;
 
-  // With the name of a scene that is missing or malformed. Its `onLoaded` is never called.
-  Event<const std::string&> OnLoadFailed;
+  // With the name of a scene that is missing or malformed, and what is wrong with it, naming the file.
+  // Its `onLoaded` is never called. Without a handler the fault is logged as an error.
+  Event<const std::string&, const std::string&> OnLoadFailed;
 
   // Every callback may be absent. Progress, from 0 to 1, is reported once a frame until the end.
   virtual void LoadScene(const std::string& sceneName, Callback onLoaded, Progression progression) = 0;

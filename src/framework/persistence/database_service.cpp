@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
+#include <thread>
 
 #include "base/text.h"
 #include "framework/utils/dbg.h"
@@ -27,6 +30,13 @@ constexpr const char* kUserVersion = "pragma user_version";
 constexpr const char* kTableColumns = R"(pragma table_info("DatabaseItem"))";
 constexpr const char* kTableKind =
     R"(select "type" from "sqlite_master" where "type" in ('table', 'view') and lower("name") = 'databaseitem')";
+constexpr const char* kTableSql =
+    R"(select "sql" from "sqlite_master" where "type" = 'table' and lower("name") = 'databaseitem')";
+constexpr const char* kTableTriggers =
+    R"(select "name" from "sqlite_master" where "type" = 'trigger' and lower("tbl_name") = 'databaseitem')";
+// SQLite's own tables, such as those of its statistics, are kept out of the list.
+constexpr const char* kOtherTables = R"(select "name" from "sqlite_master" where "type" in ('table', 'view')
+  and lower("name") <> 'databaseitem' and "name" not like 'sqlite\_%' escape '\')";
 constexpr const char* kTableIndexes = R"(pragma index_list("DatabaseItem"))";
 constexpr const char* kIndexColumns = R"(select "name" from pragma_index_info(?))";
 
@@ -92,25 +102,101 @@ std::optional<std::string> WhyUnfit(const std::vector<TableColumn>& columns) {
   return std::nullopt;
 }
 
+// Whether the statement that makes a table declares a CHECK constraint. Quoted names, texts and
+// comments are skipped, so a column called "check" is none.
+bool DeclaresCheck(std::string_view sql) {
+  const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t at = 0; at < sql.size();) {
+    const char c = sql[at];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const size_t end = sql.find(c == '[' ? ']' : c, at + 1);
+      at = end == std::string_view::npos ? sql.size() : end + 1;
+    } else if (sql.substr(at, 2) == "--") {
+      at = std::min(sql.find('\n', at), sql.size());
+    } else if (sql.substr(at, 2) == "/*") {
+      const size_t end = sql.find("*/", at + 2);
+      at = end == std::string_view::npos ? sql.size() : end + 2;
+    } else if (isWordChar(c)) {
+      size_t end = at;
+      while (end < sql.size() && isWordChar(sql[end])) ++end;
+      if (Text::EqualsIgnoreCase(sql.substr(at, end - at), "check")) {
+        const size_t next = sql.find_first_not_of(" \t\r\n", end);
+        if (next != std::string_view::npos && sql[next] == '(') return true;
+      }
+      at = end;
+    } else {
+      ++at;
+    }
+  }
+  return false;
+}
+
+bool IsBusy(const SQLite::Exception& error) {
+  return error.getErrorCode() == SQLITE_BUSY || error.getErrorCode() == SQLITE_LOCKED;
+}
+
+// What a player can act on.
+std::string ReasonOf(const SQLite::Exception& error) {
+  if (IsBusy(error)) return "the file is in use by another program";
+  return error.what();
+}
+
 constexpr std::string_view kDateFormat = "yyyy-MM-dd HH:mm:ss";
-// How long to wait for another program, such as a backup, to let go of the file.
+// How long a save in play waits for another program, such as a backup, to let go of the file; the
+// game stands still meanwhile.
 constexpr int kBusyTimeoutMilliseconds = 250;
+// How long the start and the saves before the end wait for it: the start would fail, and the last
+// save would lose the progress since the one before.
+constexpr std::chrono::milliseconds kPatience{5000};
+constexpr std::chrono::milliseconds kBusyRetryPause{50};
 
 }  // namespace
 
 DatabaseService::DatabaseService() {
   const std::string path = fmt::format("{0}/{1}", Application::PersistentDataPath().string(), "gameDB");
+  CheckPathLength(path);
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                    kBusyTimeoutMilliseconds);
+                                                    static_cast<int>(kPatience.count()));
     CheckFileWritable(path);
+    CheckNoOtherTables(path);
     connection->exec(kCreateTable);
     CheckTable(path);
     CheckJournalWritable(path);
     ReadRows();
   } catch (const SQLite::Exception& error) {
-    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, error.what()));
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, ReasonOf(error)));
   }
+  connection->setBusyTimeout(kBusyTimeoutMilliseconds);
+}
+
+// SQLite opens no file whose whole path is longer than its limit, and says only that it cannot open it.
+void DatabaseService::CheckPathLength(const std::string& path) {
+  const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+  std::error_code error;
+  const std::string whole = std::filesystem::absolute(path, error).string();
+  if (!files || whole.size() < static_cast<size_t>(files->mxPathname)) return;
+  throw PersistenceError(
+      fmt::format("Cannot open the saved game {}: its path is {} bytes long, and a save can be "
+                  "opened only where it is shorter than {}",
+                  path, whole.size(), files->mxPathname));
+}
+
+// Another program's database, in a folder named by mistake, is no save; the game would add its table
+// to it and write there.
+void DatabaseService::CheckNoOtherTables(const std::string& path) {
+  // A view in its place says more about the file, and CheckTable tells it.
+  if (SQLite::Statement kind(*connection, kTableKind); kind.executeStep() && kind.getColumn(0).getString() == "view") {
+    return;
+  }
+  SQLite::Statement tables(*connection, kOtherTables);
+  std::vector<std::string> names;
+  while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
+  if (names.empty()) return;
+  throw PersistenceError(
+      fmt::format("Cannot open the saved game {}: it holds tables that the game does not make ({}), "
+                  "so it is another program's file",
+                  path, fmt::join(names, ", ")));
 }
 
 // SQLite opens a file that it may not write for reading alone, and the game would then play on with
@@ -126,10 +212,12 @@ void DatabaseService::CheckFileWritable(const std::string& path) {
 void DatabaseService::CheckJournalWritable(const std::string& path) {
   const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection->getHandle(), "main"));
   try {
-    const SQLite::Transaction trial(*connection);
+    // Immediate, as a flush is: SQLite waits for a busy file only before a transaction has read.
+    const SQLite::Transaction trial(*connection, SQLite::TransactionBehavior::IMMEDIATE);
     const int userVersion = connection->execAndGet(kUserVersion).getInt();
     connection->exec(fmt::format("{} = {}", kUserVersion, userVersion));
   } catch (const SQLite::Exception& error) {
+    if (IsBusy(error)) throw;
     throw PersistenceError(fmt::format("Cannot open the saved game {}: its journal {} cannot be written ({})", path,
                                        journal ? journal : path + "-journal", error.what()));
   }
@@ -153,6 +241,7 @@ void DatabaseService::CheckTable(const std::string& path) {
   }
   std::optional<std::string> why = WhyUnfit(columns);
   if (!why) why = UniqueBesidesKey();
+  if (!why) why = RewritesRows();
   if (why) throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
 }
 
@@ -175,6 +264,20 @@ std::optional<std::string> DatabaseService::UniqueBesidesKey() {
       continue;
     }
     return fmt::format("the table DatabaseItem allows one row only for each value of {}", fmt::join(names, ", "));
+  }
+  return std::nullopt;
+}
+
+// A trigger or a CHECK constraint could drop, refuse or change a row that the game writes, and a
+// save would then keep something else than the game holds, or nothing, without a word.
+std::optional<std::string> DatabaseService::RewritesRows() {
+  SQLite::Statement triggers(*connection, kTableTriggers);
+  if (triggers.executeStep()) {
+    return fmt::format("the table DatabaseItem has a trigger, {}, that could change what the game saves",
+                       triggers.getColumn(0).getString());
+  }
+  if (DeclaresCheck(connection->execAndGet(kTableSql).getString())) {
+    return "the table DatabaseItem has a CHECK constraint that could refuse what the game saves";
   }
   return std::nullopt;
 }
@@ -228,17 +331,42 @@ void DatabaseService::SetAppVersion() {
 void DatabaseService::Flush() {
   Dbg::Log("Flush", LogColor::DEEP_SKY_BLUE);
   SetAppVersion();
-  try {
-    WriteRows();
-    hasFailedToFlush = false;
-  } catch (const SQLite::Exception& error) {
-    hasFailedToFlush = true;
-    ReportFailedFlush(error);
+  for (;;) {
+    const std::chrono::milliseconds left = LastSavesTimeLeft();
+    if (lastSavesDeadline) connection->setBusyTimeout(static_cast<int>(left.count()));
+    try {
+      WriteRows();
+      hasFailedToFlush = false;
+      flushFailure.clear();
+      return;
+    } catch (const SQLite::Exception& error) {
+      // SQLite's own wait gives up at once where waiting could not help this transaction, as when
+      // the other program waits for it in turn; a new transaction after a pause can.
+      if (lastSavesDeadline && IsBusy(error) && left > kBusyRetryPause) {
+        std::this_thread::sleep_for(kBusyRetryPause);
+        continue;
+      }
+      hasFailedToFlush = true;
+      flushFailure = fmt::format("Cannot save the game to {}: {}", connection->getFilename(), ReasonOf(error));
+      if (!lastSavesDeadline) ReportFailedFlush(error);
+      return;
+    }
   }
 }
 
+void DatabaseService::BeginLastSaves(std::chrono::steady_clock::time_point deadline) { lastSavesDeadline = deadline; }
+
+std::chrono::milliseconds DatabaseService::LastSavesTimeLeft() const {
+  if (!lastSavesDeadline) return {};
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(*lastSavesDeadline - std::chrono::steady_clock::now());
+  return std::max(left, std::chrono::milliseconds{0});
+}
+
 void DatabaseService::WriteRows() {
-  SQLite::Transaction transaction(*connection);
+  // Immediate: a transaction that takes the file for writing before it reads is one that SQLite
+  // lets wait for another program.
+  SQLite::Transaction transaction(*connection, SQLite::TransactionBehavior::IMMEDIATE);
   SQLite::Statement write(*connection, kWriteRow);
   for (const auto& [key, item] : dbDict) {
     write.bindNoCopy(1, item.Key);
@@ -252,7 +380,7 @@ void DatabaseService::WriteRows() {
 }
 
 void DatabaseService::ReportFailedFlush(const SQLite::Exception& error) {
-  Dbg::LogError("Cannot save the game to {}: {}", connection->getFilename(), error.what());
+  Dbg::LogError("{}", flushFailure);
 
   // The rollback has cleared the connection's own codes by now; the error has kept them.
   const int extendedCode = std::max(error.getExtendedErrorCode(), 0);

@@ -35,7 +35,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   Event<const std::exception&, const std::string&, const OrderedMap<std::string, Value>&> FailedToSaveGame;
 
   // Throws PersistenceError, and leaves the file as it is, when it cannot be opened, read or written,
-  // or its table cannot hold the records.
+  // holds another program's tables, or its table cannot hold the records as they are written. A file
+  // that another program is busy with gets some seconds to come free first.
   DatabaseService();
   ~DatabaseService() override;
 
@@ -46,6 +47,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   void Remove(const std::string& key) override;
   void RemoveAll() override;
   bool HasFailedToFlush() const override { return hasFailedToFlush; }
+  std::string FlushFailure() const override { return flushFailure; }
+  void BeginLastSaves(std::chrono::steady_clock::time_point deadline) override;
 
   const DatabaseItems& GetAll() const { return dbDict; }
   // The in-memory half of Set.
@@ -54,7 +57,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
     SetText(key, ToJson(value), false);
   }
   void SetAppVersion();
-  // Writes all rows or none. A failure is logged and announced, and the next flush tries them again.
+  // Writes all rows or none. A failure is logged and announced, and the next flush tries them again;
+  // among the last saves, one that finds the file busy tries again until their deadline.
   void Flush();
   // Takes these rows in place of those in memory, and flushes.
   void Load(DatabaseItems items);
@@ -67,13 +71,20 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   void CheckJournalWritable(const std::string& path);
   // Throws PersistenceError, naming the file and the fault, when the table cannot hold the records.
   void CheckTable(const std::string& path);
+  static void CheckPathLength(const std::string& path);
+  void CheckNoOtherTables(const std::string& path);
   // What keeps a row of another key from going in beside the others, or nothing.
   std::optional<std::string> UniqueBesidesKey();
+  // What could drop or change a row as it goes in, or nothing.
+  std::optional<std::string> RewritesRows();
   void ReadRows();
   void WriteRows();
   void ReportFailedFlush(const SQLite::Exception& error);
+  std::chrono::milliseconds LastSavesTimeLeft() const;
 
   std::unique_ptr<SQLite::Database> connection;
   DatabaseItems dbDict;
   bool hasFailedToFlush = false;
+  std::string flushFailure;
+  std::optional<std::chrono::steady_clock::time_point> lastSavesDeadline;
 };

@@ -37,6 +37,10 @@ std::optional<std::string> PersistenceService::GetText(const std::string& key) c
   return Preferences::GetString(key);
 }
 
+std::string PersistenceService::FlushFailure() const {
+  return hasFailedToFlush ? "Cannot save the game to the preferences" : "";
+}
+
 void PersistenceService::SetText(const std::string& key, std::string text, bool flush) {
   Preferences::SetString(key, text);
   if (flush) hasFailedToFlush = !Preferences::Save();

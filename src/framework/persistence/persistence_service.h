@@ -1,6 +1,7 @@
 // The store under all saved state: one JSON record a key. Any described type can be a record.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,12 @@ class IPersistenceService : public virtual IService {
   virtual void RemoveAll() = 0;
   // True from a flush that failed until one that succeeds.
   virtual bool HasFailedToFlush() const = 0;
+  // Why the last flush failed, naming the store and the reason; empty when it did not.
+  virtual std::string FlushFailure() const = 0;
+  // The saves before the program ends: a store that another program is busy with gets until the
+  // deadline to come free, and a flush that still fails is no longer told by itself. Its caller tells
+  // it, from FlushFailure, since nothing would come after it to make up for it.
+  virtual void BeginLastSaves(std::chrono::steady_clock::time_point deadline) = 0;
 
  protected:
   virtual std::optional<std::string> GetText(const std::string& key) const = 0;
@@ -58,6 +65,8 @@ class PersistenceService : public AbstractService, public IPersistenceService {
   void Remove(const std::string& key) override;
   void RemoveAll() override;
   bool HasFailedToFlush() const override { return hasFailedToFlush; }
+  std::string FlushFailure() const override;
+  void BeginLastSaves(std::chrono::steady_clock::time_point) override {}
 
  private:
   std::optional<std::string> GetText(const std::string& key) const override;

@@ -114,3 +114,28 @@ ScriptFunction ZarnScript::ParseCall(std::string_view name, std::string_view arg
   }
   return function;
 }
+
+void ZarnScript::VisitCalls(const AbstractZarnScriptFunction& call, const std::function<void(const CallText&)>& visit) {
+  const Type& type = Require(call.ownType, "The description of a script function");
+  CallText text;
+  for (const auto& [name, functionClass] : ProcessState<Registry>().functions) {
+    if (&functionClass.type() == &type) text.name = name;
+  }
+
+  std::vector<const AbstractZarnScriptFunction*> nested;
+  void* record = dynamic_cast<void*>(const_cast<AbstractZarnScriptFunction*>(&call));
+  for (const Member& member : type.members) {
+    if (!member.address || !ZarnScriptPropertyConverter::CanConvert(member.type())) continue;
+    void* field = member.address(record);
+    const auto& argument =
+        *static_cast<ZarnScriptPropertyBase*>(member.type().Cast(field, typeid(ZarnScriptPropertyBase)));
+    if (argument.IsFunction()) {
+      if (argument.GetFunction()) nested.push_back(argument.GetFunction().get());
+    } else if (*member.type().info == typeid(ZarnScriptProperty<std::string>)) {
+      const auto& literal = *static_cast<const ZarnScriptProperty<std::string>*>(&argument);
+      if (literal.IsGiven()) text.texts[member.name] = literal.GetValue(nullptr);
+    }
+  }
+  visit(text);
+  for (const AbstractZarnScriptFunction* inner : nested) VisitCalls(*inner, visit);
+}

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/collections.h"
 #include "framework/script/script_function.h"
 
 class ZarnScript {
@@ -30,6 +32,14 @@ class ZarnScript {
   static ScriptFunctions ParseFunctions(std::string_view text);
   // The first call. Throws when there is none.
   static ScriptFunction ParseFunction(std::string_view text);
+
+  // A parsed call as the configuration wrote it: the name it is called by, and the arguments that are literal texts.
+  struct CallText {
+    std::string_view name;
+    OrderedMap<std::string, std::string> texts;
+  };
+  // The call, then each call nested in its arguments, at any depth.
+  static void VisitCalls(const AbstractZarnScriptFunction& call, const std::function<void(const CallText&)>& visit);
 
  private:
   struct FunctionClass {

@@ -49,7 +49,10 @@ void CrashlyticsService::ApplicationOnLogMessageReceived(const LogMessage& messa
   sdk->SetCustomKey("numberOfExceptions", std::to_string(++noOfExceptions));
   if (noOfExceptions > 1) return;
 
-  const std::string opening = "First exception in session.\nLog: " + message.text;
+  // The condition as an engine gives it for an exception: its type, then its message.
+  const std::string condition =
+      message.exceptionType.empty() ? message.text : message.exceptionType + ": " + message.text;
+  const std::string opening = "First exception in session.\nLog: " + condition;
   Log(opening + "\nStacktrace: " + message.stackTrace, {});
   Exception(opening + " | Stacktrace: " + message.stackTrace, {});
 }

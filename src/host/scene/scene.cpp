@@ -57,7 +57,16 @@ void Scene::Load(const std::string& sceneName) {
 }
 
 SceneOperation Scene::LoadAsync(const std::string& sceneName) {
-  return SceneOperation(CallAfter(Wait::NextFrame(), [this, sceneName] { Load(sceneName); }).Start({}));
+  // Caught here rather than logged as an exception: whoever loads the scene tells its fault once.
+  auto error = std::make_shared<std::optional<std::string>>();
+  const auto load = [this, sceneName, error] {
+    try {
+      Load(sceneName);
+    } catch (const std::exception& fault) {
+      *error = fault.what();
+    }
+  };
+  return SceneOperation(CallAfter(Wait::NextFrame(), load).Start({}), error);
 }
 
 SceneOperation Scene::UnloadAsync(const std::string& sceneName) { return SceneOperation(Unload(sceneName).Start({})); }

@@ -14,13 +14,18 @@
 class SceneOperation {
  public:
   SceneOperation() = default;
+  SceneOperation(RoutineHandle started, std::shared_ptr<const std::optional<std::string>> error)
+      : routine(std::move(started)), error(std::move(error)) {}
   explicit SceneOperation(RoutineHandle started) : routine(std::move(started)) {}
 
   bool IsDone() const { return !routine.IsRunning(); }
   float Progress() const { return IsDone() ? 1.0f : 0.5f; }
+  // Why a load failed, naming the file; absent while it runs and once it has succeeded.
+  std::optional<std::string> Error() const { return error ? *error : std::nullopt; }
 
  private:
   RoutineHandle routine;
+  std::shared_ptr<const std::optional<std::string>> error;
 };
 
 class Scene {
@@ -45,6 +50,7 @@ class Scene {
 
   // A scene file is a template whose children become roots. Loading throws when it is missing or malformed.
   void Load(const std::string& sceneName);
+  // A scene that cannot be loaded is left out; the operation tells why.
   SceneOperation LoadAsync(const std::string& sceneName);
   SceneOperation UnloadAsync(const std::string& sceneName);
   bool IsLoaded(const std::string& sceneName) const { return loadedScenes.count(sceneName) > 0; }

@@ -162,8 +162,11 @@ void OrderRequirementViewModel::Initialize(const Value& arg) {
   OnPropertyChanged("ObjectId");
   Watch(warehouse, this);
 
-  Announce("Sprite", sprite, SpriteLoader::GetSprite(ConfigManager::GetConfig(objectId)->info().image));
-  Announce("HasSprite", hasSprite, true);
+  // Both are set before either is announced, so that whoever shows the sprite finds it flagged.
+  sprite = SpriteLoader::GetSprite(ConfigManager::GetConfig(objectId)->info().image);
+  hasSprite = true;
+  OnPropertyChanged("Sprite");
+  OnPropertyChanged("HasSprite");
 }
 
 // The row has no ore any more by the time its emptied counts are announced.

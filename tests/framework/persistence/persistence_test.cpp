@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <thread>
 
 #include "framework/persistence/core_persistence_service.h"
 #include "framework/persistence/database_service.h"
@@ -159,13 +160,17 @@ TEST_F(PersistenceTest, WhatCannotBeReadIsNamedAndLeftAlone) {
 }
 
 // A table made some other way than the game's own is trusted only when the rows go in and come back
-// as they were written; otherwise every save would fail, or pile up rows, without a word to the player.
+// as they were written; otherwise every save would fail, pile up rows, or be dropped or changed on
+// the way in, without a word to the player. Another program's database is no save at all.
 TEST_F(PersistenceTest, ATableThatCannotHoldTheRecordsIsNamedAndLeftAlone) {
   struct Case {
     const char* columns;
     // Empty when the table can hold the records.
     const char* fault;
+    // Run after the table is made.
+    const char* more = "";
   };
+  constexpr const char* kGameTable = "Key varchar primary key not null, Data varchar, Date datetime, Version integer";
   const Case cases[] = {
       {"Key varchar primary key not null, Data varchar, Version integer", "has no column Date"},
       {"Key varchar primary key not null, Data varchar, Date datetime", "has no column Version"},
@@ -177,12 +182,28 @@ TEST_F(PersistenceTest, ATableThatCannotHoldTheRecordsIsNamedAndLeftAlone) {
       {"Key varchar primary key, Data varchar, Date datetime, Version integer, Slot int not null", "Slot"},
       {"Key text primary key, Data text, Date timestamp, Version int", ""},
       {"key TEXT PRIMARY KEY, data CLOB, Version BIGINT, Date DATE, Note text, Slot int not null default 0", ""},
+      {kGameTable, "has a trigger, dropped",
+       "create trigger dropped before insert on DatabaseItem begin select raise(ignore); end"},
+      {kGameTable, "has a trigger, rewritten",
+       "create trigger rewritten after insert on DATABASEITEM begin update DatabaseItem set Data = '0' "
+       "where Key = new.Key; end"},
+      {"Key varchar primary key not null, Data varchar check (length(Data) < 5), Date datetime, Version integer",
+       "CHECK constraint"},
+      {"Key varchar primary key not null, Data varchar, Date datetime, Version integer, CHECK(Version < 2)",
+       "CHECK constraint"},
+      {"Key varchar primary key not null, \"check\" text default 'check (', Data varchar, Date datetime, "
+       "Version integer /* check (Version < 2) */",
+       ""},
+      {kGameTable, "tables that the game does not make (Contacts)", "create table Contacts (Name text)"},
+      {"", "tables that the game does not make (Photos, Albums)",
+       "create table Photos (Id integer); create view Albums as select 1"},
   };
   for (const Case& tried : cases) {
     std::filesystem::remove(File());
     {
       SQLite::Database made(File().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      made.exec(std::string("create table DatabaseItem (") + tried.columns + ")");
+      if (*tried.columns) made.exec(std::string("create table DatabaseItem (") + tried.columns + ")");
+      made.exec(tried.more);
     }
     const std::string before = Files::Read(File()).value();
     if (*tried.fault) {
@@ -200,6 +221,35 @@ TEST_F(PersistenceTest, ATableThatCannotHoldTheRecordsIsNamedAndLeftAlone) {
     }
     EXPECT_THAT(Rows(), ElementsAre("a=100.0@2", VersionRow(2))) << tried.columns;
   }
+}
+
+// Another program that has the file in a transaction, such as a database browser, gets a moment to
+// let go; then the start says that the file is in use, and not that its journal cannot be written.
+TEST_F(PersistenceTest, AFileInUseByAnotherProgramIsWaitedForAndThenNamed) {
+  {
+    DatabaseService database;
+    database.Set("a", 1, true);
+  }
+  const std::string before = Files::Read(File()).value();
+  for (const bool letsGo : {true, false}) {
+    SQLite::Database other = Open();
+    other.exec("begin immediate");
+    std::jthread letGo;
+    if (letsGo)
+      letGo = std::jthread([&other] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other.exec("rollback");
+      });
+    if (letsGo) {
+      EXPECT_EQ(DatabaseService().Get("a", 0), 1);
+      continue;
+    }
+    EXPECT_THAT([] { DatabaseService(); },
+                ThrowsMessage<PersistenceError>(
+                    testing::AllOf(HasSubstr(File().string()), HasSubstr("the file is in use by another program"))));
+    other.exec("rollback");
+  }
+  EXPECT_EQ(Files::Read(File()), before);
 }
 
 // SQLite would open a file that it may not write for reading, and a folder that takes no journal

@@ -180,8 +180,12 @@ TEST_F(FirebaseTest, ExceptionsAreCountedOnceReadyAndOnlyTheFirstIsReported) {
   EXPECT_EQ(keys["user_id"], user->GetUserId());
   const auto reports = ReadOutbox("crashlytics", "LogException");
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_THAT(reports[0]["message"].get<std::string>(),
-              StartsWith("First exception in session.\nLog: first | Stacktrace: "));
+  // The condition is the exception's type and message, and the trace starts where it was logged.
+  const std::string message = reports[0]["message"];
+  EXPECT_THAT(message, StartsWith("First exception in session.\nLog: std::runtime_error: first | Stacktrace: "));
+  const std::string loggedAt = message.substr(message.find("Stacktrace: ") + 12);
+  EXPECT_NE(loggedAt, "");
+  EXPECT_THAT(loggedAt, testing::Not(testing::HasSubstr("Log.")));
   EXPECT_NE(reports[0]["stackTrace"], "");
 
   reporter.Log("note", {{"depth", 3}});

@@ -126,6 +126,21 @@ TEST_F(OrderTest, ACardFollowsTheWarehouseAndAsksOnce) {
   EXPECT_EQ(Meta("gold").currency().amount, 40);
 }
 
+// Whatever follows a row's picture finds it flagged as there when the picture is announced.
+TEST_F(OrderTest, ARowSetsItsPictureAndItsFlagBeforeAnnouncingEither) {
+  Start();
+  const auto row = Spawn(R"({"OrderRequirementViewModel": {"initializationMode": "None"}})")
+                       .GetComponent<OrderRequirementViewModel>();
+  std::vector<std::string> announced;
+  row->PropertyChanged.Add([&](AViewModel&, const PropertyChangedEventArgs& e) {
+    if (e.propertyName == "Sprite" || e.propertyName == "HasSprite") {
+      announced.push_back(fmt::format("{} {}", e.propertyName, row->HasSprite()));
+    }
+  });
+  row->Initialize(OrderRequirement(MetaEntityRef(Orders()[0]), "ore_copper"));
+  EXPECT_THAT(announced, testing::ElementsAre("Sprite true", "HasSprite true"));
+}
+
 // Whatever follows a leaving row's counts finds it without its ore already.
 TEST_F(OrderTest, ALeavingRowLetsGoOfItsOreBeforeEmptyingItsCounts) {
   Start();

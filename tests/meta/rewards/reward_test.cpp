@@ -24,9 +24,10 @@ class RewardTest : public GameTest {
   RewardTest() {
     PatchConfig(R"json({
       "gold": {"CurrencyConfig": {"initialAmount": 0}},
-      "pebble": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]}, "ItemRarityConfig": {"value": "Common"}},
+      "pebble": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]}, "ItemRarityConfig": {"value": "Common"},
+                 "Info": {"name": "Pebble"}},
       "geode": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]}, "ItemRarityConfig": {"value": "Rare"},
-                "BonusRewardConfig": {"price": 9}},
+                "BonusRewardConfig": {"price": 9}, "Info": {"name": "Geode"}},
       "token_a": {"StatTokenConfig": {"statId": "stat_health", "statValue": 2}, "ItemRarityConfig": {"value": "Common"}},
       "token_b": {"StatTokenConfig": {"statId": "stat_health", "statValue": 3}, "ItemRarityConfig": {"value": "Epic"}},
       "crate": {"ChestConfig": {"rewardPool": [

@@ -42,14 +42,16 @@ GameEntityPtr RescuePod(GameContext& game) {
 // Finds the goal that is cheapest to walk and dig to.
 class RoutePlanner {
  public:
+  // The cells follow the map's size, whatever its rocks hold: a map of no cells has none.
   explicit RoutePlanner(GameContext& game)
-      : game(game), map(game.dungeonEntity()->dungeonMap()), cells(map.rocks->size()) {
+      : game(game), map(game.dungeonEntity()->dungeonMap()), cells(CellCount(map.size)) {
     MarkObstacles();
     MarkGoals();
   }
 
   // From the goal back to the first cell after the start. Empty when there is nowhere to go.
   std::vector<Vector2> RouteFrom(Vector2 position) {
+    if (cells.empty()) return {};
     const Vector2Int start = glm::clamp(CellAt(position), Vector2Int{}, map.size - 1);
     const std::optional<Vector2Int> goal = Search(start);
     if (!goal) return {};
@@ -70,7 +72,11 @@ class RoutePlanner {
     Vector2Int previous{};
   };
 
-  bool IsOnMap(Vector2Int cell) const { return GridElementExtensions::IsInBounds(map.size, cell); }
+  static size_t CellCount(Vector2Int size) {
+    return size.x > 0 && size.y > 0 ? static_cast<size_t>(size.x) * static_cast<size_t>(size.y) : 0;
+  }
+
+  bool IsOnMap(Vector2Int cell) const { return !cells.empty() && GridElementExtensions::IsInBounds(map.size, cell); }
   Cell& At(Vector2Int cell) { return cells[cell.x + cell.y * map.size.x]; }
 
   void ForEachCellIn(const Rect& area, auto visit) {

@@ -1,0 +1,87 @@
+#include "ecs/config/requirements.h"
+
+#include "framework/script/zarn_script.h"
+#include "host/scene/object_template.h"
+
+namespace {
+
+const std::string& IdOf(const ConfigEntity& entity) { return entity.uniqueId().id; }
+
+// "enemy_bat:1:15" names enemy_bat; what follows the colon is a weight or a level.
+std::string_view NamedId(std::string_view text) { return text.substr(0, text.find(':')); }
+
+}  // namespace
+
+void RequirementCheck::Has(const ConfigEntity& entity, std::string_view kind, const EntityMatcher<ConfigEntity>& other,
+                           std::string_view otherName) {
+  if (!other.Matches(entity)) Fault(entity, kind, fmt::format("{} has no {}", kind, otherName));
+}
+
+void RequirementCheck::Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                                double value) {
+  if (value == 0) return Fault(entity, kind, fmt::format("{} has no {}", kind, member));
+  if (!(value > 0)) Fault(entity, kind, fmt::format("{} has a {} below zero", kind, member));
+}
+
+void RequirementCheck::Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                                Vector2Int value) {
+  if (value == Vector2Int()) return Fault(entity, kind, fmt::format("{} has no {}", kind, member));
+  if (value.x <= 0 || value.y <= 0) {
+    Fault(entity, kind, fmt::format("{} has a {} of {}x{}, which is no size", kind, member, value.x, value.y));
+  }
+}
+
+void RequirementCheck::Name(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                            const std::string& text, const EntityMatcher<ConfigEntity>& other,
+                            std::string_view otherName) {
+  const std::string id(NamedId(text));
+  if (id.empty()) return;
+  const ConfigEntityPtr named = ContextsExtensions::GetEntityWithUniqueId(context, id);
+  if (!named) return Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no entry", kind, member, id));
+  if (!other.Matches(*named)) {
+    Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which has no {}", kind, member, id, otherName));
+  }
+}
+
+void RequirementCheck::NameTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                                    const std::string& path) {
+  if (path.empty()) return Fault(entity, kind, fmt::format("{} has no {}", kind, member));
+  if (!ObjectTemplate::Load(path)) {
+    Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template", kind, member, path));
+  }
+}
+
+void RequirementCheck::ScriptArgument(std::string_view function, std::string_view argument,
+                                      const EntityMatcher<ConfigEntity>& kind, std::string_view kindName) {
+  namedArguments.push_back({std::string(function), std::string(argument), kind, std::string(kindName)});
+}
+
+void RequirementCheck::CheckCalls(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                                  const AbstractZarnScriptFunction& call) {
+  ZarnScript::VisitCalls(call, [&](const ZarnScript::CallText& text) {
+    for (const NamedArgument& named : namedArguments) {
+      if (named.function != text.name) continue;
+      const std::string* id = FindValue(text.texts, named.argument);
+      if (!id || id->empty()) continue;
+      const ConfigEntityPtr target = ContextsExtensions::GetEntityWithUniqueId(context, *id);
+      if (target && named.kind.Matches(*target)) continue;
+      Fault(entity, kind,
+            fmt::format("{}'s {} call {} with the {} \"{}\", which {}", kind, member, text.name, named.argument, *id,
+                        target ? "has no " + named.kindName : std::string("is no entry")));
+    }
+  });
+}
+
+void RequirementCheck::Named(std::string_view id, std::string_view file, const EntityMatcher<ConfigEntity>& kind,
+                             std::string_view kindName) {
+  const ConfigEntityPtr entity = ContextsExtensions::GetEntityWithUniqueId(context, std::string(id));
+  if (!entity) {
+    faults.push_back({std::string(id), "", std::string(file), fmt::format("there is no {}", id)});
+  } else if (!kind.Matches(*entity)) {
+    faults.push_back({std::string(id), "", std::string(file), fmt::format("{} has no {}", id, kindName)});
+  }
+}
+
+void RequirementCheck::Fault(const ConfigEntity& entity, std::string_view kind, std::string text) {
+  faults.push_back({IdOf(entity), std::string(kind), "", std::move(text)});
+}

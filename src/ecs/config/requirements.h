@@ -1,0 +1,127 @@
+// What the game reads of a configured thing and has no default for, as the [required] section of
+// config.catalogue declares it. The generated CheckConfigRequirements walks the config entities and
+// asks a RequirementCheck about each declared value; the check notes each fault in words, so that the
+// loader can name the file, the entry and the member before anything is played.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "base/vector.h"
+#include "ecs/config.h"
+#include "framework/script/script_function.h"
+
+struct RequirementFault {
+  std::string id;
+  // The component whose file is to blame; for a missing entry, the file itself.
+  std::string component;
+  std::string file;
+  std::string text;
+};
+
+class RequirementCheck {
+ public:
+  explicit RequirementCheck(ConfigContext& context) : context(context) {}
+
+  void Has(const ConfigEntity& entity, std::string_view kind, const EntityMatcher<ConfigEntity>& other,
+           std::string_view otherName);
+
+  // Not empty: a text, a list or a map. Absent and empty are one in config components.
+  template <class T>
+  void Filled(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value) {
+    if (value.empty()) Fault(entity, kind, fmt::format("{} has no {}", kind, member));
+  }
+
+  void Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member, double value);
+  void Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member, Vector2Int value);
+
+  // Every id in the value names an entry with the other component. A text, or the texts of a list, or
+  // the keys of a map; an id may be followed by ":" and numbers, as in "rock_copper:90". An empty text
+  // names nothing.
+  template <class T>
+  void Names(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value,
+             const EntityMatcher<ConfigEntity>& other, std::string_view otherName) {
+    EachText(value, [&](const std::string& text) { Name(entity, kind, member, text, other, otherName); });
+  }
+
+  // Every path in the value names a template. An empty one is a fault too: it would be instantiated.
+  template <class T>
+  void Template(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value) {
+    EachText(value, [&](const std::string& path) { NameTemplate(entity, kind, member, path); });
+  }
+
+  // Says that the argument of a script call names an entry with the component, for Scripts.
+  void ScriptArgument(std::string_view function, std::string_view argument, const EntityMatcher<ConfigEntity>& kind,
+                      std::string_view kindName);
+
+  // Every literal argument of the value's script calls, nested ones too, names an entry of its kind. A call, a
+  // list of calls, a map whose keys or values are calls, or lists of those.
+  template <class T>
+  void Scripts(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value) {
+    if constexpr (std::is_same_v<T, ScriptFunction>) {
+      if (value) CheckCalls(entity, kind, member, *value);
+    } else if constexpr (requires { typename T::mapped_type; }) {
+      for (const auto& [key, mapped] : value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(key)>, ScriptFunction>) Scripts(entity, kind, member, key);
+        Scripts(entity, kind, member, mapped);
+      }
+    } else if constexpr (requires { value.begin(); }) {
+      for (const auto& element : value) Scripts(entity, kind, member, element);
+    }
+  }
+
+  // An entry that the code asks for by its id, with a component.
+  void Named(std::string_view id, std::string_view file, const EntityMatcher<ConfigEntity>& kind,
+             std::string_view kindName);
+
+  const std::vector<RequirementFault>& Faults() const { return faults; }
+
+ private:
+  template <class T, class Visit>
+  static void EachText(const T& value, const Visit& visit) {
+    if constexpr (std::is_convertible_v<const T&, const std::string&>) {
+      visit(value);
+    } else if constexpr (requires { typename T::mapped_type; }) {
+      for (const auto& entry : value) EachText(entry.first, visit);
+    } else {
+      for (const auto& element : value) EachText(element, visit);
+    }
+  }
+
+  void Name(const ConfigEntity& entity, std::string_view kind, std::string_view member, const std::string& text,
+            const EntityMatcher<ConfigEntity>& other, std::string_view otherName);
+  void NameTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                    const std::string& path);
+  void Fault(const ConfigEntity& entity, std::string_view kind, std::string text);
+  void CheckCalls(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                  const AbstractZarnScriptFunction& call);
+
+  struct NamedArgument {
+    std::string function;
+    std::string argument;
+    EntityMatcher<ConfigEntity> kind;
+    std::string kindName;
+  };
+
+  ConfigContext& context;
+  std::vector<NamedArgument> namedArguments;
+  std::vector<RequirementFault> faults;
+};
+
+// Calls the visit with each record held in a list or a map of lists, at any depth.
+template <class T, class Visit>
+void EachLeaf(const T& value, const Visit& visit) {
+  if constexpr (requires { typename T::mapped_type; }) {
+    for (const auto& entry : value) EachLeaf(entry.second, visit);
+  } else if constexpr (requires { value.begin(); }) {
+    for (const auto& element : value) EachLeaf(element, visit);
+  } else {
+    visit(value);
+  }
+}
+
+void CheckConfigRequirements(ConfigContext& context, RequirementCheck& check);

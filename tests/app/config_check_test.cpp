@@ -1,0 +1,160 @@
+// A damaged install or a mod may leave a data file without something that the game reads. Each kind of
+// fault stops the start of a late player's game in one line that names the file, the entry and the
+// member, and leaves the save as it was; what the game has a default for still plays.
+#include <nlohmann/json.hpp>
+
+#include "base/json.h"
+#include "ecs/game.h"
+#include "ecs/meta.h"
+#include "host/files.h"
+#include "support/game/game_test.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+struct Damage {
+  std::string what;
+  // Laid over the data as GameTest::PatchConfig does; null deletes.
+  std::string patch;
+  // Written in place of a whole file instead, when the file is set.
+  std::string file;
+  std::string text;
+  // The one line of the refusal; empty when the game plays on.
+  std::string refusal;
+};
+
+const Damage kDamages[] = {
+    {"a component that the kind needs", R"({"booster_heal": {"Info": null}})", "", "",
+     "Data/Boosters.json: booster_heal: Booster has no Info"},
+    {"an empty member", R"({"product_daily_gift": {"CurrencyShopProductConfig": {"cost": []}}})", "", "",
+     "Data/Shop.json: product_daily_gift: CurrencyShopProductConfig has no cost"},
+    {"a size that was deleted", R"({"dungeon_6": {"DungeonConfig": {"mapSize": null}}})", "", "",
+     "Data/Dungeons.json: dungeon_6: DungeonConfig has no mapSize"},
+    {"a size below zero", R"({"dungeon_2": {"DungeonConfig": {"mapSize": {"x": 40, "y": -3}}}})", "", "",
+     "Data/Dungeons.json: dungeon_2: DungeonConfig has a mapSize of 40x-3, which is no size"},
+    {"an id of no entry", R"({"dungeon_1": {"DungeonConfig": {"enemies": ["enemy_mite:1:0", "enemy_yeti:1:0"]}}})", "",
+     "", "Data/Dungeons.json: dungeon_1: DungeonConfig's enemies names \"enemy_yeti\", which is no entry"},
+    {"an id of an entry of another kind",
+     R"({"energy": {"EnergyConfig": {"refillCost": 25, "refillCostCurrency": "ore_copper"}}})", "", "",
+     "Data/Currencies.json: energy: EnergyConfig's refillCostCurrency names \"ore_copper\", which has no "
+     "CurrencyConfig"},
+    {"a currency of a cost that is not there",
+     R"({"product_chest": {"CurrencyShopProductConfig": {"cost": ["1: 9+ruby"]}}})", "", "",
+     "Data/Shop.json: product_chest: CurrencyShopProductConfig's costMap names \"ruby\", which is no entry"},
+    {"an id in a script",
+     R"x({"product_chest": {"ShopProductConfig": {"content": "#OpenChest(\"chestId\": \"chest_x\")"}}})x", "", "",
+     "Data/Shop.json: product_chest: ShopProductConfig's contentFunctions call OpenChest with the chestId \"chest_x\", "
+     "which is no entry"},
+    {"a path of no template", R"({"shop_category_golds": {"Prefab": {"path": "Prefabs/UI/Shop/Nowhere"}}})", "", "",
+     "Data/Shop.json: shop_category_golds: Prefab's path names \"Prefabs/UI/Shop/Nowhere\", which is no template"},
+    {"a list to pick from, empty", R"({"notification_day_3": {"NotificationConfig": {"titles": []}}})", "", "",
+     "Data/Notifications.json: notification_day_3: NotificationConfig has no titles"},
+    {"the hero's stats", R"({"hero_1": {"HeroConfig": {"baseStats": null}}})", "", "",
+     "Data/Units.json: hero_1: HeroConfig has no baseStats"},
+    {"an entry that the code names", R"({"golden_key": null})", "", "", "Data/Currencies.json: there is no golden_key"},
+    {"a component of an entry that the code names", R"({"energy": {"EnergyConfig": null}})", "", "",
+     "Data/Currencies.json: energy has no EnergyConfig"},
+    {"an empty file", "", "Data/Currencies.json", "", "The configuration file Data/Currencies.json is empty"},
+    {"a file of no entries", "", "Data/Currencies.json", "{}", "Data/Currencies.json: there is no xp"},
+    {"a file left out of the index", "", "Data/Index.json",
+     R"(["Currencies", "Enemies", "Boosters", "Ores", "Rocks", "Worlds", "Dungeons", "Orders", "Stats", "Events",
+         "Items", "Shop", "Notifications"])",
+     "Data/Index.json does not list Units, the file that holds hero_1"},
+    {"a description, which has a default", R"({"gold": {"Info": {"description": null}}})", "", "", ""},
+    {"a dungeon's rare ores, which it can do without", R"({"dungeon_6": {"DungeonConfig": {"specialOreRocks": null}}})",
+     "", "", ""},
+    {"a timed offer's clock, which has a default", R"({"product_daily_gift": {"TimedShopProductConfig": null}})", "",
+     "", ""},
+};
+
+struct ConfigCheckTest : GameTest {
+  // A player some way into the game, saved in full, with a currency that the data no longer has.
+  void SaveALateGame() {
+    Start();
+    metaContext().ReplacePlayerLevel(12);
+    Meta("gold").ReplaceCurrency(123456);
+    metaContext().ReplaceCurrentDungeon("dungeon_6");
+    Restart();
+    StopHost();
+    pristine = Files::Read(DatabaseFile()).value();
+  }
+
+  void Spoil(const Damage& damage) {
+    std::filesystem::remove_all(overlay.Path() / "Data");
+    if (!damage.file.empty()) {
+      WriteAsset(damage.file, damage.text);
+    } else {
+      PatchConfig(damage.patch);
+    }
+  }
+
+  // Starts on the damaged data and gives the refusal, if any, having checked that it left the save alone.
+  std::optional<std::string> StartOn(const Damage& damage) {
+    StartHost();
+    Spoil(damage);
+    log.clear();
+    Launch();
+    AcceptConsent();
+    EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
+    const std::optional<std::string> failure = Application::Failure();
+    if (!failure) {
+      // A run in the save's dungeon reads the most of the data.
+      gameContext().CreateEntity().AddIntroduceDungeon(metaContext().currentDungeon().id);
+      RunSeconds(5);
+      EXPECT_TRUE(gameContext().dungeonEntity() && gameContext().dungeonEntity()->hasDungeonMap()) << "no run began";
+    }
+    RunSeconds(1);
+    StopHost();
+    return failure;
+  }
+
+  std::string pristine;
+};
+
+TEST_F(ConfigCheckTest, EachKindOfFaultStopsTheStartInOneLineAndWhatHasADefaultPlays) {
+  SaveALateGame();
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.what);
+    dataFolder.Write("gameDB", pristine);
+    const std::optional<std::string> refusal = StartOn(damage);
+    if (damage.refusal.empty()) {
+      EXPECT_EQ(refusal, std::nullopt);
+    } else {
+      EXPECT_EQ(refusal, damage.refusal);
+      EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(damage.refusal));
+      EXPECT_TRUE(Files::Read(DatabaseFile()) == pristine) << "the save was changed";
+    }
+    EXPECT_THAT(TakeLog(LogType::Exception), testing::IsEmpty());
+  }
+}
+
+TEST_F(ConfigCheckTest, ASaveThatNamesWhatTheDataLacks) {
+  SaveALateGame();
+  Json data = ParseJson(ReadRecord("meta_data").value());
+  data["currencies"].push_back(ParseJson(R"({"Currency": {"amount": 7}, "UniqueId": {"id": "moonstone"}})"));
+  WriteRecord("meta_data", DumpJson(data));
+  StartHost();
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return HasStarted(); }, 30));
+  EXPECT_THAT(TakeLog(LogType::Warning),
+              testing::Contains("The save holds currencies that the data lacks, and they are dropped: moonstone"));
+  EXPECT_EQ(Meta("gold").currency().amount, 123456);
+  StopHost();
+
+  // Its current dungeon, gone from the data, would start a run in nothing.
+  dataFolder.Write("gameDB", pristine);
+  StartHost();
+  PatchConfig(R"({"dungeon_6": null})");
+  log.clear();
+  Launch();
+  ASSERT_TRUE(RunUntil([] { return Application::IsQuitRequested(); }, 30));
+  EXPECT_EQ(Application::Failure(),
+            "The save is spoilt: meta_data: dungeonsInfo[0].CurrentDungeon.id is \"dungeon_6\", and no DungeonConfig "
+            "has that id");
+  StopHost();
+  EXPECT_TRUE(Files::Read(DatabaseFile()) == pristine) << "the save was changed";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the real game on data folders that it cannot use, and checks that each stops the start
+# with one line that says the true cause, and exit status 1.
+# Usage: data_folder_test.sh DEEPHAUL
+set -uo pipefail
+program=$1
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
+cd "$folder" || exit 1
+
+fail() {
+  echo "FAILED: $*"
+  cat "$folder/log" 2>/dev/null
+  exit 1
+}
+
+# A folder whose save file's path is longer than the database can open.
+long=$folder
+while [ ${#long} -lt 600 ]; do long=$long/$(printf 'x%.0s' $(seq 100)); done
+mkdir -p "$long"
+ln -s nowhere "$folder/dangling"
+echo text >"$folder/file"
+[ "$(id -u)" = 0 ] && proc="no file can be made in it" || proc="Permission denied"
+
+# Each case: what the line must say, then the command.
+cases=(
+  "HOME is not an absolute path \\(\"rel\"\\)|env -u XDG_DATA_HOME HOME=rel $program"
+  "its path is [0-9]+ bytes long|$program --data-dir $long"
+  "Cannot use the data folder $folder/dangling: it is a symbolic link to nothing|$program --data-dir $folder/dangling"
+  "Cannot use the data folder $folder/file: it is a file, not a folder|$program --data-dir $folder/file"
+  "Cannot use the data folder /proc: $proc|$program --data-dir /proc"
+)
+for case in "${cases[@]}"; do
+  piece=${case%%|*}
+  command=${case#*|}
+  timeout 60 $command >/dev/null 2>"$folder/log" </dev/null
+  status=$?
+  [ "$status" = 1 ] || fail "exit status $status for: $command"
+  [ "$(wc -l <"$folder/log")" = 1 ] || fail "not one line for: $command"
+  grep -qE -- "$piece" "$folder/log" || fail "the line does not say \"$piece\" for: $command"
+done
+
+# A relative XDG_DATA_HOME beside an absolute HOME is passed over, and that is said. A file where the
+# folder under HOME would be shows that HOME was taken.
+mkdir -p "$folder/home/.local/share"
+echo text >"$folder/home/.local/share/deephaul"
+env XDG_DATA_HOME=rel HOME="$folder/home" timeout 60 "$program" >/dev/null 2>"$folder/log" </dev/null
+grep -q "XDG_DATA_HOME is not an absolute path (\"rel\"), so it is not used" "$folder/log" ||
+  fail "a relative XDG_DATA_HOME is not said"
+grep -q "Cannot use the data folder $folder/home/.local/share/deephaul: it is a file" "$folder/log" ||
+  fail "HOME was not taken in place of a relative XDG_DATA_HOME"
+echo "data folders that cannot be used: passed"

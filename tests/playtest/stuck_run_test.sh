@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A run that cannot be played, whose hero never leaves the pod, ends the monkey in a short while with a
+# line that names what took too long, where it would otherwise try to go home for hours.
+# Usage: stuck_run_test.sh PLAYTEST ASSETS
+set -uo pipefail
+playtest=$1
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
+
+cp -rL "$2" "$folder/assets"
+# Health alone: the hero has no speed to walk with.
+python3 - "$folder/assets/Data/Units.json" <<'PY'
+import json, sys
+units = json.load(open(sys.argv[1]))
+units["hero_1"]["HeroConfig"]["baseStats"] = {"HEALTH": 100}
+json.dump(units, open(sys.argv[1], "w"))
+PY
+
+printf 'until Accept\ntap Accept\nuntil InGamePanel\nmonkey 40\n' |
+  timeout 300 "$playtest" --data-dir "$folder/saves" --assets "$folder/assets" - >"$folder/log" 2>&1
+status=$?
+if [ $status = 0 ] || [ $status = 124 ] || ! grep -q "took more than 300 seconds of play" "$folder/log"; then
+  echo "FAILED: the monkey ended with status $status"
+  tail -n 20 "$folder/log"
+  exit 1
+fi
