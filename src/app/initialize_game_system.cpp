@@ -1,5 +1,6 @@
 #include "app/initialize_game_system.h"
 
+#include "core/constants.h"
 #include "core/game_services.h"
 #include "core/handlers/analytics_handler_service.h"
 #include "ecs/game.h"
@@ -17,7 +18,7 @@ void InitializeGameSystem::Initialize() {
   Log::Info(fmt::format("Tutorial Status: {0}", GameServices::Tutorial().IsEnabled() ? "True" : "False"));
 
   MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
-  UIBasePanels::Show("PanelBases/Main", /*showImmediately=*/true);
+  UIBasePanels::Show(Constants::PanelBase::MAIN, /*showImmediately=*/true);
   Dbg::Log("Base panels loaded{}", "Main");
 
   if (GameServices::Tutorial().IsFlowCompleted(TutorialIds::kIntroduction) || gameContext.hasDungeon()) return;

@@ -7,6 +7,7 @@
 #include "app/startup/startup_states.h"
 #include "base/lifetime.h"
 #include "core/config/config_manager.h"
+#include "core/constants.h"
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/rocks/rock_view_controller.h"
 #include "ecs/config.h"
@@ -91,7 +92,26 @@ bool HoldsGameAssets(const std::filesystem::path& folder) {
   return std::filesystem::is_regular_file(folder / "Scenes" / (std::string(kFirstScene) + ".json"), error);
 }
 
+namespace {
+
+bool AnyHolds(const std::vector<std::filesystem::path>& folders, const std::string& file) {
+  return std::ranges::any_of(folders, [&file](const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / file, error);
+  });
+}
+
+}  // namespace
+
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
+  for (const char* panelBase : Constants::PanelBase::ALL) {
+    const std::string file = std::string(panelBase) + ".json";
+    if (!AnyHolds(assetFolders, file)) {
+      throw std::runtime_error(
+          fmt::format("The panel base {} is missing from the assets: a screen would have no controls", file));
+    }
+  }
+
   const std::string font = std::string(kMainFont) + kFontExtension;
   for (const std::filesystem::path& folder : assetFolders) {
     const std::filesystem::path file = folder / font;

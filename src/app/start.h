@@ -18,8 +18,9 @@ void RegisterGameComponents(ComponentRegistry& registry);
 bool HoldsGameAssets(const std::filesystem::path& folder);
 
 // Throws, in one line that names it, when a file is missing from the asset folders (AssetFoldersOf)
-// that the build puts beside the program: without the game's font there would be no text, not even to
-// say so. It only reads, so that a start it refuses writes nothing.
+// that the game cannot play without: the game's font, without which there would be no text, not even
+// to say so, and the screens' panel bases, without which a screen would lack its controls. It only
+// reads, so that a start it refuses writes nothing.
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders);
 
 // Starts the game in the current Host, whose frames then carry it on. Bad input does not throw: it

@@ -57,6 +57,15 @@ inline constexpr char BOOSTER_EXPLODE_VFX[] = "Prefabs/Vfx/Dungeon/BoosterPodExp
 inline constexpr char ENEMY_DEATH_VFX[] = "Prefabs/Vfx/Combat/SmokePuffVFX";
 }  // namespace PREFAB
 
+// The screens' sets of panels. Without one a screen lacks its controls (a run its joystick), so an install
+// that lacks any of them is refused at the start.
+namespace PanelBase {
+inline constexpr char MAIN[] = "PanelBases/Main";
+inline constexpr char DUNGEON[] = "PanelBases/Dungeon";
+inline constexpr char PAGE[] = "PanelBases/Page";
+inline constexpr std::array ALL{MAIN, DUNGEON, PAGE};
+}  // namespace PanelBase
+
 namespace Currency {
 inline constexpr char XP[] = "xp";
 inline constexpr char ENERGY[] = "energy";

@@ -129,7 +129,7 @@ void IntroduceDungeonSystem::CreateJoystick() { ConfigManager::AddUniqueId(gameC
 
 void IntroduceDungeonSystem::LoadPanels() {
   MetaScreenExtensions::Hide(/*animated=*/false);
-  UIBasePanels::Show("PanelBases/Dungeon", /*showImmediately=*/true);
+  UIBasePanels::Show(Constants::PanelBase::DUNGEON, /*showImmediately=*/true);
 }
 
 void IntroduceDungeonSystem::CreateDungeon(const ConfigEntity& dungeonConfigEntity) {

@@ -1,5 +1,6 @@
 #include "dungeon/run/run_end_systems.h"
 
+#include "core/constants.h"
 #include "core/game_services.h"
 #include "core/handlers/analytics_handler_service.h"
 #include "dungeon/ore/player_bag_extensions.h"
@@ -43,7 +44,7 @@ ExitDungeonSystem::ExitDungeonSystem(Contexts& contexts)
 bool ExitDungeonSystem::Filter(GameEntity& entity) { return entity.hasDungeon() && entity.isExitDungeon(); }
 
 void ExitDungeonSystem::Execute(const GameEntities&) {
-  UIBasePanels::Show("PanelBases/Main", /*showImmediately=*/true);
+  UIBasePanels::Show(Constants::PanelBase::MAIN, /*showImmediately=*/true);
   Dbg::Log("Base panels loaded{}", "Main");
   MetaScreenExtensions::Show(/*moveToHome=*/true, /*animated=*/false);
   GameServices::AnalyticsHandler().SendMineEndEvent();
