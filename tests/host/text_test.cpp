@@ -105,6 +105,11 @@ TEST_F(TextTest, AMixedLineReadsEachScriptItsOwnWay) {
   EXPECT_LT(arabic.Caret(3).position.x, arabic.Caret(2).position.x);
   EXPECT_NEAR(arabic.Caret(0).position.x, arabic.Size().x, 0.5f);
   EXPECT_NEAR(arabic.Caret(3).position.x, 0, 0.5f);
+  // At the end the caret's bar stands past the last letter, not on it, whichever way the text reads.
+  constexpr float kBar = 4;
+  EXPECT_LE(arabic.CaretBar(3, kBar).Max().x, 0.5f);
+  const TextLayout latin("copper", {.size = 40});
+  EXPECT_GE(latin.CaretBar(6, kBar).position.x, latin.Size().x - 0.5f);
 
   // Wrapped, the first words stand on the first line, and each line reads from the right.
   const TextLayout wrapped("علي محمد", {.size = 40}, {arabic.Size().x * 1.5f, TextLayout::kUnbounded});
@@ -120,20 +125,30 @@ TEST_F(TextTest, TheGamesFaceKernsItsPairs) {
   EXPECT_LT(TextLayout("AV", {}).Size().x, TextLayout("A", {}).Size().x + TextLayout("V", {}).Size().x);
 }
 
-// A script written without blanks wraps between its characters, never before closing punctuation.
-TEST_F(TextTest, ChineseAndJapaneseWrapBetweenCharacters) {
+// A script written without blanks wraps inside it rather than overflowing the box: Chinese and
+// Japanese between characters, never before closing punctuation, Thai and Lao between words.
+TEST_F(TextTest, ScriptsWithoutBlanksWrapInsideTheirRuns) {
   const float character = TextLayout("山", {}).Size().x;
   struct Case {
     std::string_view text;
     float width;
     int lines;
+    // The first character of the second line, when it matters where the line ends.
+    int secondLine = -1;
   };
-  const Case cases[] = {{"山川海空", 2.5f, 2}, {"かなかな", 1.5f, 4}, {"山川。", 2.5f, 2}, {"山 川", 1.5f, 2}};
-  for (const auto& [text, width, lines] : cases) {
+  const Case cases[] = {
+      {"山川海空", 2.5f, 2}, {"かなかな", 1.5f, 4},   {"山川。", 2.5f, 2},
+      {"山 川", 1.5f, 2},    {"สวัสดีครับ", 3.2f, 2, 6}, {"ພາສາລາວ", 3.6f, 2, 4},
+  };
+  for (const auto& [text, width, lines, secondLine] : cases) {
     SCOPED_TRACE(text);
     const TextLayout layout(text, {}, {character * width, TextLayout::kUnbounded});
     EXPECT_EQ(layout.LineCount(), lines);
     EXPECT_LE(layout.Size().x, character * width);
+    if (secondLine > 0) {
+      EXPECT_EQ(layout.Caret(secondLine - 1).position.y, layout.Caret(0).position.y);
+      EXPECT_LT(layout.Caret(secondLine).position.y, layout.Caret(0).position.y);
+    }
   }
   // The full stop stays with the character before it.
   const TextLayout stop("山川。", {}, {character * 2.5f, TextLayout::kUnbounded});

@@ -123,14 +123,6 @@ Rect SpriteArea(const Sprite& sprite) {
 
 bool IsBlank(const Character& character) { return character.code == ' ' || character.code == '\n'; }
 
-// Scripts written without blanks between their words: a line may end between any two characters.
-bool IsWrittenWithoutBlanks(char32_t code) {
-  return (code >= 0x2e80 && code <= 0x303f) || (code >= 0x3040 && code <= 0x30ff) ||
-         (code >= 0x31f0 && code <= 0x31ff) || (code >= 0x3400 && code <= 0x4dbf) ||
-         (code >= 0x4e00 && code <= 0x9fff) || (code >= 0xf900 && code <= 0xfaff) ||
-         (code >= 0xff00 && code <= 0xffef) || (code >= 0x20000 && code <= 0x3ffff);
-}
-
 // Closing punctuation, small kana and the marks of length and repetition never begin a line; opening
 // brackets never end one.
 bool MayBeginLine(char32_t code) {
@@ -143,11 +135,13 @@ bool MayEndLine(char32_t code) {
   return kNeverLast.find(code) == kNeverLast.npos;
 }
 
-// Whether a line may end before `next` when `last` comes before it, without a blank between them.
+// Whether a line may end before `next` when `last` comes before it, without a blank between them:
+// inside a script written without blanks, where the rules of line breaking allow it.
 bool MayBreakBetween(const Character& last, const Character& next) {
   if (last.sprite || next.sprite || IsBlank(last) || IsBlank(next) || next.advance == 0) return false;
-  const bool eitherIsUnspaced = IsWrittenWithoutBlanks(last.code) || IsWrittenWithoutBlanks(next.code);
-  return eitherIsUnspaced && MayEndLine(last.code) && MayBeginLine(next.code);
+  const bool eitherIsUnspaced =
+      TextShaping::IsWrittenWithoutBlanks(last.code) || TextShaping::IsWrittenWithoutBlanks(next.code);
+  return eitherIsUnspaced && next.mayBreakBefore && MayEndLine(last.code) && MayBeginLine(next.code);
 }
 
 // From units of the glyph's character's own size, around its pen, to the box.
@@ -221,6 +215,8 @@ void TextLayout::Shape() {
     }
     if (!text.empty()) {
       const Paragraph& paragraph = paragraphs.emplace_back(first, TextShaping::Shape(text));
+      const std::vector<bool>& breaks = paragraph.shaped->mayBreakBefore;
+      for (size_t i = 0; i < breaks.size(); ++i) characters[first + i].mayBreakBefore = breaks[i];
       for (const Font::ShapedGlyph& glyph : paragraph.shaped->glyphs) {
         Character& character = characters[first + glyph.cluster];
         character.advance += character.sprite ? (SpriteArea(*character.sprite).size.x + 2 * kSpriteGap) * character.size
@@ -413,6 +409,15 @@ Rect TextLayout::Caret(int index) const {
     pen = {character.isRightToLeft ? character.pen.x + character.width : character.pen.x, character.pen.y};
   }
   return {{pen.x, pen.y + (Font::CapHeight() - 1) * fontSize / 2}, {0, fontSize}};
+}
+
+Rect TextLayout::CaretBar(int index, float width) const {
+  const bool isWithin = index >= 0 && index < CharacterCount();
+  const bool readsLeftward = isWithin                                                ? characters[index].isRightToLeft
+                             : !characters.empty() && characters.back().code != '\n' ? characters.back().isRightToLeft
+                                                                                     : false;
+  const Rect line = Caret(index);
+  return {{line.position.x - (readsLeftward ? width : 0), line.position.y}, {width, line.size.y}};
 }
 
 const Glyph& TextLayout::GlyphOf(size_t index, float pixelScale, float outline, bool silhouette) const {

@@ -1,7 +1,8 @@
 // Lays rich text out in a box and draws it in the game's font. Laying out rasterises nothing, so
 // it is the way to measure a text too; keep the layout until the text, its style or the box changes.
-// Each line reads in the directions of its scripts, and lines wrap at blanks, or between the
-// characters of a script written without them.
+// Each line reads in the directions of its scripts, and lines wrap at blanks, or inside a script
+// written without them where the rules of line breaking allow: between Chinese and Japanese
+// characters, between the words of Thai, Lao and Khmer.
 //
 // Tags: <color=#rrggbb[aa]> or <color=red>, <size=48>, <size=80%> or <size=+6>, <b> (the font is
 // bold already), <i>, <br>, and <sprite name="Atlas#Name">, where a bare name means the atlas
@@ -88,6 +89,9 @@ class TextLayout {
   // A line of no width where the character at `index` begins, or where the last one ends: its left
   // edge in text read left to right, its right edge in text read right to left.
   Rect Caret(int index) const;
+  // The caret there as a bar `width` wide. It lies on the side of that line toward which the text
+  // reads, so that it stands past the last letter at the end of a text, whichever way it reads.
+  Rect CaretBar(int index, float width) const;
 
   // `origin` is where the box's bottom left lies. Characters beyond `poses` are at rest; the glyph of
   // letters that join takes the pose of its first character.
@@ -108,6 +112,8 @@ class TextLayout {
     // character of a letter, nothing on the marks and joiners that follow.
     float advance = 0;
     bool isRightToLeft = false;
+    // A line may end before it, though no blank stands there.
+    bool mayBreakBefore = false;
   };
 
  private:

@@ -123,6 +123,40 @@ class GraphemeBreaks {
   UBreakIterator* iterator = nullptr;
 };
 
+// An ICU line break iterator, opened once, since opening one reads its rules and dictionaries.
+class LineBreaks {
+ public:
+  LineBreaks() {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
+    if (U_FAILURE(status)) iterator = nullptr;
+  }
+  LineBreaks(const LineBreaks&) = delete;
+  ~LineBreaks() {
+    if (iterator) ubrk_close(iterator);
+  }
+
+  std::vector<bool> Of(std::u32string_view text) {
+    if (std::ranges::none_of(text, IsWrittenWithoutBlanks)) return {};
+    // Without the rules, any two characters may part, as they did before the rules were read.
+    std::vector<bool> breaks(text.size(), !iterator);
+    if (!iterator) return breaks;
+    const Utf16 utf16 = ToUtf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(iterator, utf16.units.data(), static_cast<int32_t>(utf16.units.size()), &status);
+    if (U_FAILURE(status)) return std::vector<bool>(text.size(), true);
+    for (int32_t unit = ubrk_first(iterator); unit != UBRK_DONE; unit = ubrk_next(iterator)) {
+      const auto at = std::ranges::lower_bound(utf16.starts, unit);
+      const auto character = static_cast<size_t>(at - utf16.starts.begin());
+      if (character < breaks.size()) breaks[character] = true;
+    }
+    return breaks;
+  }
+
+ private:
+  UBreakIterator* iterator = nullptr;
+};
+
 // A run before it is shaped.
 struct Piece {
   uint32_t first = 0, end = 0;
@@ -172,6 +206,8 @@ Paragraph Shaped(std::u32string_view text) {
     }
     run.endGlyph = static_cast<uint32_t>(paragraph.glyphs.size());
   }
+  static thread_local LineBreaks lineBreaks;
+  paragraph.mayBreakBefore = lineBreaks.Of(text);
   return paragraph;
 }
 
@@ -192,6 +228,15 @@ std::shared_ptr<const Paragraph> Shape(std::u32string_view text) {
   auto paragraph = std::make_shared<const Paragraph>(Shaped(text));
   kept.paragraphs.emplace(text, paragraph);
   return paragraph;
+}
+
+bool IsWrittenWithoutBlanks(char32_t code) {
+  return (code >= 0xe00 && code <= 0xeff) || (code >= 0x1000 && code <= 0x109f) || (code >= 0x1780 && code <= 0x17ff) ||
+         (code >= 0x19e0 && code <= 0x19ff) || (code >= 0x2e80 && code <= 0x303f) ||
+         (code >= 0x3040 && code <= 0x30ff) || (code >= 0x31f0 && code <= 0x31ff) ||
+         (code >= 0x3400 && code <= 0x4dbf) || (code >= 0x4e00 && code <= 0x9fff) ||
+         (code >= 0xf900 && code <= 0xfaff) || (code >= 0xff00 && code <= 0xffef) ||
+         (code >= 0x20000 && code <= 0x3ffff);
 }
 
 std::vector<int> GraphemeBoundaries(std::u32string_view text) {

@@ -31,10 +31,17 @@ struct Paragraph {
   std::vector<Run> runs;
   // The paragraph's own direction, which its first strong letter gives.
   uint8_t level = 0;
+  // Before which characters a line may end, by the rules of line breaking, when the paragraph holds
+  // a script written without blanks between its words; empty when it holds none. Thai, Lao and
+  // Khmer break between words that a dictionary finds, Chinese and Japanese between characters.
+  std::vector<bool> mayBreakBefore;
 };
 
 // Without line breaks.
 std::shared_ptr<const Paragraph> Shape(std::u32string_view text);
+
+// Scripts written without blanks between their words, where a line may end inside a run of letters.
+bool IsWrittenWithoutBlanks(char32_t code);
 
 // Where each extended grapheme cluster of the text begins, that is each letter as a reader sees it,
 // and last the text's length.

@@ -59,6 +59,6 @@ void Label::Draw(DrawList& list, const Affine& toWorld, const Rect& area) {
   layout.Draw(list, toWorld, area.position, {color, thickness, thickness > 0 ? shadow : 0, outlineColor}, poses);
 
   if (!caret) return;
-  const Rect line = layout.Caret(*caret);
-  list.AddRect(toWorld, {area.position + line.position, {kCaretWidth, line.size.y}}, color);
+  const Rect bar = layout.CaretBar(*caret, kCaretWidth);
+  list.AddRect(toWorld, {area.position + bar.position, bar.size}, color);
 }
