@@ -158,6 +158,12 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       {"/currencies/3/Bag", Json::object(), Spoilt("currencies[3] holds Bag, which has no place in currencies")},
       {"/orders/0/Order/requirements", "many",
        Spoilt(R"(orders[0].Order: requirements: expected an object, found "many")")},
+      // An order would stand in the place of the stat, which then has no level.
+      {"/orders/1/UniqueId/id", "stat_move_speed",
+       Spoilt(R"(orders[1].UniqueId.id is "stat_move_speed", which the data gives to an entry of its own)")},
+      {"/shopData/dailyIapOffer",
+       {{{"CustomerOrder", Json::object()}, {"Order", {{"requirements", {{"ore_copper", 1}}}}}}},
+       Spoilt("shopData.dailyIapOffer holds CustomerOrder, which has no place in shopData.dailyIapOffer")},
       // What older saves lack, or what the data no longer has, takes a default.
       {"/currencies", {}, ""},
       {"/orders", nullptr, ""},
@@ -173,6 +179,7 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       {"/stats/0/UniqueId/id", kGoneId, ""},
       {"/shopData/shopProducts/0/UniqueId/id", kGoneId, ""},
       {"/currencies/3/Retired", Json::object(), ""},
+      {"/shopData/dailyIapOffer", {{{"Retired", Json::object()}}}, ""},
   };
 
   for (const Spoiling& spoiling : spoilings) {

@@ -11,7 +11,7 @@ EVENT = re.compile(r"(\w+) (self|any) (added|removed)")
 CLEANUP = re.compile(r"(remove|destroy) (\w+)")
 NUMBERS = {"int", "int64_t", "float", "double", "SharedMap<std::string, int>", "SharedMap<std::string, double>"}
 SAVED_LIST = re.compile(r"([\w.]+): needs ([\w ]+)")
-SAVED_RULE = re.compile(r"(\w+)\.(\w+) (?:(names|keys name) (\w+)( or is dropped| or nothing)?|>= (-?\d+))")
+SAVED_RULE = re.compile(r"(\w+)\.(\w+) (?:(names no entry)|(names|keys name) (\w+)( or is dropped| or nothing)?|>= (-?\d+))")
 STANDARD_NAME = re.compile(r"\b(string|vector|optional|function|shared_ptr|deque)\b")
 
 
@@ -242,27 +242,30 @@ def read_entry(catalogue, section, text):
 
 
 def read_saved(catalogue, text):
-    """`member: needs A B; may C; A.field names SomeConfig; A.amount >= 0`, the clauses in this order."""
+    """`member: needs A B; may C; A.field names SomeConfig; A.amount >= 0`, the clauses in this order.
+    `needs nothing` stands for a member that may hold no component at all of those named after it."""
     head, *clauses = (clause.strip() for clause in text.split(";"))
     member, needs = match(SAVED_LIST, head)
-    saved = SavedList(member, needs.split())
+    saved = SavedList(member, [] if needs == "nothing" else needs.split())
     if clauses and clauses[0].startswith("may "):
         saved.may = clauses.pop(0).split()[1:]
     for name in saved.needs + saved.may:
         catalogue.find(name)
 
     for clause in clauses:
-        name, field_name, naming, config, otherwise, least = match(SAVED_RULE, clause)
+        name, field_name, no_entry, naming, config, otherwise, least = match(SAVED_RULE, clause)
         field_type = next((f.type for f in catalogue.find(name).fields if f.name == field_name), None)
         if not field_type:
             raise CatalogueError(f"{name} has no field {field_name}")
-        wanted = {"names": "std::string", "keys name": "SharedMap<std::string,"}.get(naming, "")
+        wanted = {"names": "std::string", "keys name": "SharedMap<std::string,"}.get(naming or no_entry and "names", "")
         if not field_type.startswith(wanted) or (least is not None and field_type not in NUMBERS):
             raise CatalogueError(f"{name}.{field_name} is no field that {clause.split()[1]} can test")
         if name not in saved.needs:
             raise CatalogueError(f"a rule of {member} is about {name}, which it does not need")
         if least is not None:
             saved.rules.append(SavedRule(name, field_name, "AtLeast", least=int(least)))
+        elif no_entry:
+            saved.rules.append(SavedRule(name, field_name, "NamesNoEntry"))
         elif naming == "keys name":
             if otherwise:
                 raise CatalogueError("the keys of a map are named, never dropped or kept")

@@ -360,13 +360,14 @@ def saved_lists_source(catalogues):
             allowed = ", ".join(f'"{name}"' for name in saved.may)
             rules = "".join(f'  {{"{r.component}", "{r.field}", SavedRule::Kind::{r.kind}, "{r.config}", {r.least}}},\n'
                             for r in saved.rules)
-            source += [f"constexpr std::string_view kNeeds{number}[] = {{{names}}};"]
+            source += [f"constexpr std::string_view kNeeds{number}[] = {{{names}}};"] * bool(saved.needs)
             source += [f"constexpr std::string_view kMay{number}[] = {{{allowed}}};"] * bool(saved.may)
             source += [f"constexpr SavedRule kRules{number}[] = {{\n{rules}}};"] * bool(saved.rules)
         source += ["constexpr SavedList kLists[] = {"]
         for number, saved in enumerate(catalogue.saved):
+            needs = f"kNeeds{number}" * bool(saved.needs) or "{}"
             may, rules = f"kMay{number}" * bool(saved.may) or "{}", f"kRules{number}" * bool(saved.rules) or "{}"
-            source += [f'  {{"{saved.member}", kNeeds{number}, {may}, {rules}}},']
+            source += [f'  {{"{saved.member}", {needs}, {may}, {rules}}},']
         source += ["};", "constexpr SavedSingle kSingles[] = {"]
         for component in map(catalogue.find, held):
             if "unique" in component.options or "primary" in component.options:

@@ -27,6 +27,7 @@ class RecordCheck {
       : key(key), context(context), singles(singles) {}
 
   void CheckList(const SavedList& list, const Json& entities) {
+    if (entities.is_object()) CheckEntity(list, std::string(list.member), entities);
     if (!entities.is_array()) return;
     for (size_t i = 0; i < entities.size(); ++i) {
       CheckEntity(list, fmt::format("{}[{}]", list.member, i), entities[i]);
@@ -99,6 +100,12 @@ class RecordCheck {
       case SavedRule::Kind::NamesOrNothing: {
         const std::string& id = value.get<std::string>();
         if (ConfigManager::HasConfig(id)) CheckNames(field, id, rule.config);
+        return;
+      }
+      case SavedRule::Kind::NamesNoEntry: {
+        const std::string& id = value.get<std::string>();
+        if (ConfigManager::HasConfig(id))
+          Refuse("{} is \"{}\", which the data gives to an entry of its own", field, id);
         return;
       }
       case SavedRule::Kind::KeysName:

@@ -14,6 +14,8 @@ struct SavedRule {
     NamesOrDropped,
     // The same, but an id that no entry has is kept, unused.
     NamesOrNothing,
+    // The text is no entry's id: an entity that held one would take the place of that entry's own.
+    NamesNoEntry,
     // Each key of the map names such an entry.
     KeysName,
     // The number, or each number of the map, is finite and at least `least`.
@@ -28,7 +30,8 @@ struct SavedRule {
 };
 
 struct SavedList {
-  // Its path in the record, such as "shopData.shopProducts".
+  // Its path in the record, such as "shopData.shopProducts". A member that holds one map, not a list, is
+  // one entity.
   std::string_view member;
   std::span<const std::string_view> needs;
   // Besides those it needs. Any other component of the context has no place in the list.
