@@ -55,7 +55,15 @@ class RecordCheck {
     });
     CheckSingles(where, components, isDropped);
     if (isDropped) return;
-    for (const SavedRule& rule : list.rules) CheckRule(where, components, rule);
+    for (const SavedRule& rule : list.rules) {
+      try {
+        CheckRule(where, components, rule);
+      } catch (const SpoiltSave&) {
+        // A field that the save leaves out reads as its type's default; it is that which will not do.
+        if (!IsSaved(saved, rule)) Refuse("{}.{} has no {}", where, rule.component, rule.field);
+        throw;
+      }
+    }
   }
 
   // The components as the load reads them, written back with their declared field names. Those that
@@ -137,6 +145,11 @@ class RecordCheck {
     if (config.empty()) return true;
     const ConfigEntityPtr entry = ConfigManager::GetConfig(id);
     return entry->HasComponent(entry->contextInfo().IndexOf(config));
+  }
+
+  static bool IsSaved(const Json& saved, const SavedRule& rule) {
+    const auto component = saved.find(rule.component);
+    return component != saved.end() && component->is_object() && component->contains(rule.field);
   }
 
   static const Json& Field(const Json& components, const SavedRule& rule) {
