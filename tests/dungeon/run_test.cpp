@@ -2,6 +2,7 @@
 #include "support/game/run_test.h"
 
 #include "core/config/config_manager.h"
+#include "core/constants.h"
 #include "dungeon/ore/player_bag_extensions.h"
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/pods/pod_indicator_view_model.h"
@@ -10,6 +11,7 @@
 #include "dungeon/run/set_current_dungeon_system.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
+#include "host/draw/camera.h"
 #include "support/game/autopilot.h"
 #include "support/host/outbox_reader.h"
 
@@ -83,6 +85,28 @@ TEST_F(DungeonRunTest, LeavingClearsTheWorldAndNoDelayedCallReachesTheNextRun) {
     LeaveRun();
   }
   EXPECT_THAT(Warehouse(), IsEmpty());
+}
+
+TEST_F(DungeonRunTest, EveryFrameFromTheTapOnPlayShowsWhereThePodLands) {
+  Start();
+  // The first run comes from the home screen's camera, the next from where the last run left it.
+  for (const char* run : {"first run", "next run"}) {
+    std::vector<float> missesByFrame;
+    player.runFrame = [&](double seconds) {
+      Host::Current().Frame(seconds);
+      if (!gameContext().hasDungeon()) return;
+      const Vector3 landingView = Stats().podLandPos + Vector3{0, Constants::Dungeon::HERO_SPAWN_OFFSET, 0};
+      missesByFrame.push_back(glm::distance(Vector2(Camera::Main()->Object().DrawnPosition()), Vector2(landingView)));
+    };
+    player.Tap("Play");
+    player.Wait(1);
+    player.runFrame = [](double seconds) { Host::Current().Frame(seconds); };
+
+    ASSERT_THAT(missesByFrame, testing::SizeIs(testing::Gt(30))) << run;
+    EXPECT_THAT(missesByFrame, testing::Each(testing::Lt(0.01f))) << run;
+    LeaveRun();
+    player.Until("Play");
+  }
 }
 
 TEST_F(DungeonRunTest, BoardingTimeAddsUpOverVisitsButNotOverRuns) {

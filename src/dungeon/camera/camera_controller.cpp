@@ -17,3 +17,9 @@ void CameraController::SetPosition(Vector3 position) {
   Object().SetPosition(position);
   uiCamera->Object().SetPosition(position);
 }
+
+void CameraController::JumpTo(Vector3 position) {
+  SetPosition(position);
+  Object().SkipInterpolation();
+  uiCamera->Object().SkipInterpolation();
+}

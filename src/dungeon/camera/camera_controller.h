@@ -8,6 +8,7 @@ class CameraController : public SceneComponent, public ICameraController {
  public:
   void Init() override;
   void SetPosition(Vector3 position) override;
+  void JumpTo(Vector3 position) override;
   // The view keeps its authored size: how far rocks stream and enemies spawn depends on it.
   void SetSize(float) override {}
 

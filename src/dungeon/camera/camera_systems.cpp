@@ -103,5 +103,17 @@ void CameraSystem::Initialize() {
 void CameraSystem::Execute() {
   const GameEntity& camera = *gameContext.cameraEntity();
   const Vector2 shake = camera.hasCameraShake() ? camera.cameraShake().position : Vector2{};
-  camera.camera().cameraController->SetPosition(camera.position().value + ToVector3(shake));
+  const Vector3 position = camera.position().value + ToVector3(shake);
+
+  const GameEntityPtr dungeon = gameContext.dungeonEntity();
+  const std::optional<int> run = dungeon ? std::optional(dungeon->creationIndex()) : std::nullopt;
+  const bool beginsRun = run && run != shownRun;
+  shownRun = run;
+
+  ICameraController& controller = *camera.camera().cameraController;
+  if (beginsRun) {
+    controller.JumpTo(position);
+  } else {
+    controller.SetPosition(position);
+  }
 }

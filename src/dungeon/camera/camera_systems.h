@@ -2,6 +2,8 @@
 // in bounds, shake it, run its timed moves and pass the result on to the scene, once a step.
 #pragma once
 
+#include <optional>
+
 #include "ecs/fwd.h"
 
 class CameraSystems : public Feature {
@@ -45,7 +47,9 @@ class CameraSizeSystem : public ReactiveSystem<GameEntity> {
   void Execute(const GameEntities& cameras) override;
 };
 
-// Creates the camera entity, which lives as long as the game.
+// Creates the camera entity, which lives as long as the game. The camera glides from step to step,
+// but cuts to the first place of each run: gliding there from wherever the home screen or the last
+// run left it would show a frame of some other part of the mine.
 class CameraSystem : public System {
  public:
   explicit CameraSystem(Contexts& contexts);
@@ -54,4 +58,6 @@ class CameraSystem : public System {
 
  private:
   GameContext& gameContext;
+  // The dungeon entity of the run the camera showed in its last step, by creation index.
+  std::optional<int> shownRun;
 };

@@ -14,7 +14,9 @@ class ViewController;
 class ICameraController {
  public:
   virtual void Init() = 0;
+  // Between steps the camera glides to its new position; a jump shows it there in the very next frame.
   virtual void SetPosition(Vector3 position) = 0;
+  virtual void JumpTo(Vector3 position) = 0;
   virtual void SetSize(float size) = 0;
   virtual ::Camera& Camera() const = 0;
 
