@@ -82,6 +82,9 @@ for width, height in [(540, 960), (720, 1280), (1080, 1920)]:
     row("  slowest frame, run start included", run and run["maxMs"], "ms", "<= 16.7 ms", run and run["maxMs"] <= 16.7)
     row("  slowest frame from the tap on Play to the hero walking", run and run["startMaxMs"], "ms", "<= 16.7 ms",
         run and run["startMaxMs"] <= 16.7)
+    # Against play in the same run, which a busy machine slows alike: the start should be no hitch.
+    ratio = run and run.get("startOverPlayP99")
+    row("  that frame over the 99th percentile of play", ratio, "x", "<= 1.2", ratio and ratio <= 1.2)
 
 text = runs("text_bench")
 mixed = text.get("MixedNameFirstTime/iterations:10/repeats:5_median")

@@ -1,7 +1,8 @@
 // Every frame of a minute in the last mine, as a player without a graphics card sees it: from the start
 // of the frame until its picture is on the window, which takes the game's work, the draw list and the
 // painting. The tap on Play and the landing are included. Target at each window size: at most 12 ms at
-// the 99th percentile, no frame over 16.7 ms, and none over 16.7 ms from the tap until the hero walks.
+// the 99th percentile, no frame over 16.7 ms, and none over 16.7 ms from the tap until the hero walks,
+// nor over 1.2 times the 99th percentile of the play that follows.
 //
 // The window is a real one on whatever display SDL finds (scripts/bench gives it one under Xvfb), or
 // SDL's dummy display when there is none; the painter presents it either way, through the game's own
@@ -156,6 +157,10 @@ void WholeFrameWithoutCard(benchmark::State& state) {
     const auto slowestAt = static_cast<size_t>(slowest - times.begin());
     state.counters["startMaxGameMs"] = mine.gameMilliseconds[slowestAt];
     state.counters["startMaxListMs"] = mine.listMilliseconds[slowestAt];
+    // The start against play in the same run, which the machine's load moves alike.
+    const std::vector<double> play(times.begin() + static_cast<std::ptrdiff_t>(startFrames), times.end());
+    state.counters["playP99Ms"] = Percentile(play, 99);
+    state.counters["startOverPlayP99"] = *slowest / Percentile(play, 99);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/constants.h"
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/rocks/rock_view_controller.h"
+#include "dungeon/run/introduce_dungeon_system.h"
 #include "ecs/config.h"
 #include "ecs/contexts.h"
 #include "ecs/game.h"
@@ -143,6 +144,7 @@ void StartGame(const StartOptions& options) {
   constexpr int kWatchedPerRock = 4;
   SpareTime::Add(
       [](SpareTime::Deadline deadline) { return Lifetime::PrepareSpare(kRocksAtOnce * kWatchedPerRock, deadline); });
+  SpareTime::Add(&IntroduceDungeonSystem::PrepareNextMap);
   for (const auto& [path, scale] : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path), scale);
   ReadySprites::KeepFrom(&CurrentMine);
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);

@@ -8,6 +8,7 @@
 #include "dungeon/pods/pod_indicator_view_model.h"
 #include "dungeon/pods/pod_systems.h"
 #include "dungeon/run/dungeon_extensions.h"
+#include "dungeon/run/introduce_dungeon_system.h"
 #include "dungeon/run/set_current_dungeon_system.h"
 #include "ecs/config.h"
 #include "ecs/meta.h"
@@ -106,6 +107,55 @@ TEST_F(DungeonRunTest, EveryFrameFromTheTapOnPlayShowsWhereThePodLands) {
     EXPECT_THAT(missesByFrame, testing::Each(testing::Lt(0.01f))) << run;
     LeaveRun();
     player.Until("Play");
+  }
+}
+
+TEST_F(DungeonRunTest, ARunMakesTheRocksInSightInItsFirstStepAndTheRestOfItsWindowSoonAfter) {
+  RequestRun("dungeon_1");
+  const Vector2Int camera = DungeonExtensions::CellAt(gameContext().cameraEntity()->position().value);
+  const Vector2Int sight(glm::ceil(Camera::Main()->HalfExtents()));
+  const Vector2Int window{Constants::Dungeon::VISIBLE_GRID_SIZE_X, Constants::Dungeon::VISIBLE_GRID_SIZE_Y};
+  // Rocks of the map without their entity in the box around the camera, and entities beyond it.
+  const auto missingAndStray = [&](Vector2Int halfExtents) {
+    std::pair<int, int> found;
+    const Vector2Int size = Dungeon().dungeonMap().size;
+    for (Vector2Int cell; cell.x < size.x; ++cell.x) {
+      for (cell.y = 0; cell.y < size.y; ++cell.y) {
+        const bool inBox = glm::all(glm::lessThanEqual(glm::abs(cell - camera), halfExtents));
+        if (inBox && MapRock(cell) && !RockEntity(cell)) ++found.first;
+        if (!inBox && RockEntity(cell)) ++found.second;
+      }
+    }
+    return found;
+  };
+
+  EXPECT_EQ(missingAndStray(sight).first, 0);
+  EXPECT_GT(missingAndStray(window).first, 0) << "the rest of the window comes in later steps";
+  RunSteps(10);
+  EXPECT_EQ(missingAndStray(window), std::pair(0, 0));
+}
+
+TEST_F(DungeonRunTest, AMapMadeAheadOnTheHomeScreenOpensOnlyTheMineItWasMadeFor) {
+  Start();
+  using Clock = std::chrono::steady_clock;
+  EXPECT_FALSE(IntroduceDungeonSystem::PrepareNextMap(Clock::now())) << "no time is left for it";
+
+  // Here the second mine is an empty floor and the first is full of rocks.
+  struct Case {
+    const char* madeFor;
+    const char* started;
+    bool hasRocks;
+  };
+  for (const auto& [madeFor, started, hasRocks] :
+       {Case{"dungeon_1", "dungeon_2", false}, Case{"dungeon_2", "dungeon_1", true},
+        Case{"dungeon_1", "dungeon_1", true}}) {
+    metaContext().ReplaceCurrentDungeon(madeFor);
+    EXPECT_TRUE(IntroduceDungeonSystem::PrepareNextMap(Clock::now() + std::chrono::seconds(1)));
+    RequestRun(started);
+    const auto& rocks = *Dungeon().dungeonMap().rocks;
+    EXPECT_EQ(std::ranges::any_of(rocks, [](const auto& rock) { return rock.has_value(); }), hasRocks)
+        << "made for " << madeFor << ", started " << started;
+    LeaveRun();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "dungeon/run/dungeon_extensions.h"
 #include "ecs/config.h"
 #include "ecs/game.h"
+#include "host/draw/camera.h"
 #include "host/random.h"
 #include "host/time.h"
 
@@ -22,6 +23,12 @@ namespace {
 constexpr Vector2Int kWindowHalfExtents{Constants::Dungeon::VISIBLE_GRID_SIZE_X,
                                         Constants::Dungeon::VISIBLE_GRID_SIZE_Y};
 constexpr int kFramesBetweenUpdates = 15;
+// A new run fills its window over a few steps, nearest the camera first, so that the step in which
+// the mine first shows makes only the rocks in sight. Streaming in play brings at most one row or
+// column of the window at a time, well under this.
+constexpr int kRocksPerFillingStep = 120;
+// Rocks in the cells just outside the view still reach into it.
+constexpr int kSightMarginCells = 1;
 // A hair over one cell, so that no seam shows between neighbours.
 constexpr float kTileScale = 1.01f;
 
@@ -63,16 +70,26 @@ void RenderRocksSystem::Execute() {
   if (!dungeon) return;
 
   DungeonStats& stats = dungeon->dungeonStats().data;
-  if (stats.isRenderedFirstTime && Time::FrameCount() % kFramesBetweenUpdates != 0) return;
+  const Vector2Int cameraCell = DungeonExtensions::CellAt(gameContext.cameraEntity()->position().value);
   if (!stats.isRenderedFirstTime) {
     tiles.Reset(dungeon->dungeonMap().size);
     debugTiles.Reset(dungeon->dungeonMap().size);
+    CreateEnteringTiles(cameraCell, SightHalfExtents(), std::nullopt);
+    stats.isRenderedFirstTime = true;
+    isFillingWindow = true;
+    return;
   }
+  if (!isFillingWindow && Time::FrameCount() % kFramesBetweenUpdates != 0) return;
 
-  const Vector2Int cameraCell = DungeonExtensions::CellAt(gameContext.cameraEntity()->position().value);
   StoreLeavingTiles(cameraCell);
-  CreateEnteringTiles(cameraCell);
-  stats.isRenderedFirstTime = true;
+  const std::optional<int> budget = isFillingWindow ? std::optional(kRocksPerFillingStep) : std::nullopt;
+  isFillingWindow = !CreateEnteringTiles(cameraCell, kWindowHalfExtents, budget);
+}
+
+Vector2Int RenderRocksSystem::SightHalfExtents() const {
+  const Vector2 seen = gameContext.camera().cameraController->Camera().HalfExtents();
+  const Vector2Int cells = Vector2Int(glm::ceil(seen)) + kSightMarginCells;
+  return glm::min(cells, kWindowHalfExtents);
 }
 
 void RenderRocksSystem::StoreLeavingTiles(Vector2Int cameraCell) {
@@ -96,22 +113,27 @@ void RenderRocksSystem::StoreLeavingTiles(Vector2Int cameraCell) {
   }
 }
 
-void RenderRocksSystem::CreateEnteringTiles(Vector2Int cameraCell) {
+bool RenderRocksSystem::CreateEnteringTiles(Vector2Int cameraCell, Vector2Int halfExtents, std::optional<int> budget) {
   const DungeonMapComponent& map = gameContext.dungeonEntity()->dungeonMap();
   const bool showsFlowField = gameContext.dungeonStats().data.debugFollowing;
-  const Vector2Int first = glm::max(cameraCell - kWindowHalfExtents, 0);
-  const Vector2Int last = glm::min(cameraCell + kWindowHalfExtents, map.size - 1);
+  const Vector2Int first = glm::max(cameraCell - halfExtents, 0);
+  const Vector2Int last = glm::min(cameraCell + halfExtents, map.size - 1);
 
+  int made = 0;
   for (Vector2Int cell = first; cell.x <= last.x; ++cell.x) {
     for (cell.y = first.y; cell.y <= last.y; ++cell.y) {
+      if (budget && made == *budget) return false;
       const std::optional<RockData>& rock = DungeonExtensions::RockAt(map, cell);
       if (rock && tiles.Insert(cell)) {
         CreateRock(cell, *rock, ConfigManager::GetConfig(rock->id)->rockConfig().initialHealth);
+        ++made;
       } else if (!rock && showsFlowField && debugTiles.Insert(cell)) {
         CreateFlowFieldTile(cell);
+        ++made;
       }
     }
   }
+  return true;
 }
 
 void RenderRocksSystem::CreateRock(Vector2Int cell, const RockData& rockData, double maxHealth) {

@@ -2,6 +2,7 @@
 // camera exist as entities, and these give up their ore as they are damaged.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/vector.h"
@@ -31,8 +32,12 @@ class RenderRocksSystem : public System {
     std::vector<Vector2Int> members;
   };
 
+  // The cells around the camera that the view reaches.
+  Vector2Int SightHalfExtents() const;
   void StoreLeavingTiles(Vector2Int cameraCell);
-  void CreateEnteringTiles(Vector2Int cameraCell);
+  // Gives the cells of the box that have none their entity, at most the budget of them. True when
+  // the box is full.
+  bool CreateEnteringTiles(Vector2Int cameraCell, Vector2Int halfExtents, std::optional<int> budget);
   void CreateRock(Vector2Int cell, const RockData& rockData, double maxHealth);
   void CreateFlowFieldTile(Vector2Int cell);
   GameEntity& CreateTile(const std::string& prefab, Vector2Int cell, int layer);
@@ -40,6 +45,8 @@ class RenderRocksSystem : public System {
   GameContext& gameContext;
   TileSet tiles;
   TileSet debugTiles;
+  // From a run's first step until its window holds every rock.
+  bool isFillingWindow = false;
 };
 
 // Drops ore in proportion to the health a rock has lost, overkill included, and clears a broken one away.

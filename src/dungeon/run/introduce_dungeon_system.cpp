@@ -1,5 +1,6 @@
 #include "dungeon/run/introduce_dungeon_system.h"
 
+#include "base/process_state.h"
 #include "base/text.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
@@ -10,6 +11,7 @@
 #include "dungeon/pods/pod_extensions.h"
 #include "dungeon/run/dungeon_extensions.h"
 #include "ecs/config.h"
+#include "ecs/contexts.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "framework/services/app_services.h"
@@ -28,6 +30,14 @@ constexpr float kSecondsUntilLanding = 0.5f;
 constexpr int kSmoothingPasses = 5;
 constexpr int kTutorialClearingRadius = 5;
 constexpr char kStandardRockId[] = "mn_standard_rock";
+// More than the largest mine takes to generate, so that making one ahead never overruns a frame.
+constexpr auto kMapMakingAllowance = std::chrono::milliseconds(4);
+
+// A map made ahead, and the mine it is for.
+struct NextMap {
+  std::string dungeonId;
+  SharedList<std::optional<RockData>> rocks;
+};
 
 bool IsTutorialRun(const DungeonConfigComponent& config) {
   return config.dungeonLevel == 1 && !GameServices::Tutorial().IsFlowCompleted(TutorialIds::kIntroduction);
@@ -138,7 +148,7 @@ void IntroduceDungeonSystem::CreateDungeon(const ConfigEntity& dungeonConfigEnti
 
   dungeon.AddDungeonStats({});
   dungeon.dungeonStats().data.enemies = ReadSpawnTable(dungeonConfigEntity);
-  dungeon.AddDungeonMap(config.mapSize, GenerateMapData(dungeonConfigEntity, kSmoothingPasses), nullptr);
+  dungeon.AddDungeonMap(config.mapSize, TakeMapData(dungeonConfigEntity), nullptr);
   if (IsTutorialRun(config)) ClearTutorialLanding(dungeon.dungeonMap());
 
   dungeon.AddPrefab(dungeonConfigEntity.prefab().path);
@@ -168,6 +178,26 @@ void IntroduceDungeonSystem::ScheduleLanding(const ConfigEntity& dungeonConfigEn
   gameContext.dungeonStats().data.podLandPos = ToVector3(cell);
   DungeonExtensions::DelayedCallInRun(gameContext, kSecondsUntilLanding,
                                       [cell] { PodExtensions::CreatePod(cell, true); });
+}
+
+bool IntroduceDungeonSystem::PrepareNextMap(std::chrono::steady_clock::time_point deadline) {
+  const Contexts& contexts = Contexts::sharedInstance();
+  if (contexts.game.hasDungeon() || !contexts.meta.hasCurrentDungeon()) return true;
+  const std::string& id = contexts.meta.currentDungeon().id;
+  NextMap& next = ProcessState<NextMap>();
+  if (next.rocks && next.dungeonId == id) return true;
+  const ConfigEntityPtr config = ConfigManager::GetConfig(id);
+  if (!config || !config->hasDungeonConfig()) return true;
+  if (std::chrono::steady_clock::now() + kMapMakingAllowance > deadline) return false;
+
+  next = {id, GenerateMapData(*config, kSmoothingPasses)};
+  return true;
+}
+
+SharedList<std::optional<RockData>> IntroduceDungeonSystem::TakeMapData(const ConfigEntity& dungeonConfigEntity) {
+  NextMap& next = ProcessState<NextMap>();
+  if (next.rocks && next.dungeonId == dungeonConfigEntity.uniqueId().id) return std::exchange(next, {}).rocks;
+  return GenerateMapData(dungeonConfigEntity, kSmoothingPasses);
 }
 
 SharedList<std::optional<RockData>> IntroduceDungeonSystem::GenerateMapData(const ConfigEntity& dungeonConfigEntity,
