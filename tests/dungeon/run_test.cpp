@@ -131,7 +131,7 @@ TEST_F(DungeonRunTest, ARunMakesTheRocksInSightInItsFirstStepAndTheRestOfItsWind
 
   EXPECT_EQ(missingAndStray(sight).first, 0);
   EXPECT_GT(missingAndStray(window).first, 0) << "the rest of the window comes in later steps";
-  RunSteps(10);
+  RunSeconds(0.4);  // Before the landing pod comes.
   EXPECT_EQ(missingAndStray(window), std::pair(0, 0));
 }
 

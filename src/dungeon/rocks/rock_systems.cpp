@@ -26,7 +26,7 @@ constexpr int kFramesBetweenUpdates = 15;
 // A new run fills its window over a few steps, nearest the camera first, so that the step in which
 // the mine first shows makes only the rocks in sight. Streaming in play brings at most one row or
 // column of the window at a time, well under this.
-constexpr int kRocksPerFillingStep = 120;
+constexpr int kRocksPerFillingStep = 60;
 // Rocks in the cells just outside the view still reach into it.
 constexpr int kSightMarginCells = 1;
 // A hair over one cell, so that no seam shows between neighbours.
