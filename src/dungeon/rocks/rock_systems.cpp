@@ -23,9 +23,9 @@ namespace {
 constexpr Vector2Int kWindowHalfExtents{Constants::Dungeon::VISIBLE_GRID_SIZE_X,
                                         Constants::Dungeon::VISIBLE_GRID_SIZE_Y};
 constexpr int kFramesBetweenUpdates = 15;
-// A new run fills its window over a few steps, nearest the camera first, so that the step in which
-// the mine first shows makes only the rocks in sight. Streaming in play brings at most one row or
-// column of the window at a time, well under this.
+// The step in which a new mine first shows makes only the rocks in sight; the rest of its window
+// comes so many a step, done long before the landing pod, so that no step of the start makes the
+// hundreds of a whole window at once. In play the window moves a row or a column at a time, whole.
 constexpr int kRocksPerFillingStep = 60;
 // Rocks in the cells just outside the view still reach into it.
 constexpr int kSightMarginCells = 1;

@@ -30,7 +30,8 @@ constexpr float kSecondsUntilLanding = 0.5f;
 constexpr int kSmoothingPasses = 5;
 constexpr int kTutorialClearingRadius = 5;
 constexpr char kStandardRockId[] = "mn_standard_rock";
-// More than the largest mine takes to generate, so that making one ahead never overruns a frame.
+// Several times what the largest mine takes to generate, so that making one ahead does not overrun
+// the frame.
 constexpr auto kMapMakingAllowance = std::chrono::milliseconds(4);
 
 // A map made ahead, and the mine it is for.

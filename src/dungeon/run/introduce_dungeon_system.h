@@ -1,8 +1,8 @@
 // Starts a run. The entity that asks for it with IntroduceDungeon becomes the dungeon entity: it gets
 // a fresh map, an empty bag and the goal, and half a second later the landing pod comes.
 //
-// Generating a map is most of a run's first step, so the home screen makes the next mine's map ahead,
-// in the time its frames leave over, and the run takes it when it is for the mine being started.
+// Generating a map is a large part of a run's first step, so the home screen makes the next mine's
+// map ahead, in the time its frames leave over, and the run takes it when it is for the mine started.
 #pragma once
 
 #include <chrono>
