@@ -115,16 +115,20 @@ TEST_F(DungeonRunTest, ARunMakesTheRocksInSightInItsFirstStepAndTheRestOfItsWind
   const Vector2Int camera = DungeonExtensions::CellAt(gameContext().cameraEntity()->position().value);
   const Vector2Int sight(glm::ceil(Camera::Main()->HalfExtents()));
   const Vector2Int window{Constants::Dungeon::VISIBLE_GRID_SIZE_X, Constants::Dungeon::VISIBLE_GRID_SIZE_Y};
+  const auto isInBox = [&](Vector2Int cell, Vector2Int halfExtents) {
+    return glm::all(glm::lessThanEqual(glm::abs(cell - camera), halfExtents));
+  };
   // Rocks of the map without their entity in the box around the camera, and entities beyond it.
   const auto missingAndStray = [&](Vector2Int halfExtents) {
     std::pair<int, int> found;
     const Vector2Int size = Dungeon().dungeonMap().size;
-    for (Vector2Int cell; cell.x < size.x; ++cell.x) {
-      for (cell.y = 0; cell.y < size.y; ++cell.y) {
-        const bool inBox = glm::all(glm::lessThanEqual(glm::abs(cell - camera), halfExtents));
-        if (inBox && MapRock(cell) && !RockEntity(cell)) ++found.first;
-        if (!inBox && RockEntity(cell)) ++found.second;
-      }
+    const Vector2Int first = glm::max(camera - halfExtents, 0);
+    const Vector2Int last = glm::min(camera + halfExtents, size - 1);
+    for (Vector2Int cell = first; cell.x <= last.x; ++cell.x) {
+      for (cell.y = first.y; cell.y <= last.y; ++cell.y) found.first += MapRock(cell) && !RockEntity(cell);
+    }
+    for (const GameEntity& rock : gameContext().GetEntities(GameMatcher::Rock)) {
+      found.second += !isInBox(DungeonExtensions::CellAt(rock.position().value), halfExtents);
     }
     return found;
   };
