@@ -108,13 +108,18 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
   take(lockFile, false, inUse);
   const std::filesystem::path saveFile = canonical / kSaveFileName;
   if (const int descriptor = OpenSaveFile(saveFile); descriptor >= 0) {
+    // This folder is free by now, so the game that holds the save runs on another folder, one whose
+    // save is a link to this one's or to the file that this one links to.
     std::error_code error;
     const std::filesystem::path named = std::filesystem::canonical(saveFile, error);
+    const std::string saveName = (folder / kSaveFileName).string();
     take(descriptor, false,
          named.empty() || named == saveFile
-             ? inUse
+             ? fmt::format("The game is already running on the saved game {} from another data folder that links "
+                           "to it",
+                           saveName)
              : fmt::format("The game is already running on the saved game {}, which {} links to", named.string(),
-                           (folder / kSaveFileName).string()));
+                           saveName));
   }
 
   Held()[canonical] = lock;

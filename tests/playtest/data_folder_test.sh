@@ -21,6 +21,8 @@ while [ ${#long} -lt 600 ]; do long=$long/$(printf 'x%.0s' $(seq 100)); done
 mkdir -p "$long"
 ln -s nowhere "$folder/dangling"
 echo text >"$folder/file"
+mkdir -p "$folder/save-folder/gameDB" "$folder/save-pipe"
+mkfifo "$folder/save-pipe/gameDB"
 [ "$(id -u)" = 0 ] && proc="no file can be made in it" || proc="Permission denied"
 
 # Each case: what the line must say, then the command.
@@ -30,6 +32,8 @@ cases=(
   "Cannot use the data folder $folder/dangling: it is a symbolic link to nothing|$program --data-dir $folder/dangling"
   "Cannot use the data folder $folder/file: it is a file, not a folder|$program --data-dir $folder/file"
   "Cannot use the data folder /proc: $proc|$program --data-dir /proc"
+  "saved game $folder/save-folder/gameDB: it is a folder, not a file|$program --data-dir $folder/save-folder"
+  "saved game $folder/save-pipe/gameDB: it is a named pipe, not a file|$program --data-dir $folder/save-pipe"
 )
 for case in "${cases[@]}"; do
   piece=${case%%|*}

@@ -40,12 +40,13 @@ hold() {
 # Every file of the data folder, with its contents and its time of change.
 state() { find "$data" -type f -printf '%p %T@ %s\n' -exec md5sum {} \; | sort; }
 
+# The line must say why: by default that the game runs on the first folder; "why" may say otherwise.
 refused() {
   local before
   before=$(state)
   timeout 120 "$@" 2>"$folder/log" >/dev/null </dev/null && fail "a second start ran: $*"
   [ "$(wc -l <"$folder/log")" = 1 ] || fail "not one line for: $*"
-  grep -q "already running on the .*saves" "$folder/log" || fail "the line does not say why: $*"
+  grep -q "${why:-already running on the .*saves}" "$folder/log" || fail "the line does not say why: $*"
   [ "$(state)" = "$before" ] || fail "a refused start wrote to the data folder: $*"
 }
 
@@ -68,6 +69,10 @@ refused "$program" --data-dir "$data"
 mkdir "$folder/twin"
 ln -s "$data/gameDB" "$folder/twin/gameDB"
 refused "$playtest" --data-dir "$folder/twin" "$folder/short.play"
+# Seen from the folder whose save the running game's save links to, or that shares its file.
+mkdir "$folder/hard"
+ln "$data/gameDB" "$folder/hard/gameDB"
+why="saved game $folder/hard/gameDB from another data folder" refused "$program" --data-dir "$folder/hard"
 "$playtest" --data-dir "$folder/other" "$folder/short.play" >/dev/null 2>"$folder/log" ||
   fail "a game on another folder did not run beside the first"
 

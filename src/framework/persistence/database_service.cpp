@@ -13,6 +13,7 @@
 
 #include "base/text.h"
 #include "framework/utils/dbg.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/time.h"
 
@@ -155,6 +156,7 @@ constexpr std::chrono::milliseconds kBusyRetryPause{50};
 DatabaseService::DatabaseService() {
   const std::string path = fmt::format("{0}/{1}", Application::PersistentDataPath().string(), "gameDB");
   CheckPathLength(path);
+  CheckIsFile(path);
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     static_cast<int>(kPatience.count()));
@@ -180,6 +182,14 @@ void DatabaseService::CheckPathLength(const std::string& path) {
       fmt::format("Cannot open the saved game {}: its path is {} bytes long, and a save can be "
                   "opened only where it is shorter than {}",
                   path, whole.size(), files->mxPathname));
+}
+
+// SQLite says only that it cannot open a folder, a socket or a link to where no file can be made, and
+// takes a named pipe for a broken disk.
+void DatabaseService::CheckIsFile(const std::string& path) {
+  const std::optional<std::string> kind = Files::WhatIsNotAFile(path);
+  if (!kind) return;
+  throw PersistenceError(fmt::format("Cannot open the saved game {}: it is {}, not a file", path, *kind));
 }
 
 // Another program's database, in a folder named by mistake, is no save; the game would add its table

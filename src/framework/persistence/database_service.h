@@ -72,6 +72,7 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   // Throws PersistenceError, naming the file and the fault, when the table cannot hold the records.
   void CheckTable(const std::string& path);
   static void CheckPathLength(const std::string& path);
+  static void CheckIsFile(const std::string& path);
   void CheckNoOtherTables(const std::string& path);
   // What keeps a row of another key from going in beside the others, or nothing.
   std::optional<std::string> UniqueBesidesKey();
