@@ -415,11 +415,20 @@ void DatabaseService::Remove(const std::string& key) {
   remove.exec();
 }
 
+// The game quits after an erase, so a program that reads the file for a moment, such as a backup, gets
+// as long to let go as at any quit.
 void DatabaseService::RemoveAll() {
   dbDict.clear();
 
-  SQLite::Transaction transaction(*connection);
-  connection->exec(kDropTable);
-  connection->exec(kCreateTable);
-  transaction.commit();
+  connection->setBusyTimeout(static_cast<int>(kPatience.count()));
+  try {
+    SQLite::Transaction transaction(*connection, SQLite::TransactionBehavior::IMMEDIATE);
+    connection->exec(kDropTable);
+    connection->exec(kCreateTable);
+    transaction.commit();
+  } catch (const SQLite::Exception& error) {
+    connection->setBusyTimeout(kBusyTimeoutMilliseconds);
+    throw PersistenceError(fmt::format("{}: {}", connection->getFilename(), ReasonOf(error)));
+  }
+  connection->setBusyTimeout(kBusyTimeoutMilliseconds);
 }

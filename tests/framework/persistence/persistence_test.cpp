@@ -252,6 +252,35 @@ TEST_F(PersistenceTest, AFileInUseByAnotherProgramIsWaitedForAndThenNamed) {
   EXPECT_EQ(Files::Read(File()), before);
 }
 
+// The erase of the privacy settings waits as a quit does for a program that reads the file, and one
+// that holds on is named; the save is then left whole.
+TEST_F(PersistenceTest, AnEraseWaitsForAnotherProgramAndThenNamesIt) {
+  for (const bool letsGo : {true, false}) {
+    DatabaseService database;
+    database.Set("a", 1, true);
+    SQLite::Database other = Open();
+    other.exec("begin");
+    other.execAndGet("select count(*) from DatabaseItem");
+    std::jthread letGo;
+    if (letsGo)
+      letGo = std::jthread([&other] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other.exec("commit");
+      });
+    if (letsGo) {
+      database.RemoveAll();
+      letGo.join();
+      EXPECT_TRUE(Rows().empty());
+      continue;
+    }
+    EXPECT_THAT([&database] { database.RemoveAll(); },
+                ThrowsMessage<PersistenceError>(
+                    testing::AllOf(HasSubstr(File().string()), HasSubstr("the file is in use by another program"))));
+    other.exec("commit");
+    EXPECT_THAT(Rows(), ElementsAre("a=1@1", VersionRow(1)));
+  }
+}
+
 // SQLite would open a file that it may not write for reading, and a folder that takes no journal
 // only fails at the first save; either way the game would play on and keep nothing.
 TEST_F(PersistenceTest, AFileOrJournalThatCannotBeWrittenIsNamedAndLeftAlone) {
