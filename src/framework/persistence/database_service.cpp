@@ -139,6 +139,10 @@ bool IsBusy(const SQLite::Exception& error) {
 // What a player can act on.
 std::string ReasonOf(const SQLite::Exception& error) {
   if (IsBusy(error)) return "the file is in use by another program";
+  // SQLite's own words would call the file read-only.
+  if (error.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED) {
+    return "the file was deleted or replaced while the game ran";
+  }
   return error.what();
 }
 

@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "support/host/host_test.h"
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
@@ -103,6 +104,26 @@ TEST_F(PersistenceTest, AFailedFlushWritesNoRowIsReportedAndIsMadeUpFor) {
   database.Flush();
   EXPECT_FALSE(database.HasFailedToFlush());
   EXPECT_THAT(Rows(), ElementsAre("a=2@2", VersionRow(3), "b=3@1"));
+}
+
+// SQLite writes no more to a file that is no longer at its name, and would call it read-only.
+TEST_F(PersistenceTest, ASaveFileDeletedOrReplacedInPlayIsToldSo) {
+  for (const bool replaced : {false, true}) {
+    DatabaseService database;
+    database.Set("a", 1, true);
+    std::filesystem::copy_file(File(), dataFolder.Path() / "copy");
+    if (replaced) {
+      std::filesystem::rename(dataFolder.Path() / "copy", File());
+    } else {
+      std::filesystem::remove(File());
+    }
+    database.Set("a", 2, true);
+    EXPECT_TRUE(database.HasFailedToFlush());
+    EXPECT_THAT(TakeLog(LogType::Error),
+                ElementsAre(AllOf(HasSubstr(File().string()),
+                                  HasSubstr("the file was deleted or replaced while the game ran"))));
+    std::filesystem::remove(dataFolder.Path() / "copy");
+  }
 }
 
 TEST_F(PersistenceTest, AFullDiskLosesNothingThatWasStored) {
