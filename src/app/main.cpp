@@ -87,10 +87,9 @@ int Play(const Arguments& arguments) {
     // Kept past this host, so that no other game can take the folder while the notice shows.
     folderLock = DataFolderLock::Hold(options.dataFolder);
     GameWindow window(host, arguments.size);
-    const DisplayLoss::LastWords lastWords([&host] {
+    const DisplayLoss::LastWords lastWords([&host](const std::string& what) {
       SaveAtQuit(host);
-      fmt::print(stderr, "deephaul: The connection to the display was lost{}\n",
-                 Application::Failure() ? "" : "; the game was saved first");
+      fmt::print(stderr, "deephaul: {}{}\n", what, Application::Failure() ? "" : "; the game was saved first");
     });
     StartGame(arguments.start);
     window.Run();

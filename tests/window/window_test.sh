@@ -105,6 +105,25 @@ grep -q '^deephaul: The connection to the display was lost; the game was saved f
 [[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] ||
   fail "a lost display left no save"
 
+# Another program may destroy the window: the display then refuses the game's next request.
+XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
+game=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
+until [ "$(starts)" = 2 ]; do
+  [ $SECONDS -lt 550 ] && sleep 0.3 || fail "the game did not start again"
+done
+lastSaved=$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")
+sleep 1.5
+xdotool windowclose "$window"
+wait "$game"
+status=$?
+game=
+[ $status = 1 ] || fail "a destroyed window ended the game with status $status"
+grep -q '^deephaul: The display refused a request of the game (.*); the game was saved first$' log ||
+  fail "a destroyed window was not told: $(tail -3 log)"
+[[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] ||
+  fail "a destroyed window left no save"
+
 # A first start: Accept, then the tutorial's first step, a drag across the window.
 rm -rf deephaul
 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
