@@ -95,6 +95,19 @@ TEST_F(ItemsTest, ALevelBeyondAShortenedListIsTheHighest) {
   EXPECT_TRUE(Read(Make<ItemViewModel>(MetaEntityRef(Meta("item_lantern"))), "IsMaxedOut").Get<bool>());
 }
 
+// A mod may leave an item without the lists that its levels read.
+TEST_F(ItemsTest, AnItemWithoutItsPricesAndBonusesShowsNoneAndCannotBeUpgraded) {
+  PatchConfig(R"({"item_lantern": {"ItemConfig": {"requiredPieces": [0, 10, 20], "damageMultiplier": [],
+                                                  "upgradePrices": []}}})");
+  Start();
+  CurrencyExtensions::SetCurrency(metaContext(), "gold", 1e6);
+  Grant("item_lantern", 1000);
+  const auto& card = Make<ItemViewModel>(MetaEntityRef(Meta("item_lantern")));
+  EXPECT_EQ(Read(card, "CurentDamage").ToText(), "0%");
+  EXPECT_FALSE(Read(card, "IsMaxedOut").Get<bool>());
+  EXPECT_FALSE(Read(card, "CanAffordUpgrade").Get<bool>());
+}
+
 TEST_F(ItemsTest, ACardShowsWholePercentagesAndIsWhiteWhenCommon) {
   StartWithGold(0);
   Grant("item_lantern", 1);

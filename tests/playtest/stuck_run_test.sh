@@ -9,11 +9,11 @@ trap 'rm -rf "$folder"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
 
 cp -rL "$2" "$folder/assets"
-# Health alone: the hero has no speed to walk with.
+# A hero so slow that it never gets out of the pod: one with no speed at all is refused at the start.
 python3 - "$folder/assets/Data/Units.json" <<'PY'
 import json, sys
 units = json.load(open(sys.argv[1]))
-units["hero_1"]["HeroConfig"]["baseStats"] = {"HEALTH": 100}
+units["hero_1"]["HeroConfig"]["baseStats"]["MOVEMENT_SPEED"] = 1e-6
 json.dump(units, open(sys.argv[1], "w"))
 PY
 

@@ -165,6 +165,7 @@ class Rule:
     subject: str
     target: str = ""
     owner: Component = None  # Whose field it is, when not that of the entry's component.
+    keys: list = field(default_factory=list)  # For a positive map: the keys that must be there and positive.
 
 
 @dataclass
@@ -179,15 +180,18 @@ class Requirement:
 
 REQUIREMENT = re.compile(r"([\w, ]+?)(?: \[in=(\w+)\])?:(.*)")
 SCRIPT_ARGUMENT = re.compile(r"call (\w+)\.(\w+) -> (\w+)")
-RULE = re.compile(r"([\w.]+)(?: (> 0)| -> (\w+))?")
+RULE = re.compile(r"([\w.]+)(?:\[([\w, ]+)\])?(?: (> 0)| -> (\w+))?")
 
 
 def read_rule(catalogue, component, text):
-    subject, positive, target = match(RULE, text)
+    subject, key_text, positive, target = match(RULE, text)
+    keys = [key.strip() for key in (key_text or "").split(",") if key.strip()]
+    if keys and not positive:
+        raise CatalogueError("keys in brackets are asked to be positive, with > 0")
     if subject[0].isupper() and not (positive or target):
         return Rule("component", catalogue.find(subject).name)
-    if component is None:
-        raise CatalogueError("entries named by id can require components only")
+    if component is None and not (subject[0].isupper() and keys):
+        raise CatalogueError("entries named by id can require components, or positive keys of their fields")
     owner = None
     if subject[0].isupper():
         owner_name, _, subject = subject.partition(".")
@@ -195,6 +199,8 @@ def read_rule(catalogue, component, text):
     head = subject.split(".")[0]
     if not any(f.name == head for f in (owner or component).fields):
         raise CatalogueError(f"{head} is no field of {(owner or component).name}")
+    if keys:
+        return Rule("positiveKeys", subject, owner=owner, keys=keys)
     if positive:
         return Rule("positive", subject, owner=owner)
     if target in ("template", "script"):

@@ -292,8 +292,8 @@ def requirement_calls(requirement):
         kind = requirement.rules[0].target
         return [f'  check.ScriptArgument("{function}", "{argument}", ConfigMatcher::{kind}, "{kind}");']
     if requirement.ids:
-        return [f'  check.Named("{id}", "{requirement.file}", ConfigMatcher::{rule.subject}, "{rule.subject}");'
-                for id in requirement.ids for rule in requirement.rules]
+        return [line for id in requirement.ids for rule in requirement.rules
+                for line in named_requirement_calls(id, requirement.file, rule)]
     name = requirement.component.name
     calls = []
     for rule in requirement.rules:
@@ -305,7 +305,7 @@ def requirement_calls(requirement):
         holder = f"entity.{rule.owner.stem}()" if rule.owner else "component"
         target = [f"ConfigMatcher::{rule.target}", f'"{rule.target}"'] if rule.target else []
         value = "leaf." + member if member else f"{holder}.{head}"
-        arguments = ", ".join(["entity", f'"{owner}"', f'"{head}"', value, *target])
+        arguments = ", ".join(["entity", f'"{owner}"', f'"{head}"', value, *target, *key_list(rule)])
         call = f"check.{upper_first(rule.kind)}{'s' * (rule.kind == 'script')}({arguments});"
         call = f"EachLeaf({holder}.{head}, [&](const auto& leaf) {{ {call} }});" if member else call
         # The lack of the other component is a fault of its own.
@@ -314,6 +314,23 @@ def requirement_calls(requirement):
     component = [f"    const auto& component = entity.{requirement.component.stem}();"] * uses_fields
     return [f"  for (ConfigEntity& entity : context.GetEntities(ConfigMatcher::{name})) {{", *component,
             *(f"    {call}" for call in calls), "  }"]
+
+
+def key_list(rule):
+    return ["{" + ", ".join(f'"{key}"' for key in rule.keys) + "}"] if rule.keys else []
+
+
+def named_requirement_calls(id, file, rule):
+    """A component that the entry with the id has, or positive keys of its component's map."""
+    if rule.kind == "component":
+        return [f'  check.Named("{id}", "{file}", ConfigMatcher::{rule.subject}, "{rule.subject}");']
+    # The lack of the entry or of its component is told by its own rule.
+    owner = rule.owner
+    arguments = ", ".join(["*entity", f'"{owner.name}"', f'"{rule.subject}"',
+                           f"entity->{owner.stem}().{rule.subject}", *key_list(rule)])
+    return [f'  if (const ConfigEntityPtr entity = ContextsExtensions::GetEntityWithUniqueId(context, "{id}");',
+            f"      entity && entity->has{owner.name}()) {{",
+            f"    check.PositiveKeys({arguments});", "  }"]
 
 
 def requirements_source(catalogue):

@@ -47,7 +47,11 @@ void RequirementCheck::NameTemplate(const ConfigEntity& entity, std::string_view
                                     const std::string& path) {
   if (path.empty()) return Fault(entity, kind, fmt::format("{} has no {}", kind, member));
   if (!ObjectTemplate::Load(path)) {
-    Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template", kind, member, path));
+    return Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template", kind, member, path));
+  }
+  // A file that is there but no tree of objects, such as another data file, fails only when it is made.
+  if (const std::optional<std::string> fault = ObjectTemplate::Fault(path)) {
+    Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template: {}", kind, member, path, *fault));
   }
 }
 

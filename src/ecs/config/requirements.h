@@ -6,11 +6,13 @@
 
 #include <fmt/format.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "base/collections.h"
 #include "base/vector.h"
 #include "ecs/config.h"
 #include "framework/script/script_function.h"
@@ -38,6 +40,20 @@ class RequirementCheck {
 
   void Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member, double value);
   void Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member, Vector2Int value);
+
+  // Each key is in the map, with a value above zero: a stat that a unit cannot do without.
+  template <class Map>
+  void PositiveKeys(const ConfigEntity& entity, std::string_view kind, std::string_view member, const Map& map,
+                    std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+      const auto* value = FindValue(map, typename Map::key_type(std::string(key)));
+      if (!value || *value == 0) {
+        Fault(entity, kind, fmt::format("{}'s {} has no {}", kind, member, key));
+      } else if (!(*value > 0)) {
+        Fault(entity, kind, fmt::format("{}'s {} has a {} below zero", kind, member, key));
+      }
+    }
+  }
 
   // Every id in the value names an entry with the other component. A text, or the texts of a list, or
   // the keys of a map; an id may be followed by ":" and numbers, as in "rock_copper:90". An empty text

@@ -167,7 +167,7 @@ void ApplyComponent(Node& node, const std::string& key, const Json& members) {
   }
 }
 
-Node ReadNode(const Json& json, const std::string& file);
+Node ReadNode(const Json& json, const std::string& file, const std::string& unnamed = "");
 void Apply(Node& node, const Json& json, const std::string& file);
 
 void ApplyKey(Node& node, const std::string& key, const Json& value, const std::string& file) {
@@ -208,11 +208,13 @@ void Apply(Node& node, const Json& json, const std::string& file) {
   });
 }
 
-Node ReadNode(const Json& json, const std::string& file) {
+// An unnamed root takes the name of its file, before its keys are read, so that a fault in them names it.
+Node ReadNode(const Json& json, const std::string& file, const std::string& unnamed) {
   Node node;
   const std::string name = json.contains("name") ? json["name"].get<std::string>() : "";
   if (json.contains("include")) Blame(file, name, [&] { node = *TreeOf(json["include"].get<std::string>()); });
   if (!name.empty()) node.name = name;
+  if (node.name.empty()) node.name = unnamed;
   Apply(node, json, file);
   return node;
 }
@@ -224,8 +226,7 @@ Node ReadTree(const std::string& path) {
 
   const std::string fileName = path.substr(path.rfind('/') + 1);
   Node root;
-  Blame(path, fileName, [&] { root = ReadNode(ParseJson(*text), path); });
-  if (root.name.empty()) root.name = fileName;
+  Blame(path, fileName, [&] { root = ReadNode(ParseJson(*text), path, fileName); });
   return root;
 }
 
@@ -354,6 +355,26 @@ ObjectTemplate ObjectTemplate::Load(std::string_view path) {
   const std::string key(path);
   const bool exists = library.trees.count(key) || library.definedTexts.count(key) || Assets::Find(path, ".json");
   return exists ? ObjectTemplate(path) : ObjectTemplate();
+}
+
+std::optional<std::string> ObjectTemplate::Fault(std::string_view path) {
+  if (!Load(path)) return fmt::format("there is no template \"{}\"", path);
+  try {
+    const std::shared_ptr<const Node> tree = TreeOf(std::string(path));
+    std::vector<const Node*> nodes{tree.get()};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      for (const auto& [key, members] : nodes[i]->components) {
+        const std::string className = key.substr(0, key.find('#'));
+        if (!ComponentRegistry::Current().Find(className)) {
+          return TemplateError(nodes[i]->file, nodes[i]->name, "unknown component " + className).what();
+        }
+      }
+      for (const Node& child : nodes[i]->children) nodes.push_back(&child);
+    }
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return std::nullopt;
 }
 
 ObjectTemplate ObjectTemplate::Define(std::string_view path, std::string_view jsonText) {

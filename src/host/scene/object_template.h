@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ class ObjectTemplate {
 
   // No template when the path names none.
   static ObjectTemplate Load(std::string_view path);
+  // Why the path names no template that can be made, if it does not: no file, or one that reads as no tree of
+  // objects (another kind of JSON file), or one with a component that the game does not know. The tree is read
+  // once either way, as the first instance would read it.
+  static std::optional<std::string> Fault(std::string_view path);
   // Makes JSON text loadable under a path, for tests.
   static ObjectTemplate Define(std::string_view path, std::string_view jsonText);
 

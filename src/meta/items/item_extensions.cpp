@@ -46,8 +46,10 @@ void ItemExtensions::AddItem(MetaContext& meta, const std::string& id, int amoun
 }
 
 double ItemExtensions::GetUpgradePrice(const MetaEntity* item) {
-  if (!HasNextLevel(item)) return std::numeric_limits<double>::max();
-  return ConfigOf(*item).upgradePrices.at(item->level().value);
+  // A level that its item's data gives no price for cannot be bought, like one beyond the last.
+  const std::vector<int>& prices = ConfigOf(*item).upgradePrices;
+  if (!HasNextLevel(item) || item->level().value >= std::ssize(prices)) return std::numeric_limits<double>::max();
+  return prices.at(item->level().value);
 }
 
 int ItemExtensions::GetTotalRequiredPiece(const MetaEntity* item) {

@@ -191,7 +191,8 @@ void ItemViewModel::ShowProgress() {
 void ItemViewModel::ShowFigures(const ConfigEntity& config) {
   const ItemConfigComponent& figures = config.itemConfig();
   const auto damageAt = [&](int atLevel) {
-    // A saved level may lie beyond a list that has become shorter since.
+    // A saved level may lie beyond a list that has become shorter since; an item without the list has no bonus.
+    if (figures.damageMultiplier.empty()) return BonusPercent(1);
     return BonusPercent(figures.damageMultiplier.at(std::min<size_t>(atLevel, figures.damageMultiplier.size() - 1)));
   };
   const int current = damageAt(level);
