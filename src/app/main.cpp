@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "host/data_folder_lock.h"
 #include "host/host.h"
+#include "host/log.h"
 #include "host/memory.h"
 #include "host/platform/display_loss.h"
 #include "host/platform/game_window.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
   try {
     AddOptions(command, arguments);
     command.parse(argc, argv);
+    // A player's terminal hears of warnings and errors, and of nothing else unless a developer asks.
+    Log::SetEchoInfo(arguments.start.dev);
     return Play(arguments);
   } catch (const CLI::Success& helpOrVersion) {
     return command.exit(helpOrVersion);

@@ -75,10 +75,12 @@ quit_while_held 101 2
 
 # Read to the end: the program says it in one line that names the file and the reason, and exits
 # non-zero.
+starts() { grep -cs InitializationCompleted "$data/outbox/bytebrew.jsonl"; }
+before=$(starts)
 "$program" --data-dir "$data" >/dev/null 2>"$folder/log" </dev/null &
 game=$!
 for _ in $(seq 600); do
-  grep -qs "^Tutorial Status" "$folder/log" && break
+  [ "$(starts)" -gt "$before" ] && break
   sleep 0.1
 done
 hold_save begin 8
