@@ -12,6 +12,7 @@
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "framework/utils/compression.h"
+#include "host/draw/picture_files.h"
 #include "host/preferences.h"
 #include "host/raster/texture.h"
 #include "host/scene/component_registry.h"
@@ -98,7 +99,7 @@ TEST_F(SnapshotTest, AFileHoldsEveryPartInOrderAndAWriterReceivesIt) {
   EXPECT_EQ(parts[1].first, "Logs.txt");
   EXPECT_THAT(parts[1].second, HasSubstr("] [Warning] a warning for the log part\n"));
   EXPECT_EQ(parts[2].first, "Screenshot.png");
-  const std::shared_ptr<Texture> picture = Texture::Decode(parts[2].second);
+  const std::shared_ptr<Texture> picture = DecodePicture(parts[2].second);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Height(), 1920);
   EXPECT_EQ(picture->Width() % 1080, 0);

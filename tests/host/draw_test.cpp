@@ -10,6 +10,7 @@
 #include "host/draw/costume.h"
 #include "host/draw/font_finder.h"
 #include "host/draw/particles.h"
+#include "host/draw/picture_files.h"
 #include "host/draw/ready_sprites.h"
 #include "host/draw/sprite_by_cell.h"
 #include "host/draw/sprite_renderer.h"
@@ -133,11 +134,11 @@ TEST_F(DrawTest, GroupsSortAsOneAndWithinThemselves) {
 TEST_F(DrawTest, TurnedEdgesHaveNoFringesAndTilesNoSeams) {
   AddCamera("#fff");
   Spawn(R"({"rotation": 17, "scale": 1.3, "position": [0, 3], "SpriteRenderer": {"sprite": "Test#Disc"}})");
-  EXPECT_EQ(Stage::Screenshot()->EncodePng(), Texture(Screen::Size(), Color::White()).EncodePng());
+  EXPECT_EQ(EncodePng(*Stage::Screenshot()), EncodePng(Texture(Screen::Size(), Color::White())));
 
   Spawn(R"({"position": [0.013, 0.37], "scale": 0.77,
             "SpriteRenderer": {"sprite": "Test#Block", "color": "#000", "mode": "Tiled", "size": [900, 900]}})");
-  EXPECT_EQ(Stage::Screenshot()->EncodePng(), Texture(Screen::Size(), Color::Black()).EncodePng());
+  EXPECT_EQ(EncodePng(*Stage::Screenshot()), EncodePng(Texture(Screen::Size(), Color::Black())));
 }
 
 TEST_F(DrawTest, WorldTilesKeepTheirSizeOnAStretchedObject) {
@@ -1237,7 +1238,7 @@ TEST_F(DrawTest, AViewOfWiderMemoryIsPaintedAndReadRowByRow) {
     repainter.Repaint(view, list);
     const Texture painted = Painted(list);
     EXPECT_EQ(view.Pixels(), painted.Pixels()) << "at " << x;
-    EXPECT_EQ(view.EncodePng(false), painted.EncodePng(false)) << "at " << x;
+    EXPECT_EQ(EncodePng(view, false), EncodePng(painted, false)) << "at " << x;
   }
   Texture owned = Painted(scene(41));
   const Texture block = Painted(scene(10));
@@ -1324,10 +1325,10 @@ TEST_F(DrawTest, CamerasConvertPointsStackAndRenderToTextures) {
 
   camera.stack.clear();
   Spawn(R"({"position": [1, 6], "SpriteRenderer": {"sprite": "Test#Block", "color": "#ff000080"}})");
-  const auto decoded = Texture::Decode(camera.Render({50, 100})->EncodePng());
+  const auto decoded = DecodePicture(EncodePng(*camera.Render({50, 100})));
   EXPECT_EQ(decoded->ColorAt({25, 90}).ToHexWithAlpha(), "FF000080");
   EXPECT_EQ(decoded->ColorAt({25, 10}).a, 0);
-  EXPECT_EQ(Texture::Decode("not a picture"), nullptr);
+  EXPECT_EQ(DecodePicture("not a picture"), nullptr);
 }
 
 TEST_F(DrawTest, KnownTagsAreObeyedAndOthersPrinted) {
@@ -1388,7 +1389,7 @@ TEST_F(DrawTest, TextDrawnAgainFindsItsGlyphsAfreshWhenTheyWouldDiffer) {
     layout.Draw(list, Affine::Placing({}, Vector2(step.scale)), {}, {Color::White(), step.outline, 0.05f});
     std::vector<const Texture*> textures;
     for (const DrawList::Batch& batch : list.Batches()) textures.push_back(batch.texture.get());
-    return std::pair(Painted(list).EncodePng(), textures);
+    return std::pair(EncodePng(Painted(list)), textures);
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);
@@ -1424,7 +1425,7 @@ TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
     return -1;
   };
   constexpr std::string_view kUnassigned = "\u0378";
-  const std::string box = draw(kUnassigned).EncodePng();
+  const std::string box = EncodePng(draw(kUnassigned));
 
   struct Case {
     std::string_view text;
@@ -1449,7 +1450,7 @@ TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
     EXPECT_GT(hasOwnColours ? coloured : filled, 200);
     EXPECT_EQ(coloured > 0, hasOwnColours);
     EXPECT_GT(outlined, 200);
-    EXPECT_EQ(picture.EncodePng() == box, text == kUnassigned);
+    EXPECT_EQ(EncodePng(picture) == box, text == kUnassigned);
     if (sitsOnBaseline) {
       EXPECT_NEAR(bottomOf(picture), baseline, 1);
     }
@@ -1461,7 +1462,7 @@ TEST_F(DrawTest, CharactersTheFontLacksAreDrawnOnItsBaselineInsideTheOutline) {
   DrawList list;
   list.Begin({200, 200}, Color::Black());
   joiners.Draw(list, {}, {100, 100}, {fill, 0.1f, 0, outline});
-  EXPECT_EQ(Painted(list).EncodePng(), Texture({200, 200}, Color::Black()).EncodePng());
+  EXPECT_EQ(EncodePng(Painted(list)), EncodePng(Texture({200, 200}, Color::Black())));
 }
 
 // An accent typed after its letter sits over that letter, clear of a capital's top, whichever face
@@ -1537,7 +1538,7 @@ TEST_F(DrawTest, AFontFileThatWillNotOpenGivesWayToTheNextFaceOrTheBox) {
     DrawList list;
     list.Begin({200, 200}, Color::Black());
     TextLayout(text, {.size = 100}, {200, 200}).Draw(list, {}, {}, {Color::White(), 0.1f});
-    return Painted(list).EncodePng();
+    return EncodePng(Painted(list));
   };
   const std::string box = draw("\u0378");
 

@@ -14,6 +14,7 @@
 #include "framework/utils/list_controller.h"
 #include "host/device.h"
 #include "host/draw/camera.h"
+#include "host/draw/picture_files.h"
 #include "host/host.h"
 #include "host/log.h"
 #include "host/preferences.h"
@@ -81,7 +82,7 @@ std::shared_ptr<SnapshotResult> ScreenshotSnapshot::Take() {
     const std::shared_ptr<Texture> seen = cameras[i]->Render({kWidth, kHeight});
     image.Paste(*seen, {static_cast<int>(i) * kWidth, 0});
   }
-  return SnapshotResult::Ready(image.EncodePng(false));
+  return SnapshotResult::Ready(EncodePng(image, false));
 }
 
 void ShareSheetSnapshotWriter::Write(const std::filesystem::path& filePath) {

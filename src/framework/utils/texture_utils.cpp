@@ -6,6 +6,7 @@
 #include "base/hashes.h"
 #include "base/math.h"
 #include "framework/utils/dbg.h"
+#include "host/draw/picture_files.h"
 #include "host/raster/texture.h"
 #include "host/routine.h"
 #include "host/web/web_request.h"
@@ -24,7 +25,7 @@ Routine Download(std::string url, OnTexture handleOnSuccess, OnFailure handleOnF
 
   const bool hasArrived = request.Result() == WebResult::Success;
   std::shared_ptr<Texture> texture;
-  if (hasArrived) texture = Texture::Decode(request.Text());
+  if (hasArrived) texture = DecodePicture(request.Text());
   if (texture) {
     if (handleOnSuccess) handleOnSuccess(texture);
     co_return;
@@ -47,10 +48,10 @@ void GetRemoteTexture(std::string url, OnTexture handleOnSuccess, OnFailure hand
   Download(std::move(url), std::move(handleOnSuccess), std::move(handleOnFailure)).Start(Lifetime());
 }
 
-std::string GetBase64String(const Texture& texture) { return ToBase64(texture.EncodePng()); }
+std::string GetBase64String(const Texture& texture) { return ToBase64(EncodePng(texture)); }
 
 std::shared_ptr<Texture> FromBase64String(std::string_view base64String, int width, int height) {
-  const auto texture = Texture::Decode(FromBase64(base64String));
+  const auto texture = DecodePicture(FromBase64(base64String));
   return texture ? texture : std::make_shared<Texture>(Vector2Int{width, height});
 }
 

@@ -1,5 +1,5 @@
-// Pictures read from and written to files, and taken from SDL's surfaces: what a texture needs of SDL,
-// kept here with the drawing code so that the raster's own files know nothing of it.
+#include "host/draw/picture_files.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "host/draw/sdl_pointers.h"
-#include "host/raster/texture.h"
 
 namespace {
 
@@ -19,22 +18,25 @@ size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t c
 
 }  // namespace
 
-Texture::Texture(SDL_Surface& surface) : Texture(Vector2Int{surface.w, surface.h}) {
+Texture TextureOf(SDL_Surface& surface) {
+  Texture picture(Vector2Int{surface.w, surface.h});
   const auto converted = Owned(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
   for (int y = 0; y < surface.h; ++y) {
     const auto* row = static_cast<const uint32_t*>(converted->pixels) + y * (converted->pitch / sizeof(uint32_t));
-    std::transform(row, row + surface.w, Row(y), Premultiplied);
+    std::transform(row, row + surface.w, picture.Row(y), Premultiplied);
   }
+  return picture;
 }
 
-std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
+std::shared_ptr<Texture> DecodePicture(std::string_view bytes) {
   const SdlPointer<SDL_Surface> surface(
       IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
-  return surface ? std::make_shared<Texture>(*surface) : nullptr;
+  return surface ? std::make_shared<Texture>(TextureOf(*surface)) : nullptr;
 }
 
-std::string Texture::EncodePng(bool withAlpha) const {
-  std::vector<uint32_t> straight = withAlpha ? StraightPixels() : Pixels();
+std::string EncodePng(const Texture& picture, bool withAlpha) {
+  const Vector2Int size = picture.Size();
+  std::vector<uint32_t> straight = withAlpha ? picture.StraightPixels() : picture.Pixels();
   auto surface = Owned(SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), size.x, size.y, 32, size.x * sizeof(Pixel),
                                                           SDL_PIXELFORMAT_ARGB8888));
   if (!withAlpha) surface = Owned(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));

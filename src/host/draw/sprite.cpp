@@ -11,6 +11,7 @@
 #include "base/collections.h"
 #include "base/process_state.h"
 #include "host/assets.h"
+#include "host/draw/picture_files.h"
 #include "host/draw/sdl_pointers.h"
 #include "host/log.h"
 #include "host/raster/texture.h"
@@ -92,7 +93,7 @@ Texture Sprite::Rasterize(Vector2Int pixels) const {
   svg.print(stream, "", pugi::format_raw);
   const std::string text = stream.str();
   const SdlPointer<SDL_RWops> source = Owned(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())));
-  return Texture(*Owned(IMG_LoadSVG_RW(source.get())));
+  return TextureOf(*Owned(IMG_LoadSVG_RW(source.get())));
 }
 
 SpriteRef SpriteRef::FromText(std::string_view path) {

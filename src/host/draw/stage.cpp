@@ -7,6 +7,7 @@
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
 #include "host/draw/draw_list.h"
+#include "host/draw/picture_files.h"
 #include "host/draw/text_layout.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
@@ -61,7 +62,7 @@ std::shared_ptr<Texture> Screenshot() {
 
 void SaveScreenshot(const std::filesystem::path& file) {
   std::ofstream stream(file, std::ios::binary);
-  stream << Screenshot()->EncodePng(false);
+  stream << EncodePng(*Screenshot(), false);
   stream.close();
   if (!stream) throw std::runtime_error("Cannot write " + file.string());
 }

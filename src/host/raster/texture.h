@@ -1,20 +1,17 @@
 // A picture in memory, the pixels the painter reads and writes: a page of the atlas, a decoded image,
 // what a camera saw, or the window's picture. Textures are shared through `std::shared_ptr`; the
 // window uploads the ones it draws by itself. Reading and writing files and taking an SDL surface's
-// pixels are the drawing code's (host/draw/picture_files.cpp): the raster itself never calls them.
+// pixels are the drawing code's (host/draw/picture_files.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/color.h"
 #include "base/vector.h"
-
-struct SDL_Surface;
 
 // 0xAARRGGBB with the colour already multiplied by the alpha, so that filtering leaves no dark fringes.
 using Pixel = uint32_t;
@@ -29,7 +26,6 @@ class Texture {
   // large to share an atlas page are. It lies on the system's large pages where it has them: a large
   // page is taken whole, and spares the processor an entry of its page table for every row or two.
   static Texture ReadFar(Vector2Int size);
-  explicit Texture(SDL_Surface& surface);
   // The pixels of someone else's memory, `pitch` pixels from the start of one row to the next, which
   // must outlive the texture. Such a texture is painted into, never drawn from: the painter reads a
   // texture's rows as lying one after another.
@@ -38,11 +34,6 @@ class Texture {
   // out from the texture that lay there before, or from this one elsewhere, does not hold for it.
   Texture(Texture&& other) noexcept;
   Texture& operator=(Texture&& other) noexcept;
-
-  // Reads the bytes of a PNG or JPEG file; null when they are not a picture.
-  static std::shared_ptr<Texture> Decode(std::string_view bytes);
-  // The bytes of a PNG file.
-  std::string EncodePng(bool withAlpha = true) const;
 
   Vector2Int Size() const { return size; }
   int Width() const { return size.x; }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "host/draw/picture_files.h"
 #include "host/raster/texture.h"
 #include "support/host/host_test.h"
 #include "support/host/loopback_server.h"
@@ -43,7 +44,7 @@ TEST_F(TextureUtilsTest, ScalingBlendsTowardsTheFarCorner) {
 }
 
 TEST_F(TextureUtilsTest, ADownloadGivesATextureOrItsAddress) {
-  const LoopbackServer pictures(LoopbackServer::Reply{picture.EncodePng()});
+  const LoopbackServer pictures(LoopbackServer::Reply{EncodePng(picture)});
   const LoopbackServer texts(LoopbackServer::Reply{"no picture"});
   EXPECT_EQ(Download(pictures.Url()), "2");
   for (const std::string& url : {texts.Url(), LoopbackServer::RefusingUrl()}) EXPECT_EQ(Download(url), url);
