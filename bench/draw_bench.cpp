@@ -307,7 +307,8 @@ class HomeScreen {
     auto texture = std::make_shared<Texture>(size);
     for (int y = 0; y < size.y; ++y) {
       for (int x = 0; x < size.x; ++x) {
-        const float u = (x + 0.5f) / size.x, v = (y + 0.5f) / size.y;
+        const Vector2 share = QuadRules::CentreOf(x, y) / Vector2(size);
+        const float u = share.x, v = share.y;
         const float dx = u - 0.5f, dy = v - 0.5f, reach = std::sqrt(dx * dx + dy * dy) * 2;
         float alpha = 1;
         switch (shape) {

@@ -16,6 +16,7 @@
 #include "host/assets.h"
 #include "host/draw/font_finder.h"
 #include "host/log.h"
+#include "host/raster/quad.h"
 
 namespace Font {
 namespace {
@@ -86,7 +87,7 @@ std::vector<Taps> TapsFor(int from, int to) {
   const float radius = std::max(1.0f, 1 / scale);
   std::vector<Taps> all(to);
   for (int i = 0; i < to; ++i) {
-    const float centre = (static_cast<float>(i) + 0.5f) / scale - 0.5f;
+    const float centre = (static_cast<float>(i) + QuadRules::kCentre) / scale - QuadRules::kCentre;
     Taps& taps = all[i];
     taps.first = CeilToInt(centre - radius);
     float total = 0;

@@ -6,6 +6,7 @@
 
 #include "host/input/input_feed.h"
 #include "host/platform/screen.h"
+#include "host/raster/quad.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ Vector2 ScreenPoint(SDL_Window& window, Vector2 share) {
 Vector2 MousePoint(SDL_Window& window, int x, int y) {
   Vector2Int size{};
   SDL_GetWindowSize(&window, &size.x, &size.y);
-  return ScreenPoint(window, Vector2{x + 0.5f, y + 0.5f} / Vector2(size));
+  return ScreenPoint(window, QuadRules::CentreOf(x, y) / Vector2(size));
 }
 
 // Widgets that wait just off the screen must not be reached through the bars.
