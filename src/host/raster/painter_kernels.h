@@ -153,6 +153,8 @@ template <class Shade>
 // A row of an upright quad reads two rows of the texture, the same two for every pixel. Mixing by a
 // weight of nothing gives the first of the two as it is, so a row that falls on a row of texels
 // reads that row alone (`kMixesDown` false), and one that falls on their columns reads no neighbours.
+// Its four ways of reading stay in one function: cut into steps, even steps always inlined, the
+// compiler lays the row's loops out otherwise and a dense run paints a tenth slower.
 template <bool kTinted, bool kMixesDown>
 void PaintUprightRow(const SpanJob& job) {
   const Pixel* const upper = job.texels + (job.at.y >> 16) * job.width;
