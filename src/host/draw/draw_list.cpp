@@ -8,15 +8,6 @@
 
 namespace {
 
-Corners CornersOf(const Rect& rect) {
-  const Vector2 min = rect.Min(), max = rect.Max();
-  return {min, {max.x, min.y}, max, {min.x, max.y}};
-}
-
-Corners Mapped(const Affine& map, const Corners& corners) {
-  return {map.Point(corners[0]), map.Point(corners[1]), map.Point(corners[2]), map.Point(corners[3])};
-}
-
 Rect PartOf(const Rect& area, const Rect& fractions) {
   return {area.position + area.size * fractions.position, area.size * fractions.size};
 }

@@ -18,6 +18,16 @@
 // repeats its last one.
 using Corners = std::array<Vector2, 4>;
 
+// A rectangle's corners, from its top left around to its bottom left.
+inline Corners CornersOf(const Rect& rect) {
+  const Vector2 min = rect.Min(), max = rect.Max();
+  return {min, {max.x, min.y}, max, {min.x, max.y}};
+}
+
+inline Corners Mapped(const Affine& map, const Corners& corners) {
+  return {map.Point(corners[0]), map.Point(corners[1]), map.Point(corners[2]), map.Point(corners[3])};
+}
+
 namespace QuadRules {
 
 // Pixel (x, y) is the square from (x, y) to (x + 1, y + 1), and is painted with what falls at its

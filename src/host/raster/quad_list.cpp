@@ -6,15 +6,6 @@
 
 namespace {
 
-Corners CornersOf(const Rect& rect) {
-  const Vector2 min = rect.Min(), max = rect.Max();
-  return {min, {max.x, min.y}, max, {min.x, max.y}};
-}
-
-Corners Mapped(const Affine& map, const Corners& corners) {
-  return {map.Point(corners[0]), map.Point(corners[1]), map.Point(corners[2]), map.Point(corners[3])};
-}
-
 bool IsEmpty(const Rect& rect) { return !(rect.size.x > 0 && rect.size.y > 0); }
 
 // The whole pixels whose centres lie in the box, less a margin.
