@@ -125,19 +125,7 @@ void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
 
 using QuadRules::FirstPixel;
 
-// Where a row enters and leaves a convex shape.
-Vector2 Crossing(std::span<const Vector2> shape, float y) {
-  Vector2 crossing{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-  Vector2 previous = shape.back();
-  for (const Vector2 point : shape) {
-    const auto [top, bottom] = point.y < previous.y ? std::pair{point, previous} : std::pair{previous, point};
-    previous = point;
-    if (y < top.y || y >= bottom.y) continue;
-    const float x = top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
-    crossing = {std::min(crossing.x, x), std::max(crossing.y, x)};
-  }
-  return crossing;
-}
+using QuadRules::Crossing;
 
 // The first three points of the shape and of the texels settle how the texture lies on it.
 void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::span<const Vector2> shape,

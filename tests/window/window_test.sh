@@ -75,6 +75,21 @@ done
 # How many starts have completed on this data.
 starts() { grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl; }
 
+# Takes the running game's window away with an xdotool COMMAND: the game saves first, says WHY in one
+# line and ends with status 1.
+saves_when_taken() {
+  local command=$1 what=$2 why=$3 lastSaved status
+  lastSaved=$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem" 2>/dev/null)
+  sleep 1.5
+  xdotool "$command" "$window"
+  wait "$game"
+  status=$?
+  game=
+  [ "$status" = 1 ] || fail "$what ended the game with status $status"
+  grep -q "^deephaul: $why; the game was saved first\$" log || fail "$what was not told: $(tail -3 log)"
+  [[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] || fail "$what left no save"
+}
+
 # A window manager may let the window grow beyond any size the game paints; the display server may go away.
 rm -rf deephaul
 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
@@ -93,17 +108,7 @@ xdotool getwindowgeometry "$window" | grep -q 'Geometry: 8192x8192' || fail "the
 [ "$(grep -c 'larger than the game paints' log)" = 1 ] || fail "a huge window was not told in one line"
 grep -q 'Out of memory' log && fail "a huge window ran out of memory"
 xdotool windowsize "$window" 270 480
-lastSaved=$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem" 2>/dev/null)
-sleep 1.5
-xdotool windowkill "$window"
-wait "$game"
-status=$?
-game=
-[ $status = 1 ] || fail "a lost display ended the game with status $status"
-grep -q '^deephaul: The connection to the display was lost; the game was saved first$' log ||
-  fail "a lost display was not told"
-[[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] ||
-  fail "a lost display left no save"
+saves_when_taken windowkill "a lost display" 'The connection to the display was lost'
 
 # Another program may destroy the window: the display then refuses the game's next request.
 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
@@ -112,17 +117,7 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') ||
 until [ "$(starts)" = 2 ]; do
   [ $SECONDS -lt 550 ] && sleep 0.3 || fail "the game did not start again"
 done
-lastSaved=$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")
-sleep 1.5
-xdotool windowclose "$window"
-wait "$game"
-status=$?
-game=
-[ $status = 1 ] || fail "a destroyed window ended the game with status $status"
-grep -q '^deephaul: The display refused a request of the game (.*); the game was saved first$' log ||
-  fail "a destroyed window was not told: $(tail -3 log)"
-[[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] ||
-  fail "a destroyed window left no save"
+saves_when_taken windowclose "a destroyed window" 'The display refused a request of the game (.*)'
 
 # A first start: Accept, then the tutorial's first step, a drag across the window.
 rm -rf deephaul

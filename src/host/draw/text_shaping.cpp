@@ -4,6 +4,7 @@
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>
 
+#include <optional>
 #include <unordered_map>
 
 #include "base/process_state.h"
@@ -91,64 +92,31 @@ std::vector<int> EachCharacter(std::u32string_view text) {
   return boundaries;
 }
 
-// An ICU character break iterator, opened once, since opening one reads its rules.
-class GraphemeBreaks {
+// An ICU break iterator of one kind, opened once, since opening one reads its rules (and for lines,
+// dictionaries). Where the rules cannot be read it stays closed, and finds nothing.
+class BreakFinder {
  public:
-  GraphemeBreaks() {
+  explicit BreakFinder(UBreakIteratorType kind) {
     UErrorCode status = U_ZERO_ERROR;
-    iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    iterator = ubrk_open(kind, "", nullptr, 0, &status);
     if (U_FAILURE(status)) iterator = nullptr;
   }
-  GraphemeBreaks(const GraphemeBreaks&) = delete;
-  ~GraphemeBreaks() {
+  BreakFinder(const BreakFinder&) = delete;
+  ~BreakFinder() {
     if (iterator) ubrk_close(iterator);
   }
 
-  std::vector<int> Of(std::u32string_view text) {
-    // Below the combining marks, every character is a grapheme of its own.
-    if (!iterator || std::ranges::all_of(text, [](char32_t code) { return code < 0x300; })) return EachCharacter(text);
+  // The characters before which the text may break, from 0 up to its size; nothing without the rules.
+  std::optional<std::vector<int>> Of(std::u32string_view text) {
+    if (!iterator) return std::nullopt;
     const Utf16 utf16 = ToUtf16(text);
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(iterator, utf16.units.data(), static_cast<int32_t>(utf16.units.size()), &status);
-    if (U_FAILURE(status)) return EachCharacter(text);
-    std::vector<int> boundaries;
+    if (U_FAILURE(status)) return std::nullopt;
+    std::vector<int> breaks;
     for (int32_t unit = ubrk_first(iterator); unit != UBRK_DONE; unit = ubrk_next(iterator)) {
       const auto at = std::ranges::lower_bound(utf16.starts, unit);
-      boundaries.push_back(static_cast<int>(at - utf16.starts.begin()));
-    }
-    return boundaries;
-  }
-
- private:
-  UBreakIterator* iterator = nullptr;
-};
-
-// An ICU line break iterator, opened once, since opening one reads its rules and dictionaries.
-class LineBreaks {
- public:
-  LineBreaks() {
-    UErrorCode status = U_ZERO_ERROR;
-    iterator = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
-    if (U_FAILURE(status)) iterator = nullptr;
-  }
-  LineBreaks(const LineBreaks&) = delete;
-  ~LineBreaks() {
-    if (iterator) ubrk_close(iterator);
-  }
-
-  std::vector<bool> Of(std::u32string_view text) {
-    if (std::ranges::none_of(text, IsWrittenWithoutBlanks)) return {};
-    // Without the rules, any two characters may part, as they did before the rules were read.
-    std::vector<bool> breaks(text.size(), !iterator);
-    if (!iterator) return breaks;
-    const Utf16 utf16 = ToUtf16(text);
-    UErrorCode status = U_ZERO_ERROR;
-    ubrk_setText(iterator, utf16.units.data(), static_cast<int32_t>(utf16.units.size()), &status);
-    if (U_FAILURE(status)) return std::vector<bool>(text.size(), true);
-    for (int32_t unit = ubrk_first(iterator); unit != UBRK_DONE; unit = ubrk_next(iterator)) {
-      const auto at = std::ranges::lower_bound(utf16.starts, unit);
-      const auto character = static_cast<size_t>(at - utf16.starts.begin());
-      if (character < breaks.size()) breaks[character] = true;
+      breaks.push_back(static_cast<int>(at - utf16.starts.begin()));
     }
     return breaks;
   }
@@ -156,6 +124,20 @@ class LineBreaks {
  private:
   UBreakIterator* iterator = nullptr;
 };
+
+// Where a text in a script without blanks may break; empty for any other text, which breaks at its
+// blanks.
+std::vector<bool> MayBreakBefore(std::u32string_view text) {
+  if (std::ranges::none_of(text, IsWrittenWithoutBlanks)) return {};
+  static thread_local BreakFinder lineBreaks(UBRK_LINE);
+  const std::optional<std::vector<int>> found = lineBreaks.Of(text);
+  // Without the rules, any two characters may part, as they did before the rules were read.
+  std::vector<bool> breaks(text.size(), !found);
+  for (const int character : found.value_or(std::vector<int>())) {
+    if (static_cast<size_t>(character) < breaks.size()) breaks[static_cast<size_t>(character)] = true;
+  }
+  return breaks;
+}
 
 // A run before it is shaped.
 struct Piece {
@@ -206,8 +188,7 @@ Paragraph Shaped(std::u32string_view text) {
     }
     run.endGlyph = static_cast<uint32_t>(paragraph.glyphs.size());
   }
-  static thread_local LineBreaks lineBreaks;
-  paragraph.mayBreakBefore = lineBreaks.Of(text);
+  paragraph.mayBreakBefore = MayBreakBefore(text);
   return paragraph;
 }
 
@@ -240,8 +221,11 @@ bool IsWrittenWithoutBlanks(char32_t code) {
 }
 
 std::vector<int> GraphemeBoundaries(std::u32string_view text) {
-  static thread_local GraphemeBreaks breaks;
-  return breaks.Of(text);
+  // Below the combining marks, every character is a grapheme of its own.
+  if (std::ranges::all_of(text, [](char32_t code) { return code < 0x300; })) return EachCharacter(text);
+  static thread_local BreakFinder graphemes(UBRK_CHARACTER);
+  if (std::optional<std::vector<int>> found = graphemes.Of(text)) return *std::move(found);
+  return EachCharacter(text);
 }
 
 }  // namespace TextShaping

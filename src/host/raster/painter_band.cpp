@@ -12,20 +12,6 @@
 namespace Painting {
 namespace {
 
-// Where a row enters and leaves a convex shape.
-Vector2 Crossing(std::span<const Vector2> shape, float y) {
-  Vector2 crossing{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-  Vector2 previous = shape.back();
-  for (const Vector2 point : shape) {
-    const auto [top, bottom] = point.y < previous.y ? std::pair{point, previous} : std::pair{previous, point};
-    previous = point;
-    if (y < top.y || y >= bottom.y) continue;
-    const float x = top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
-    crossing = {std::min(crossing.x, x), std::max(crossing.y, x)};
-  }
-  return crossing;
-}
-
 Pixel TintedTexel(Pixel texel, Pixel tint) {
   Pixel tinted = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -257,7 +243,7 @@ void PiecePainter::PaintRow(int y) {
   const Clip& box = piece.box;
   int first = box.min.x, end = box.max.x;
   if (!piece.isUpright) {
-    const Vector2 crossing = Crossing(std::span(piece.shape.data(), piece.corners), y + QuadRules::kCentre);
+    const Vector2 crossing = QuadRules::Crossing(std::span(piece.shape.data(), piece.corners), y + QuadRules::kCentre);
     first = QuadRules::FirstPixel(crossing.x, box.min.x, box.max.x);
     end = QuadRules::FirstPixel(crossing.y, box.min.x, box.max.x);
   }

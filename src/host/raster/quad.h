@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
+#include <utility>
 
 #include "base/affine.h"
 #include "base/math.h"
@@ -43,6 +45,22 @@ inline int FirstPixel(float edge, int min, int max) {
 }
 // The same without bounds; far beyond the int range it saturates.
 inline int FirstPixel(float edge) { return CeilToInt(edge - kCentre); }
+
+// Where a row at height y enters and leaves a convex shape: from x to y of the result, or an empty
+// span (x above y) where the row misses it. A row on a shape's top edge is inside, on its bottom edge
+// outside, as with pixels.
+inline Vector2 Crossing(std::span<const Vector2> shape, float y) {
+  Vector2 crossing{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  Vector2 previous = shape.back();
+  for (const Vector2 point : shape) {
+    const auto [top, bottom] = point.y < previous.y ? std::pair{point, previous} : std::pair{previous, point};
+    previous = point;
+    if (y < top.y || y >= bottom.y) continue;
+    const float x = top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
+    crossing = {std::min(crossing.x, x), std::max(crossing.y, x)};
+  }
+  return crossing;
+}
 
 // Whether the corners lie as a parallelogram's, the fourth where the first three put it, give or take
 // rounding. A parallelogram is painted in one piece, any other quad as two triangles.

@@ -35,6 +35,14 @@ struct PersistenceTest : HostTest {
   }
 };
 
+// Ends another program's transaction on the save after a second, as a browser that is done with it.
+std::jthread EndSoon(SQLite::Database& other, const char* ending) {
+  return std::jthread([&other, ending] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    other.exec(ending);
+  });
+}
+
 // No file of this process may grow past the size while it lives, as on a full disk.
 class FullDisk {
  public:
@@ -256,11 +264,7 @@ TEST_F(PersistenceTest, AFileInUseByAnotherProgramIsWaitedForAndThenNamed) {
     SQLite::Database other = Open();
     other.exec("begin immediate");
     std::jthread letGo;
-    if (letsGo)
-      letGo = std::jthread([&other] {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        other.exec("rollback");
-      });
+    if (letsGo) letGo = EndSoon(other, "rollback");
     if (letsGo) {
       EXPECT_EQ(DatabaseService().Get("a", 0), 1);
       continue;
@@ -283,11 +287,7 @@ TEST_F(PersistenceTest, AnEraseWaitsForAnotherProgramAndThenNamesIt) {
     other.exec("begin");
     other.execAndGet("select count(*) from DatabaseItem");
     std::jthread letGo;
-    if (letsGo)
-      letGo = std::jthread([&other] {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        other.exec("commit");
-      });
+    if (letsGo) letGo = EndSoon(other, "commit");
     if (letsGo) {
       database.RemoveAll();
       letGo.join();
