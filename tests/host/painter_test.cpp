@@ -18,6 +18,7 @@
 #include "host/draw/sprite.h"
 #include "host/raster/painter.h"
 #include "host/raster/quad.h"
+#include "host/thread_crew.h"
 #include "support/host/host_test.h"
 
 namespace {
@@ -591,6 +592,25 @@ TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) 
   }
   PaintInto(picture, list);
   EXPECT_FALSE(isTold);
+}
+
+TEST_F(PainterTest, ASmallAreaDeepInSeeThroughQuadsIsSharedAmongTheHelpers) {
+  // Whether a helper was woken shows in the crew only while none has been: each test runs in a
+  // process of its own under ctest.
+  if (PainterCrew().Started() > 0) GTEST_SKIP() << "an earlier test in this process woke the painter's helpers";
+  // A burst of dust over a landing: a tenth of the window, each pixel under dozens of quads. Painted
+  // alone, it takes as long as a frame of a walk.
+  constexpr Vector2Int kSize{540, 960};
+  DrawList list;
+  list.Begin(kSize, Color::FromRgb(0x2c2144));
+  for (int at = 0; at < 40; ++at) {
+    Add(list, "Glass", {150.5f + static_cast<float>(at % 5) * 3.1f, 560.2f - static_cast<float>(at % 7) * 2.3f},
+        {240, 240}, static_cast<float>(at) * 9);
+  }
+  Texture picture(kSize);
+  const DrawList::Clip area{{140, 300}, {420, 640}};
+  PaintInto(picture, list, std::span(&area, 1));
+  EXPECT_GT(PainterCrew().Started(), 0);
 }
 
 TEST_F(PainterTest, RowsOfAnyLengthPaintTheirPixelsAndNoneBeyond) {

@@ -123,9 +123,9 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const Clip> area
 }
 
 void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas) {
-  // Painting this many pixels takes about a millisecond; a screen left alone repaints a little every
-  // frame, and wakes no helper for it.
-  constexpr int64_t kPixelsForAHelper = 4 * 96 * 540;
+  // Painting this much work (`WorkOf`) takes about a millisecond; a screen left alone repaints a
+  // little every frame, and wakes no helper for it.
+  constexpr int64_t kWorkForAHelper = 320 * 1024;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Painting::Kernels& kernels = Painting::ChosenKernels();
 
@@ -144,6 +144,15 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea>
     return all.subspan(layout.partStarts[part], layout.partStarts[part + 1] - layout.partStarts[part]);
   };
 
+  thread_local std::vector<int64_t> keptWork;
+  std::vector<int64_t>& partWork = keptWork;
+  partWork.resize(parts.size());
+  int64_t work = 0;
+  for (size_t part = 0; part < parts.size(); ++part) {
+    partWork[part] = Painting::WorkOf(parts[part].clip, piecesOf(part));
+    work += partWork[part];
+  }
+
   const bool isMost = cut.pixels * 2 >= int64_t{target.Width()} * target.Height();
   SliceTeller teller(watching && &watching->target == &target && isMost ? watching : nullptr, target.Height(), parts);
   // The busiest parts go first, so that the threads, taking one part after another, finish together.
@@ -152,7 +161,7 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea>
   std::ranges::stable_sort(busiest, [&](uint32_t one, uint32_t other) {
     const int oneSlice = teller.SliceOf(parts[one]), otherSlice = teller.SliceOf(parts[other]);
     if (oneSlice != otherSlice) return oneSlice < otherSlice;
-    return piecesOf(one).size() > piecesOf(other).size();
+    return partWork[one] > partWork[other];
   });
   const std::thread::id caller = std::this_thread::get_id();
   const auto paintPart = [&](size_t index) {
@@ -165,8 +174,8 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea>
     if (std::this_thread::get_id() == caller) teller.Tell();
   };
   // Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.
-  const int64_t work = isMost && cut.pixels >= kPixelsForAHelper ? std::numeric_limits<int64_t>::max() : cut.pixels;
-  PainterCrew().ForEach(busiest.size(), work, kPixelsForAHelper, paintPart);
+  if (isMost && work >= kWorkForAHelper) work = std::numeric_limits<int64_t>::max();
+  PainterCrew().ForEach(busiest.size(), work, kWorkForAHelper, paintPart);
   teller.Tell();
   target.MarkChanged(cut.rows);
 }

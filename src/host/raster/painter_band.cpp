@@ -169,8 +169,7 @@ PiecePainter::PiecePainter(Texture& target, const Piece& piece, Band& band, cons
     firstTexel.x = piece.firstColumn;
     job.step = {piece.stepAcross, 0};
   }
-  // Where each pixel shows a texel of its own, the rows of texels are what filtering would give.
-  const bool showsTexels = job.step.x == 1 << 16 && (firstTexel.x & 0xff00) == 0;
+  const bool showsTexels = piece.ShowsTexels();
   keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
   laysOutColumns = piece.isUpright && !piece.isFill && !keepsRows && !showsTexels && kernels.halfWindow > 0 &&

@@ -77,6 +77,17 @@ void CutIntoParts(std::span<const PaintArea> areas, Vector2Int size, Parts& cut)
   }
 }
 
+int64_t WorkOf(const Clip& part, std::span<const Piece* const> pieces) {
+  constexpr int64_t kTexelsAsTheyAreEach = 4;
+  const auto pixelsOf = [](const Clip& clip) { return int64_t{clip.max.x - clip.min.x} * (clip.max.y - clip.min.y); };
+  int64_t work = pixelsOf(part);
+  for (const Piece* piece : pieces) {
+    const int64_t covered = pixelsOf(Intersection(piece->box, part));
+    work += piece->ShowsTexels() ? covered / kTexelsAsTheyAreEach : covered;
+  }
+  return work;
+}
+
 void PiecesOf(const QuadList& list, const Clip& reach, std::pair<size_t, size_t> orders, std::vector<Piece>& pieces) {
   pieces.clear();
   pieces.reserve(list.Quads().size());

@@ -55,6 +55,11 @@ struct Piece {
   // every band reads the same columns.
   int firstColumn = 0;
   int stepAcross = 0;
+
+  // Whether each pixel of an upright piece that reaches an area shows a texel of its own, as a picture
+  // at its own size on whole pixels does: its rows of texels are then what filtering would give, and
+  // are painted as they are.
+  bool ShowsTexels() const { return isUpright && stepAcross == 1 << 16 && (firstColumn & 0xff00) == 0; }
 };
 
 // How far into its texture a piece reads, in texels with sixteen bits of fraction.
@@ -85,6 +90,12 @@ struct Layout {
   std::vector<const Piece*> partPieces;
   std::vector<uint32_t> cursor;
 };
+
+// About what painting a part takes, in pixels: its own once, for the background or the lowest quad,
+// and those of each piece once more, where a piece that shows its texels as they are costs a fraction
+// of one that filters them. A small area deep in see-through quads, as a burst of dust over a landing
+// is, takes as long as a wide one under a single layer.
+int64_t WorkOf(const Clip& part, std::span<const Piece* const> pieces);
 
 // The pieces of the quads of the orders from `orders.first` to before `orders.second` that reach into
 // `reach`: the others have nothing to paint in the areas.
