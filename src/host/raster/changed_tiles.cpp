@@ -136,14 +136,14 @@ const std::vector<Clip>& ChangedTiles::Compare(const QuadList& list) {
   changes.resize(tileCount);
   std::vector<Clip> parts;
   if (isKept) {
-    // Only the tiles laid down again can differ.
+    // Only the tiles laid down again can differ, and their layers before lie beside their new ones.
     same.assign(tileCount, kUnchanged);
     changed.assign(tileCount, 0);
-    for (const uint32_t tile : dirty) CompareTile(list, tile, parts);
-  } else if (isLastKnown && tileLastLayers.size() == tileCount) {
+    for (const uint32_t tile : dirty) CompareTile(list, tile, layers, parts);
+  } else if (isLastKnown && lastStacks.size() == tileCount) {
     same.resize(tileCount);
     changed.resize(tileCount);
-    for (size_t tile = 0; tile < tileCount; ++tile) CompareTile(list, tile, parts);
+    for (size_t tile = 0; tile < tileCount; ++tile) CompareTile(list, tile, lastLayers, parts);
   } else {
     same.assign(tileCount, 0);
     changed.assign(tileCount, 1);
@@ -161,11 +161,12 @@ const std::vector<Clip>& ChangedTiles::Compare(const QuadList& list) {
 
 // Compares the tile's layers with those of the last frame. Where only colours changed, the pixels
 // around what they show go in `parts`, and the tile is not shown whole.
-void ChangedTiles::CompareTile(const QuadList& list, size_t tile, std::vector<Clip>& parts) {
+void ChangedTiles::CompareTile(const QuadList& list, size_t tile, const std::vector<Layer>& laidBefore,
+                               std::vector<Clip>& parts) {
   const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
   changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
-  const std::span<const Layer> now = tileLayers[tile];
-  const std::span<const Layer> before = tileLastLayers[tile];
+  const std::span<const Layer> now = Layers(tile);
+  const std::span<const Layer> before = std::span(laidBefore).subspan(lastStacks[tile].begin, lastStacks[tile].count);
   const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
   changed[tile] = firstOther != now.end() || now.size() != before.size();
   same[tile] = changed[tile] ? static_cast<uint32_t>(firstOther - now.begin()) : kUnchanged;
@@ -198,8 +199,8 @@ Clip ChangedTiles::ChangedPixels(const QuadList& list, const Clip& tile, std::sp
 }
 
 void ChangedTiles::Forget() {
-  tileLayers.clear();
-  tileLastLayers.clear();
+  stacks.clear();
+  lastStacks.clear();
   lastTouches.clear();
   knowsTouching = false;
   background.reset();
@@ -215,7 +216,7 @@ bool ChangedTiles::Digest(const QuadList& list, bool isLastKnown) {
   WorkOutCoverages();
 
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
-  const bool isComparable = isLastKnown && touches.size() == lastTouches.size() && tileLayers.size() == tileCount;
+  const bool isComparable = isLastKnown && touches.size() == lastTouches.size() && stacks.size() == tileCount;
   size_t newTouches = touches.size();
   if (isComparable) {
     isNew.resize(touches.size());
@@ -320,6 +321,9 @@ bool ChangedTiles::IsMostlyReached(size_t moved) {
 // Only the tiles that touches not as before land on, or landed on, are laid down again.
 void ChangedTiles::LayDownAgain() {
   if (!knowsTouching) LearnWhatTouchesEachTile();
+  // Once more layers are left behind than are in use, those in use are gathered: a still screen
+  // gathers as seldom as its tiles change.
+  if (layers.size() - layersInUse > layersInUse) Gather();
   dirty.clear();
   for (uint32_t index = 0; index < touches.size(); ++index) {
     if (!isNew[index]) continue;
@@ -329,28 +333,52 @@ void ChangedTiles::LayDownAgain() {
   for (const uint32_t tile : dirty) LayDown(tile);
 }
 
-// Every tile is laid down anew, and what it held becomes its layers before.
+// Every tile is laid down anew, and what it held becomes its layers before. Each tile counts its layers
+// first, so that they can lie side by side, tile after tile, and be compared one tile after another.
 void ChangedTiles::LayDownAll() {
   const size_t tileCount = static_cast<size_t>(tiles.x) * tiles.y;
-  std::swap(tileLayers, tileLastLayers);
-  tileLayers.resize(tileCount);
-  for (std::vector<Layer>& laid : tileLayers) laid.clear();
+  std::swap(layers, lastLayers);
+  std::swap(stacks, lastStacks);
+  stacks.assign(tileCount, {});
   landed.clear();
   hiders.assign(tileCount, 0);
   for (uint32_t index = 0; index < touches.size(); ++index) Land(touches[index], index);
-  for (uint32_t index = 0; index < touches.size(); ++index) {
-    const Touch& touch = touches[index];
-    for (uint32_t at = touch.begin; at < touch.end; ++at) {
-      const uint32_t tile = landed[at];
-      if (index + 1 >= hiders[tile]) tileLayers[tile].push_back(touch.layer);
+  // A touch is a layer of each tile it lands on, unless a later touch hides the tile.
+  const auto eachLayer = [this](auto lay) {
+    for (uint32_t index = 0; index < touches.size(); ++index) {
+      const Touch& touch = touches[index];
+      for (uint32_t at = touch.begin; at < touch.end; ++at) {
+        const uint32_t tile = landed[at];
+        if (index + 1 >= hiders[tile]) lay(stacks[tile], touch.layer);
+      }
     }
+  };
+  eachLayer([](Stack& stack, const Layer&) { ++stack.count; });
+  uint32_t begin = 0;
+  for (Stack& stack : stacks) {
+    stack.begin = begin;
+    begin += std::exchange(stack.count, 0);
   }
+  layers.resize(begin);
+  eachLayer([this](Stack& stack, const Layer& layer) { layers[stack.begin + stack.count++] = layer; });
+  layersInUse = layers.size();
+}
+
+// Lays the layers in use side by side again, tile after tile.
+void ChangedTiles::Gather() {
+  lastLayers.clear();
+  for (Stack& stack : stacks) {
+    const auto from = layers.begin() + stack.begin;
+    stack.begin = static_cast<uint32_t>(lastLayers.size());
+    lastLayers.insert(lastLayers.end(), from, from + stack.count);
+  }
+  std::swap(layers, lastLayers);
 }
 
 // Each tile learns which touches of the last frame, laid down all at once, land on it, in order.
 void ChangedTiles::LearnWhatTouchesEachTile() {
-  const size_t tileCount = tileLayers.size();
-  tileLastLayers.resize(tileCount);
+  const size_t tileCount = stacks.size();
+  lastStacks.resize(tileCount);
   touching.resize(tileCount);
   arriving.resize(tileCount);
   isDirty.assign(tileCount, 0);
@@ -405,12 +433,13 @@ void ChangedTiles::LayDown(uint32_t tile) {
   };
   const auto hider = std::find_if(kept.rbegin(), kept.rend(), hides);
   hiders[tile] = hider == kept.rend() ? 0 : *hider + 1;
-  std::swap(tileLayers[tile], tileLastLayers[tile]);
-  std::vector<Layer>& laid = tileLayers[tile];
-  laid.clear();
-  for (auto index = hider == kept.rend() ? kept.begin() : std::prev(hider.base()); index != kept.end(); ++index) {
-    laid.push_back(touches[*index].layer);
-  }
+  const auto lowest = hider == kept.rend() ? kept.begin() : std::prev(hider.base());
+  Stack& stack = stacks[tile];
+  lastStacks[tile] = stack;
+  layersInUse -= stack.count;
+  stack = {static_cast<uint32_t>(layers.size()), static_cast<uint32_t>(kept.end() - lowest)};
+  layersInUse += stack.count;
+  for (auto index = lowest; index != kept.end(); ++index) layers.push_back(touches[*index].layer);
 }
 
 // Lands the touch on each tile it reaches; a tile it hides whole starts its layers at it.

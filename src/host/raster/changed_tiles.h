@@ -44,7 +44,9 @@ class ChangedTiles {
   // Tiles across and down, counted row by row from the top left.
   Vector2Int Tiles() const { return tiles; }
   // The layers of the tile in the list last compared, from the lowest: from its hider up.
-  std::span<const Layer> Layers(size_t tile) const { return tileLayers[tile]; }
+  std::span<const Layer> Layers(size_t tile) const {
+    return std::span(layers).subspan(stacks[tile].begin, stacks[tile].count);
+  }
   // How many of the tile's lowest layers the list last compared paints as the one before it did, or
   // `kUnchanged` when the tile is the same. None when the background or the size changed.
   uint32_t SameLayers(size_t tile) const { return same[tile]; }
@@ -88,7 +90,9 @@ class ChangedTiles {
   void LandAgain(const Touch& touch, uint32_t index);
   void Unland(const Touch& touch);
   void LayDown(uint32_t tile);
-  void CompareTile(const QuadList& list, size_t tile, std::vector<QuadList::Clip>& parts);
+  void Gather();
+  void CompareTile(const QuadList& list, size_t tile, const std::vector<Layer>& laidBefore,
+                   std::vector<QuadList::Clip>& parts);
   void Join();
   QuadList::Clip ChangedPixels(const QuadList& list, const QuadList::Clip& tile, std::span<const Layer> now,
                                std::span<const Layer> before);
@@ -96,9 +100,21 @@ class ChangedTiles {
   Vector2Int size{};
   Vector2Int tiles{};
   std::optional<Pixel> background;
-  // Each tile's layers from its hider up, and as they were before the tile was last laid down.
-  std::vector<std::vector<Layer>> tileLayers;
-  std::vector<std::vector<Layer>> tileLastLayers;
+  // Where a tile's layers lie, one after another, in `layers`.
+  struct Stack {
+    uint32_t begin = 0;
+    uint32_t count = 0;
+  };
+  // Each tile's layers from its hider up, and as they were before the tile was last laid down. A frame
+  // laid down all at once lays every tile's layers side by side in `layers`, tile after tile, and
+  // leaves those of the frame before in `lastLayers`; a tile laid down again puts its new layers at
+  // the end of `layers`, and leaves its old ones there to be compared with.
+  std::vector<Layer> layers;
+  std::vector<Layer> lastLayers;
+  std::vector<Stack> stacks;
+  std::vector<Stack> lastStacks;
+  // How many of `layers` some tile's stack holds; the rest are left behind.
+  size_t layersInUse = 0;
   // For each tile, one more than the last of the touches that hides it, or 0.
   std::vector<uint32_t> hiders;
   std::vector<uint32_t> same;

@@ -139,6 +139,8 @@ void TileCoverage::Cover(const Uncovered& uncovered, uint64_t frame) {
   // Kept for each thread, which works out one coverage after another.
   thread_local TexelBoxes found;
   FindTexelBoxes(*uncovered.quad, texture, reach, found);
+  // At most a tile for each box, in one allocation: the crew's threads share one pool.
+  coverage->tiles.reserve(found.boxes.size());
   const int across = (reach.max.x - 1) / kSide - reach.min.x / kSide + 1;
   // Each tile of the reach in turn, row by row.
   const auto place = [across](size_t box) {
