@@ -9,6 +9,7 @@
 #include "core/config/config_manager.h"
 #include "core/constants.h"
 #include "dungeon/pods/pod_extensions.h"
+#include "dungeon/collectables/collectable_view_controller.h"
 #include "dungeon/rocks/rock_view_controller.h"
 #include "dungeon/run/introduce_dungeon_system.h"
 #include "ecs/config.h"
@@ -30,6 +31,7 @@ constexpr char kFontExtension[] = ".otf";
 
 // Templates that a run makes hundreds of in one frame, with about as many as the largest mine needs.
 constexpr char kRock[] = "Prefabs/Game/Rock";
+constexpr char kOreDrop[] = "Prefabs/Game/Collectables/Ore";
 constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
 // What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
 constexpr int kRocksAtOnce = 800;
@@ -154,4 +156,9 @@ void StartGame(const StartOptions& options) {
   for (const char* name : {"Background", "Stone", "Ore"}) {
     ReadySprites::KeepShownAs(ObjectTemplate::Load(kRock), name, [name] { return RockViewController::ShownBy(name); });
   }
+  // And drops its ore, which falls with a shadow growing beneath it: the landing pod breaks dozens at once.
+  const ObjectTemplate oreDrop = ObjectTemplate::Load(kOreDrop);
+  ReadySprites::KeepShownAs(oreDrop, "Visual", &CollectableViewController::OresOfCurrentMine);
+  ReadySprites::KeepShownAs(oreDrop, "Shadow", &CollectableViewController::OresOfCurrentMine,
+                            CollectableViewController::kSmallestShadow);
 }

@@ -1090,6 +1090,38 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
   }
 }
 
+// An object that the game itself grows into place, as a drop's shadow grows beneath it while it falls,
+// is made ahead at every size it passes through, and as a silhouette where its renderer draws one.
+TEST_F(DrawTest, SpritesThatTheGameGrowsAreMadeAheadAtEverySizeOnTheWay) {
+  AddCamera().Object().SetTag("MainCamera");
+  constexpr float kPixelsPerCell = 96;
+  for (const bool isSilhouette : {false, true}) {
+    const std::string name = isSilhouette ? "Silhouette" : "Whole";
+    SCOPED_TRACE(name);
+    const std::string kept = name + "Kept", twin = name + "Twin";
+    for (const std::string& sprite : {kept, twin})
+      WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+    const std::string path = "Prefabs/Grown" + name;
+    WriteAsset(path + ".json",
+               fmt::format(R"({{"children": [{{"name": "Shadow", "scale": 6, "SpriteRenderer": {{"sprite": "Test#{}"{}}}}}]}})",
+                           twin, isSilhouette ? R"(, "blend": "Silhouette")" : ""));
+    ReadySprites::KeepShownAs(
+        ObjectTemplate::Load(path), "Shadow", [kept] { return std::vector<const Sprite*>{Sprite::Find("Test#" + kept)}; }, 0.5f);
+    EXPECT_TRUE(PrepareKept());
+
+    for (const float cells : {3.0f, 4.5f, 6.0f}) {
+      SCOPED_TRACE(cells);
+      const float pixelsPerUnit = kPixelsPerCell * cells / Sprite::kUnitsPerCell;
+      Atlas::BeginPicture(true);
+      const Vector2 live = Atlas::Find(*Sprite::Find("Test#" + kept), pixelsPerUnit, isSilhouette).texels.size;
+      Atlas::BeginPicture(false);
+      const Vector2 still = Atlas::Find(*Sprite::Find("Test#" + twin), pixelsPerUnit, isSilhouette).texels.size;
+      EXPECT_GE(still.x, 128);
+      EXPECT_EQ(live, still);
+    }
+  }
+}
+
 // Once all that is kept is in, spare frames ask the atlas nothing, until something could want more:
 // the atlas starting afresh, the template that a function names, or the sprites that the game shows.
 // Each case changes one of these after all was in, and what it then shows is still sharp at once.

@@ -5,6 +5,7 @@
 #include "base/easing.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
+#include "dungeon/rocks/rock_view_controller.h"
 #include "dungeon/run/dungeon_extensions.h"
 #include "ecs/config.h"
 #include "host/draw/sprite_renderer.h"
@@ -28,6 +29,16 @@ void CollectableViewController::Describe(Description<CollectableViewController>&
   d.Field("collider", &CollectableViewController::collider);
   d.Field("visual", &CollectableViewController::visual);
   d.Field("shadow", &CollectableViewController::shadow);
+}
+
+std::vector<const Sprite*> CollectableViewController::OresOfCurrentMine() {
+  std::vector<const Sprite*> sprites;
+  for (const ConfigEntityPtr rock : RockViewController::OreRocksOfCurrentMine()) {
+    if (!rock->hasRockConfig()) continue;
+    const ConfigEntityPtr ore = ConfigManager::GetConfig(rock->rockConfig().oreId);
+    if (ore && ore->hasInfo()) sprites.push_back(SpriteLoader::GetSprite(ore->info().image));
+  }
+  return sprites;
 }
 
 void CollectableViewController::Show() {

@@ -1,9 +1,12 @@
 // Shows a drop: it bounces onto the floor, and hops in place when the bag has no room for it.
 #pragma once
 
+#include <vector>
+
 #include "dungeon/views/game_element_view_controller.h"
 
 class Collider;
+class Sprite;
 class SpriteRenderer;
 
 class CollectableViewController : public GameElementViewController,
@@ -12,6 +15,11 @@ class CollectableViewController : public GameElementViewController,
                                   public IStorageFullToCollectListener {
  public:
   static void Describe(Description<CollectableViewController>& d);
+  // The pictures of the ore that the rocks of the current mine drop: the visual shows one, and its
+  // shadow shows it as a silhouette that grows as the drop falls.
+  static std::vector<const Sprite*> OresOfCurrentMine();
+  // How small the shadow starts, as a share of its size on the floor.
+  static constexpr float kSmallestShadow = 1.0f / 16;
 
   void Show() override;
   void Hide() override;

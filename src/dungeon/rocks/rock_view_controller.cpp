@@ -57,13 +57,26 @@ std::vector<const Sprite*> RockViewController::ShownBy(std::string_view objectNa
   if (objectName == kBackgroundName) addStages(Constants::Dungeon::ROCK_BACKGROUND);
   if (objectName == kStoneName && !config.rockImage.empty()) addStages(config.rockImage);
   if (objectName != kOreName) return sprites;
-  for (const std::vector<std::string>* entries : {&config.oreRocks, &config.specialOreRocks}) {
-    for (const std::string& entry : *entries) {
-      const ConfigEntityPtr rock = ConfigManager::GetConfig(entry.substr(0, entry.find(':')));
-      if (rock && rock->hasInfo()) sprites.push_back(SpriteLoader::GetSprite(rock->info().image));
-    }
+  for (const ConfigEntityPtr rock : OreRocksOfCurrentMine()) {
+    if (rock->hasInfo()) sprites.push_back(SpriteLoader::GetSprite(rock->info().image));
   }
   return sprites;
+}
+
+std::vector<ConfigEntityPtr> RockViewController::OreRocksOfCurrentMine() {
+  MetaContext& meta = Contexts::sharedInstance().meta;
+  if (!meta.hasCurrentDungeon()) return {};
+  const ConfigEntityPtr dungeon = ConfigManager::GetConfig(meta.currentDungeon().id);
+  if (!dungeon || !dungeon->hasDungeonConfig()) return {};
+  const DungeonConfigComponent& config = dungeon->dungeonConfig();
+
+  std::vector<ConfigEntityPtr> rocks;
+  for (const std::vector<std::string>* entries : {&config.oreRocks, &config.specialOreRocks}) {
+    for (const std::string& entry : *entries) {
+      if (const ConfigEntityPtr rock = ConfigManager::GetConfig(entry.substr(0, entry.find(':')))) rocks.push_back(rock);
+    }
+  }
+  return rocks;
 }
 
 void RockViewController::RegisterListeners(GameEntity& entity) {

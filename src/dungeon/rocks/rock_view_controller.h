@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dungeon/views/game_element_view_controller.h"
+#include "ecs/fwd.h"
 
 class Animator;
 class SortingGroup;
@@ -24,6 +25,8 @@ class RockViewController : public GameElementViewController, public IHealthListe
   // What the rocks of the current mine show, by the name of the object that shows it, in every stage.
   // Empty while there is no current mine.
   static std::vector<const Sprite*> ShownBy(std::string_view objectName);
+  // The configs of the rocks with ore that the current mine is made of; none while there is no current mine.
+  static std::vector<ConfigEntityPtr> OreRocksOfCurrentMine();
 
   void RegisterListeners(GameEntity& entity) override;
   void DeregisterListeners(GameEntity& entity) override;

@@ -184,8 +184,9 @@ AtlasRegion Store(Cache& cache, MakePicture makePicture) {
 }
 
 // What a sprite remembers of the atlas, by the question that was asked.
-enum Place { kWhole, kWhite, kPrepared };
+enum Place { kWhole, kWhite, kPrepared, kPreparedWhite };
 Place PlaceOf(bool silhouette) { return silhouette ? kWhite : kWhole; }
+Place PreparedPlaceOf(bool silhouette) { return silhouette ? kPreparedWhite : kPrepared; }
 
 // The region, when the sprite already has its own size at that many pixels a unit. Only a region
 // found while nothing was on the way is remembered, since a search takes that in first.
@@ -258,31 +259,31 @@ const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouet
   return levels[now] = Store(cache, [&] { return Rasterize(sprite, PixelsAt(cache, sprite, now), silhouette); });
 }
 
-bool Prepare(const Sprite& sprite, float pixelsPerUnit) {
+bool Prepare(const Sprite& sprite, float pixelsPerUnit, bool silhouette) {
   Cache& cache = ProcessState<Cache>();
-  if (Remembered(cache, sprite, kPrepared, pixelsPerUnit)) return true;
+  if (Remembered(cache, sprite, PreparedPlaceOf(silhouette), pixelsPerUnit)) return true;
   // As in a live picture with all its time still to spend, so that a large sprite holds nothing up.
   const bool wasLive = std::exchange(cache.isLive, true);
   const auto spent = std::exchange(cache.rasterTime, {});
-  Find(sprite, pixelsPerUnit, false);
+  Find(sprite, pixelsPerUnit, silhouette);
   cache.isLive = wasLive;
   cache.rasterTime = spent;
   const int level = LevelFor(pixelsPerUnit * kCanvasWidth / cache.screenSize.x);
-  const Sizes& sizes = cache.sprites[&sprite];
+  const Sizes& sizes = (silhouette ? cache.silhouettes : cache.sprites)[&sprite];
   const auto found = sizes.levels.find(level);
   if (found == sizes.levels.end()) return false;
-  Remember(cache, sprite, kPrepared, pixelsPerUnit, sizes, found->second);
+  Remember(cache, sprite, PreparedPlaceOf(silhouette), pixelsPerUnit, sizes, found->second);
   return true;
 }
 
-bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPixelsPerUnit) {
+bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPixelsPerUnit, bool silhouette) {
   const Cache& cache = ProcessState<Cache>();
   const float toLevel = kCanvasWidth / cache.screenSize.x;
   const int least = LevelFor(leastPixelsPerUnit * toLevel);
   const int most = LevelFor(mostPixelsPerUnit * toLevel);
   bool isAllIn = true;
   // The scale of a level falls within that level, so each is asked for by its own scale.
-  for (int level = least; level <= most; ++level) isAllIn &= Prepare(sprite, ScaleOf(level) / toLevel);
+  for (int level = least; level <= most; ++level) isAllIn &= Prepare(sprite, ScaleOf(level) / toLevel, silhouette);
   return isAllIn;
 }
 

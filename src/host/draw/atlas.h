@@ -29,12 +29,13 @@ uint64_t Filling();
 
 const AtlasRegion& White();
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette);
-// Puts the sprite at that size into the atlas if it is not there, in time that a frame leaves over.
-// A large one is finished on another thread and joins when it is next asked for. True once it is in.
-bool Prepare(const Sprite& sprite, float pixelsPerUnit);
+// Puts the sprite at that size, whole or as its silhouette, into the atlas if it is not there, in time
+// that a frame leaves over. A large one is finished on another thread and joins when it is next asked
+// for. True once it is in.
+bool Prepare(const Sprite& sprite, float pixelsPerUnit, bool silhouette = false);
 // The same for every size the atlas keeps from one number of pixels a unit to the other, for a sprite
 // whose size animates: each size it passes through is in when it gets there.
-bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPixelsPerUnit);
+bool PrepareBetween(const Sprite& sprite, float leastPixelsPerUnit, float mostPixelsPerUnit, bool silhouette = false);
 // A glyph of the font's faces, by its number there (Font::GlyphId). `outline` is a fraction of the
 // font size; above 0 it gives the band around the glyph's edge. A silhouette is the shape in white,
 // also of a colour pictograph.

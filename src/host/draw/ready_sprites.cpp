@@ -50,8 +50,10 @@ struct ShownAs {
   ObjectTemplate made;
   std::string objectName;
   std::function<std::vector<const Sprite*>()> sprites;
+  float smallestShare;
   // Unknown until the template has been read.
   float cellsPerUnit = 0;
+  bool isSilhouette = false;
   // The sprites that were last all in, which the game's state may change.
   std::vector<const Sprite*> allInSprites;
   AllIn allIn;
@@ -205,6 +207,7 @@ void Read(ShownAs& shownAs) {
        LookAt(shownAs.made).GetComponentsInChildren<SpriteRenderer>(Inactive::Include)) {
     if (renderer->Object().Name() != shownAs.objectName || !renderer->sprite) continue;
     shownAs.cellsPerUnit = CellsPerUnitOf(*renderer, *renderer->sprite);
+    shownAs.isSilhouette = renderer->blend == Blend::Silhouette;
   }
 }
 
@@ -223,8 +226,8 @@ void KeepAtPixels(std::function<std::vector<std::pair<const Sprite*, float>>()> 
 }
 
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
-                 std::function<std::vector<const Sprite*>()> sprites) {
-  if (made) ProcessState<Kept>().shownAs.push_back({made, std::move(objectName), std::move(sprites)});
+                 std::function<std::vector<const Sprite*>()> sprites, float smallestShare) {
+  if (made) ProcessState<Kept>().shownAs.push_back({made, std::move(objectName), std::move(sprites), smallestShare});
 }
 
 bool Prepare(Clock::time_point deadline, Vector2Int screenSize) {
@@ -273,7 +276,8 @@ bool Prepare(Clock::time_point deadline, Vector2Int screenSize) {
     bool isShownIn = true;
     for (const Sprite* sprite : sprites) {
       if (isLate()) return false;
-      if (sprite) isShownIn &= Atlas::Prepare(*sprite, cameraScale * shownAs.cellsPerUnit);
+      const float most = cameraScale * shownAs.cellsPerUnit;
+      if (sprite) isShownIn &= Atlas::PrepareBetween(*sprite, most * shownAs.smallestShare, most, shownAs.isSilhouette);
     }
     if (isShownIn) {
       shownAs.allIn = {filling, cameraScale};

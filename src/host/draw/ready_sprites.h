@@ -23,9 +23,11 @@ void Keep(const ObjectTemplate& made, float scale = 1);
 // The same for whichever template the function names at the time; none while it names none.
 void KeepFrom(std::function<ObjectTemplate()> made, float scale = 1);
 // Sprites that the sprite renderer of the named object in the template takes on while the game runs,
-// at that renderer's size. `sprites` is asked again each time, so that it may follow the game's state.
+// at that renderer's size, whole or as silhouettes as the renderer draws them. `sprites` is asked
+// again each time, so that it may follow the game's state. An object that the game grows into place
+// is kept at every size from `smallestShare` of the renderer's up.
 void KeepShownAs(const ObjectTemplate& made, std::string objectName,
-                 std::function<std::vector<const Sprite*>()> sprites);
+                 std::function<std::vector<const Sprite*>()> sprites, float smallestShare = 1);
 // Sprites at so many pixels a design unit each, as a module above finds them, such as the images of a
 // panel (host/widgets/ready_images.h). `wanted` is asked again each time, so that it may follow the scene.
 void KeepAtPixels(std::function<std::vector<std::pair<const Sprite*, float>>()> wanted);

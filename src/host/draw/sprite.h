@@ -55,7 +55,7 @@ class Sprite {
   // A label for people. Starts as the part of the path after the "#".
   std::string name;
 
-  // Where the atlas last found the sprite at one size: whole, in white, and made ahead. Most sprites
+  // Where the atlas last found the sprite at one size: whole, in white, and made ahead whole and in white. Most sprites
   // are drawn at the same size frame after frame, and the atlas need not search for them each time.
   // Only the atlas reads and writes these; `atlas` tells which filling of the atlas they belong to.
   struct AtlasPlace {
@@ -63,7 +63,7 @@ class Sprite {
     float pixelsPerUnit = 0;
     const void* region = nullptr;
   };
-  mutable AtlasPlace atlasPlaces[3];
+  mutable AtlasPlace atlasPlaces[4];
 
  private:
   std::string path;
