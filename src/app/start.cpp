@@ -16,6 +16,7 @@
 #include "ecs/contexts.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "framework/ui/ui_control_module.h"
 #include "host/draw/ready_sprites.h"
 #include "host/host.h"
 #include "host/scene/object_template.h"
@@ -33,7 +34,8 @@ constexpr char kFontExtension[] = ".otf";
 constexpr char kRock[] = "Prefabs/Game/Rock";
 constexpr char kOreDrop[] = "Prefabs/Game/Collectables/Ore";
 constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
-// What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
+// What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many, with
+// an entity for each.
 constexpr int kRocksAtOnce = 800;
 constexpr int kRockComponents[] = {
     GameComponentsLookup::UniqueId,
@@ -140,6 +142,7 @@ void StartGame(const StartOptions& options) {
     if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(count);
   }
   for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
+  Contexts::sharedInstance().game.KeepSpareEntities(kRocksAtOnce);
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
   // A rock view that comes out of its pool enlists its components with the scene, and the first
   // reference to each of about four of them needs a token.
@@ -147,6 +150,11 @@ void StartGame(const StartOptions& options) {
   SpareTime::Add(
       [](SpareTime::Deadline deadline) { return Lifetime::PrepareSpare(kRocksAtOnce * kWatchedPerRock, deadline); });
   SpareTime::Add(&IntroduceDungeonSystem::PrepareNextMap);
+  // A run's panels, read once and kept, would otherwise be read from their file in its first step.
+  SpareTime::Add([](SpareTime::Deadline) {
+    UIBasePanels::Load(Constants::PanelBase::DUNGEON);
+    return true;
+  });
   for (const auto& [path, scale] : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path), scale);
   ReadySprites::KeepFrom(&CurrentMine);
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);

@@ -16,6 +16,10 @@ namespace {
 std::mutex entropyMutex;
 std::optional<RandomGenerator> fixedEntropy;
 std::optional<RandomGenerator> sharedGenerator;
+// The device's entropy, drawn a few thousand bytes at a time: a draw costs about as much for one word as
+// for hundreds, and a new mine gives each of its first rocks a GUID in one frame.
+std::array<uint64_t, 512> drawnWords;
+size_t wordsUsed = drawnWords.size();
 
 RandomGenerator& Shared() {
   if (!sharedGenerator) sharedGenerator.emplace();
@@ -26,6 +30,7 @@ void ReplaceEntropy(std::optional<RandomGenerator> source) {
   const std::lock_guard lock(entropyMutex);
   fixedEntropy = source;
   sharedGenerator.reset();
+  wordsUsed = drawnWords.size();
 }
 
 }  // namespace
@@ -33,9 +38,13 @@ void ReplaceEntropy(std::optional<RandomGenerator> source) {
 uint64_t Entropy::Next() {
   const std::lock_guard lock(entropyMutex);
   if (fixedEntropy) return fixedEntropy->NextBits();
-  std::array<unsigned char, 8> bytes;
-  if (RAND_bytes(bytes.data(), bytes.size()) != 1) throw std::runtime_error("The device gives no entropy");
-  return std::bit_cast<uint64_t>(bytes);
+  if (wordsUsed == drawnWords.size()) {
+    std::array<unsigned char, sizeof(drawnWords)> bytes;
+    if (RAND_bytes(bytes.data(), bytes.size()) != 1) throw std::runtime_error("The device gives no entropy");
+    drawnWords = std::bit_cast<decltype(drawnWords)>(bytes);
+    wordsUsed = 0;
+  }
+  return drawnWords[wordsUsed++];
 }
 
 std::string Entropy::Bytes(size_t count) {

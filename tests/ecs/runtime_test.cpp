@@ -100,6 +100,34 @@ TEST_F(Entities, AreReusedOnlyOnceNothingHoldsThem) {
   EXPECT_EQ(game.CreateEntity().creationIndex(), 0);
 }
 
+TEST_F(Entities, MadeAheadServeAsNewOnesAndComeInCreationOrder) {
+  GameEntity& before = WithHealth(1);
+  game.KeepSpareEntities(3);
+  EXPECT_FALSE(game.PrepareSpare(std::chrono::steady_clock::now() - std::chrono::seconds(1)));
+  const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  EXPECT_TRUE(game.PrepareSpare(later));
+  EXPECT_EQ(game.spareEntityCount(), 3);
+  EXPECT_EQ(game.count(), 1) << "A spare entity is no entity yet";
+
+  const GameGroup group = game.GetGroup(GameMatcher::Health);
+  GameCollector added = game.CreateCollector(GameMatcher::Health);
+  std::vector<GameEntity*> made;
+  for (double health : {2, 3, 4, 5}) made.push_back(&WithHealth(health));
+  EXPECT_EQ(game.spareEntityCount(), 0);
+  EXPECT_THAT(Numbers(group.Snapshot()), ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_THAT(Numbers(added.Take()), ElementsAre(1, 2, 3, 4));
+  for (GameEntity* entity : made) EXPECT_NE(entity, &before);
+  EXPECT_EQ(made[2]->health().current, 4);
+
+  // Those used up are made again, and a destroyed entity counts among the spare ones.
+  made[0]->Destroy();
+  EXPECT_EQ(game.spareEntityCount(), 1);
+  EXPECT_TRUE(game.PrepareSpare(later));
+  EXPECT_EQ(game.spareEntityCount(), 3);
+  EXPECT_EQ(game.CreateEntity().creationIndex(), 5);
+  EXPECT_THAT(Numbers(group.Snapshot()), ElementsAre(0, 2, 3, 4));
+}
+
 TEST(EntityHandles, MayOutliveTheirContext) {
   auto contexts = std::make_unique<Contexts>();
   GameGroup group = contexts->game.GetGroup(GameMatcher::Enemy);

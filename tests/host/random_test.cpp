@@ -28,3 +28,19 @@ TEST(Random, FixedEntropyRepeatsDrawsAndGuids) {
   EXPECT_NE(NewGuid(), NewGuid());
   EXPECT_THAT(NewGuid(), testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
 }
+
+TEST(Random, TheDevicesEntropyGivesNoWordTwice) {
+  Entropy::Release();
+  std::set<uint64_t> words;
+  // Several times what is drawn from the device at once.
+  constexpr size_t kDrawn = 2000;
+  for (size_t i = 0; i < kDrawn; ++i) words.insert(Entropy::Next());
+  EXPECT_EQ(words.size(), kDrawn);
+
+  // Nor after entropy was fixed for a while.
+  Entropy::Fix(1);
+  Entropy::Next();
+  Entropy::Release();
+  for (size_t i = 0; i < kDrawn; ++i) words.insert(Entropy::Next());
+  EXPECT_EQ(words.size(), 2 * kDrawn);
+}

@@ -35,14 +35,19 @@ ContextCore::~ContextCore() {
   for (Entity* entity : ownedEntities) entity->Release();
 }
 
+Entity& ContextCore::NewEntity() {
+  Entity* const entity = ownedEntities.emplace_back(makeEntity());
+  entity->context = this;
+  entity->info = &info;
+  entity->place = ownedEntities.size() - 1;
+  entity->slots.resize(components.size());
+  return *entity;
+}
+
 Entity& ContextCore::CreateEntity() {
   Entity* entity = nullptr;
   if (spareEntities.empty()) {
-    entity = ownedEntities.emplace_back(makeEntity());
-    entity->context = this;
-    entity->info = &info;
-    entity->place = ownedEntities.size() - 1;
-    entity->slots.resize(components.size());
+    entity = &NewEntity();
   } else {
     entity = spareEntities.back();
     spareEntities.pop_back();
@@ -91,6 +96,8 @@ void ContextCore::KeepSpare(int index, int count) {
   component.keptSpare = kept;
 }
 
+void ContextCore::KeepSpareEntities(int count) { keptSpareEntities = static_cast<size_t>(std::max(count, 0)); }
+
 bool ContextCore::PrepareSpare(std::chrono::steady_clock::time_point deadline) {
   // A clock read costs more than a component, so look at it every so many.
   constexpr int kMadeBetweenLooks = 32;
@@ -102,6 +109,10 @@ bool ContextCore::PrepareSpare(std::chrono::steady_clock::time_point deadline) {
       if (!inTime()) return false;
       component.pool.push_back(info.componentTypes[index].create());
     }
+  }
+  while (spareEntities.size() < keptSpareEntities) {
+    if (!inTime()) return false;
+    spareEntities.push_back(&NewEntity());
   }
   while (spareLists.size() < keptSpareLists) {
     if (!inTime()) return false;

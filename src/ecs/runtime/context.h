@@ -35,10 +35,14 @@ class ContextCore {
   // leave over, so that a burst of new entities finds them made. For a listener component, as many
   // empty lists of listeners too. A flag needs none: its entities share one instance.
   void KeepSpare(int index, int count);
-  // Makes what KeepSpare asks for until the deadline. Returns whether all of it is there.
+  // Keeps at least so many entities spare for the same bursts, each with room for every component.
+  void KeepSpareEntities(int count);
+  // Makes what KeepSpare and KeepSpareEntities ask for until the deadline. Returns whether all of it is
+  // there.
   bool PrepareSpare(std::chrono::steady_clock::time_point deadline);
   // How many instances of the component wait in its pool.
   int spareCount(int index) const { return static_cast<int>(components[index].pool.size()); }
+  int spareEntityCount() const { return static_cast<int>(spareEntities.size()); }
 
   // Files the entities that match already. Throws for a name that is taken, or unknown.
   void AddEntityIndex(std::unique_ptr<EntityIndexCore> index);
@@ -84,12 +88,15 @@ class ContextCore {
   void CheckIndices(Entity& entity, int index);
   void Announce(Entity& entity, int index, bool isReplace);
   void Forget(Entity& entity) { alive.Erase(entity); }
+  // An entity that has never been used, owned by the context.
+  Entity& NewEntity();
 
   const ContextInfo& info;
   Entity* (*const makeEntity)();
   int nextCreationIndex = 0;
   std::vector<Entity*> ownedEntities;
   std::vector<Entity*> spareEntities;
+  size_t keptSpareEntities = 0;
   EntitySet alive;
   std::vector<PerComponent> components;
   std::vector<ListenerList> spareLists;

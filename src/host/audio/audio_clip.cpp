@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -32,6 +33,9 @@ struct AudioClip::Mapping {
 };
 
 namespace {
+
+// What a sound asks to be read when it starts.
+constexpr size_t kSecondsReadAhead = 4;
 
 struct ClipCache : std::unordered_map<std::string, std::shared_ptr<const AudioClip>> {};
 
@@ -140,7 +144,13 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::unique_ptr<Mapping> 
 AudioClip::~AudioClip() = default;
 
 void AudioClip::ReadAhead() const {
-  if (mapping) madvise(mapping->start, mapping->size, MADV_WILLNEED);
+  if (!mapping) return;
+  // Asking for a whole piece of music costs the asking frame a walk over every page of it, cached or not;
+  // the beginning is enough, since the mapping is marked as read in order and the system reads on ahead
+  // of the sound thread from there.
+  const size_t head = mapping->dataOffset + static_cast<size_t>(mapping->sampleRate) * mapping->channels *
+                                                sizeof(int16_t) * kSecondsReadAhead;
+  madvise(mapping->start, std::min(head, mapping->size), MADV_WILLNEED);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {

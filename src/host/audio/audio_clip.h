@@ -36,8 +36,9 @@ class AudioClip {
     return channels == 1 ? Vector2(frame[0] * kPerStep) : Vector2(frame[0], frame[1]) * kPerStep;
   }
   float Length() const { return static_cast<float>(frameCount) / sampleRate; }
-  // Asks the system to start reading a mapped file from disk, so that the sound thread finds the samples in
-  // memory rather than waiting on the disk for them. Returns at once; nothing to do for a sound in memory.
+  // Asks the system to start reading the first seconds of a mapped file from disk, so that the sound thread
+  // finds the samples in memory rather than waiting on the disk for them. Returns at once; nothing to do for
+  // a sound in memory.
   void ReadAhead() const;
 
  private:

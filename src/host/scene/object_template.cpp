@@ -406,7 +406,7 @@ SceneObject& ObjectTemplate::InstantiateInactive(SceneObject* parent) const {
       const Ref<SceneObject> instance = reserve->ready.back();
       reserve->ready.pop_back();
       if (!instance || instance->IsDoomed()) continue;
-      instance->SetParent(nullptr);
+      instance->MoveFresh(nullptr);
       return *instance;
     }
   }

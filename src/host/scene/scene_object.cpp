@@ -167,6 +167,19 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
   if (newParent == parent) return;
   if (newParent && newParent->IsBelowOrSame(*this)) throw std::logic_error(Path() + " cannot be its own ancestor");
 
+  Move(newParent, keep);
+  // Only a component whose hooks have begun hears of the move; none of a fresh instance's have.
+  if (!HasCreatedComponents()) return;
+  for (SceneComponent* component : GetComponentsInChildren<SceneComponent>(Inactive::Include)) {
+    if (component->wasCreated) Log::Guard([component] { component->OnParentChanged(); });
+  }
+}
+
+void SceneObject::MoveFresh(SceneObject* newParent) {
+  if (newParent != parent) Move(newParent, Keep::LocalPlacement);
+}
+
+void SceneObject::Move(SceneObject* newParent, Keep keep) {
   const bool keepsWorld = keep == Keep::WorldPlacement;
   const Vector3 position = keepsWorld ? Position() : Vector3{};
   const Vector3 angles = keepsWorld ? Angles() : Vector3{};
@@ -188,11 +201,6 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
   }
   SkipInterpolation();
   RefreshActivity();
-  // Only a component whose hooks have begun hears of the move; none of a fresh instance's have.
-  if (!HasCreatedComponents()) return;
-  for (SceneComponent* component : GetComponentsInChildren<SceneComponent>(Inactive::Include)) {
-    if (component->wasCreated) Log::Guard([component] { component->OnParentChanged(); });
-  }
 }
 
 bool SceneObject::HasCreatedComponents() const {

@@ -279,6 +279,7 @@ class SceneObject final : public Tracked {
  private:
   friend class Scene;
   friend class SceneComponent;
+  friend class ObjectTemplate;
 
   SceneObject() = default;
 
@@ -289,6 +290,11 @@ class SceneObject final : public Tracked {
     }
   }
   std::vector<SceneObject*>& Siblings() const;
+  // What SetParent does, but for telling the components that have begun.
+  void Move(SceneObject* newParent, Keep keep);
+  // For an instance made ahead, none of whose hooks have begun: a few hundred of them are taken in
+  // one frame, and asking each of their components would find none to tell.
+  void MoveFresh(SceneObject* newParent);
   void Awaken(SceneComponent& component);
   void RefreshActivity();
   void SpreadActivity(bool active, std::vector<SceneComponent*>& affected);
