@@ -17,6 +17,7 @@
 #include "host/platform/screen.h"
 #include "host/raster/painter.h"
 #include "host/raster/quad.h"
+#include "host/raster/tile_coverage.h"
 #include "host/scene/object_template.h"
 #include "support/host/host_test.h"
 
@@ -398,6 +399,25 @@ void PaintShrunkPictures(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(list.Quads().size());
 }
 
+// The first frame that shows a large picture counts its texels that are not clear, all of them: the
+// largest that a pod's landing shows at 1080x1920 is of 1450x1450 texels, a disc of varied ones.
+void CountLargePicture(benchmark::State& state) {
+  constexpr int kSide = 1450;
+  Texture picture({kSide, kSide});
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const float distance = std::hypot(x - kSide / 2.0f, y - kSide / 2.0f);
+      picture.Row(y)[x] = distance < kSide * 0.45f && (x * 7 + y * 3) % 11 != 0 ? 0xff302010 : 0;
+    }
+  }
+  std::vector<TileCoverage::Sum> sums(static_cast<size_t>(kSide + 1) * (kSide + 1));
+  for (auto _ : state) {
+    TileCoverage::Count(picture, {}, picture.Size() - 1, sums.data());
+    benchmark::DoNotOptimize(sums.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void AtThreeSizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Args({540, 960})->Args({720, 1280})->Args({1080, 1920});
   benchmark->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -412,5 +432,6 @@ BENCHMARK(RepaintSmallAreas)->Apply(AtThreeSizes);
 BENCHMARK(RepaintHomeScreen)->Apply(AtThreeSizes);
 BENCHMARK(PaintShrunkPictures)->Apply(AtThreeSizes);
 BENCHMARK(PaintWithPixman)->Apply(AtThreeSizes);
+BENCHMARK(CountLargePicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,7 +1,12 @@
 #include "host/raster/tile_coverage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -185,26 +190,78 @@ const TileCoverage::Counts& TileCoverage::CountsOf(const Texture& texture, Vecto
   Counts& found = *entry;
   const std::lock_guard made(found.turn);
   const bool isKept =
-      found.min == min && found.max == max && !found.sums.empty() && texture.IsUnchangedSince(found.version, min, max);
+      found.min == min && found.max == max && found.sums && texture.IsUnchangedSince(found.version, min, max);
   found.version = texture.Version();
   if (isKept) return found;
 
   found.min = min;
   found.max = max;
-  const int across = max.x - min.x + 2, down = max.y - min.y + 2;
-  found.sums.assign(static_cast<size_t>(across) * down, 0);
-  for (int y = min.y; y <= max.y; ++y) {
-    const Pixel* row = texture.Row(y);
-    Sum* above = found.sums.data() + static_cast<size_t>(y - min.y) * across;
-    Sum* sums = above + across;
-    // Sums wrap past 2^16, and differences of them wrap back.
-    Sum inRow = 0;
-    for (int x = min.x; x <= max.x; ++x) {
-      inRow += row[x] != 0;
-      sums[x - min.x + 1] = static_cast<Sum>(above[x - min.x + 1] + inRow);
-    }
+  const size_t needed = static_cast<size_t>(max.x - min.x + 2) * (max.y - min.y + 2);
+  if (found.held < needed) {
+    found.sums = std::make_unique_for_overwrite<Sum[]>(needed);
+    found.held = needed;
   }
+  Count(texture, min, max, found.sums.get());
   return found;
+}
+
+namespace {
+
+using Sum = TileCoverage::Sum;
+
+// The sums of one row of a region, `width` texels from `row`: each is the texels not clear in the row
+// up to and including its own, added to the sum above it. They wrap past 2^16, and differences of
+// them wrap back. The row is counted eight texels at a time, in the compiler's portable vectors, which
+// use SSE2 on any x86-64 processor: each vector sums its lanes in three steps and carries its last
+// lane into the next.
+void CountRow(const Pixel* row, int width, const Sum* above, Sum* sums) {
+  constexpr int kLanes = 8;
+  using Sums = Sum __attribute__((vector_size(kLanes * sizeof(Sum))));
+  using Pixels = Pixel __attribute__((vector_size(kLanes / 2 * sizeof(Pixel))));
+  const Sums none{};
+  Sums carried{};
+  int x = 0;
+  for (; x + kLanes <= width; x += kLanes) {
+    Pixels left;
+    Pixels right;
+    std::memcpy(&left, row + x, sizeof left);
+    std::memcpy(&right, row + x + kLanes / 2, sizeof right);
+    // A comparison fills its lane with ones or zeros, which narrowing with saturation keeps as they
+    // are: SSE2 does that in one instruction, where the shuffle below takes five, and the row is counted
+    // twice as fast.
+#if defined(__SSE2__)
+    Sums inRow = Sums(_mm_packs_epi32(__m128i(left == 0), __m128i(right == 0))) + 1;
+#else
+    Sums inRow = __builtin_shufflevector(Sums(left == 0), Sums(right == 0), 0, 2, 4, 6, 8, 10, 12, 14) + 1;
+#endif
+    inRow += __builtin_shufflevector(inRow, none, 8, 0, 1, 2, 3, 4, 5, 6);
+    inRow += __builtin_shufflevector(inRow, none, 8, 8, 0, 1, 2, 3, 4, 5);
+    inRow += __builtin_shufflevector(inRow, none, 8, 8, 8, 8, 0, 1, 2, 3);
+    inRow += carried;
+    carried = __builtin_shufflevector(inRow, inRow, 7, 7, 7, 7, 7, 7, 7, 7);
+    Sums sum;
+    std::memcpy(&sum, above + x, sizeof sum);
+    sum += inRow;
+    std::memcpy(sums + x, &sum, sizeof sum);
+  }
+  for (Sum inRow = carried[0]; x < width; ++x) {
+    inRow += row[x] != 0;
+    sums[x] = static_cast<Sum>(above[x] + inRow);
+  }
+}
+
+}  // namespace
+
+void TileCoverage::Count(const Texture& texture, Vector2Int min, Vector2Int max, Sum* sums) {
+  const int width = max.x - min.x + 1;
+  const int across = width + 1;
+  std::fill_n(sums, across, Sum{0});
+  for (int y = min.y; y <= max.y; ++y) {
+    const Sum* above = sums + static_cast<size_t>(y - min.y) * across;
+    Sum* own = sums + static_cast<size_t>(y - min.y + 1) * across;
+    own[0] = 0;
+    CountRow(texture.Row(y) + min.x, width, above + 1, own + 1);
+  }
 }
 
 void TileCoverage::EndFrame(uint64_t frame) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -65,19 +66,25 @@ class TileCoverage {
   // Lets go of coverages not asked for in this frame, and of counts not asked for in a while.
   void EndFrame(uint64_t frame);
 
- private:
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
   // A quad that moves over the picture keeps its texels, and so its counts, which also outlast
   // writes to other parts of its texture. The sums are kept only modulo 2^16, in half the memory of
   // whole ones: the four reads still give the count of a box of fewer texels than that.
   using Sum = uint16_t;
+  // Writes the sums of the region from `min` to `max`, both corners included, row by row into `sums`,
+  // which has room for the row of zeros above the region and the column of zeros to its left.
+  static void Count(const Texture& texture, Vector2Int min, Vector2Int max, Sum* sums);
+
+ private:
   static constexpr int64_t kMostTexelsCounted = int64_t{std::numeric_limits<Sum>::max()};
   struct Counts {
     uint64_t version = 0;
     Vector2Int min{};
     Vector2Int max{};
-    std::vector<Sum> sums;
+    // Written whole each time they are made, so never cleared first.
+    std::unique_ptr<Sum[]> sums;
+    size_t held = 0;
     uint64_t frame = 0;
     // Held while the counts are made or checked.
     std::mutex turn;
