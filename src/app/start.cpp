@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <utility>
+
 #include "app/components/components.h"
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
 #include "base/lifetime.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
-#include "dungeon/pods/pod_extensions.h"
 #include "dungeon/collectables/collectable_view_controller.h"
+#include "dungeon/pods/pod_extensions.h"
 #include "dungeon/rocks/rock_view_controller.h"
 #include "dungeon/run/introduce_dungeon_system.h"
 #include "ecs/config.h"
@@ -151,8 +154,14 @@ void StartGame(const StartOptions& options) {
       [](SpareTime::Deadline deadline) { return Lifetime::PrepareSpare(kRocksAtOnce * kWatchedPerRock, deadline); });
   SpareTime::Add(&IntroduceDungeonSystem::PrepareNextMap);
   // A run's panels, read once and kept, would otherwise be read from their file in its first step.
-  SpareTime::Add([](SpareTime::Deadline) {
-    UIBasePanels::Load(Constants::PanelBase::DUNGEON);
+  // They are asked for once: a file that is missing or broken is left to fail where the run shows it,
+  // rather than in every spare frame of the home screen.
+  SpareTime::Add([isAsked = false](SpareTime::Deadline) mutable {
+    if (std::exchange(isAsked, true)) return true;
+    try {
+      UIBasePanels::Load(Constants::PanelBase::DUNGEON);
+    } catch (const std::exception&) {
+    }
     return true;
   });
   for (const auto& [path, scale] : kShownAtStart) ReadySprites::Keep(ObjectTemplate::Load(path), scale);
