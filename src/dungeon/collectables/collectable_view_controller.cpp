@@ -34,7 +34,8 @@ void CollectableViewController::Describe(Description<CollectableViewController>&
 std::vector<const Sprite*> CollectableViewController::OresOfCurrentMine() {
   std::vector<const Sprite*> sprites;
   for (const ConfigEntityPtr rock : RockViewController::OreRocksOfCurrentMine()) {
-    if (!rock->hasRockConfig()) continue;
+    // A rock without ore drops nothing, and asking for an empty id would log in every spare frame.
+    if (!rock->hasRockConfig() || rock->rockConfig().oreId.empty()) continue;
     const ConfigEntityPtr ore = ConfigManager::GetConfig(rock->rockConfig().oreId);
     if (ore && ore->hasInfo()) sprites.push_back(SpriteLoader::GetSprite(ore->info().image));
   }

@@ -18,7 +18,8 @@ class CollectableViewController : public GameElementViewController,
   // The pictures of the ore that the rocks of the current mine drop: the visual shows one, and its
   // shadow shows it as a silhouette that grows as the drop falls.
   static std::vector<const Sprite*> OresOfCurrentMine();
-  // How small the shadow starts, as a share of its size on the floor.
+  // The least share of its size on the floor that the shadow is made ahead at. It grows from nothing,
+  // but below this it is a speck of a few pixels, which the atlas's smallest size already holds.
   static constexpr float kSmallestShadow = 1.0f / 16;
 
   void Show() override;
