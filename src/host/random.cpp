@@ -8,6 +8,7 @@
 #include <mutex>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "base/hashes.h"
 
@@ -44,7 +45,8 @@ uint64_t Entropy::Next() {
     drawnWords = std::bit_cast<decltype(drawnWords)>(bytes);
     wordsUsed = 0;
   }
-  return drawnWords[wordsUsed++];
+  // A word handed out may be a salt or a password: none stays behind to be read again.
+  return std::exchange(drawnWords[wordsUsed++], 0);
 }
 
 std::string Entropy::Bytes(size_t count) {
