@@ -598,6 +598,8 @@ TEST_F(PainterTest, ASmallAreaDeepInSeeThroughQuadsIsSharedAmongTheHelpers) {
   // Whether a helper was woken shows in the crew only while none has been: each test runs in a
   // process of its own under ctest.
   if (PainterCrew().Started() > 0) GTEST_SKIP() << "an earlier test in this process woke the painter's helpers";
+  // A helper is woken only for a core of its own.
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "this machine has one core";
   // A burst of dust over a landing: a tenth of the window, each pixel under dozens of quads. Painted
   // alone, it takes as long as a frame of a walk.
   constexpr Vector2Int kSize{540, 960};
