@@ -157,6 +157,8 @@ void WholeFrameWithoutCard(benchmark::State& state) {
     const auto slowestAt = static_cast<size_t>(slowest - times.begin());
     state.counters["startMaxGameMs"] = mine.gameMilliseconds[slowestAt];
     state.counters["startMaxListMs"] = mine.listMilliseconds[slowestAt];
+    // Counted from the tap: the run's first step comes a few frames after it, the pod's touch-down some fifty.
+    state.counters["startMaxFrame"] = static_cast<double>(slowestAt + 1);
     // The start against play in the same run, which the machine's load moves alike.
     const std::vector<double> play(times.begin() + static_cast<std::ptrdiff_t>(startFrames), times.end());
     state.counters["playP99Ms"] = Percentile(play, 99);
