@@ -37,9 +37,12 @@ constexpr char kFontExtension[] = ".otf";
 constexpr char kRock[] = "Prefabs/Game/Rock";
 constexpr char kOreDrop[] = "Prefabs/Game/Collectables/Ore";
 constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
-// What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many, with
-// an entity for each.
+// What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
 constexpr int kRocksAtOnce = 800;
+// Entities are kept spare only for the rocks a run's first step makes, those in sight (some 160 in a
+// portrait window): each holds room for every kind of component, a few kilobytes that the home screen
+// would otherwise hold for hundreds of rocks the later steps make at their own pace.
+constexpr int kRocksInSight = 256;
 constexpr int kRockComponents[] = {
     GameComponentsLookup::UniqueId,
     GameComponentsLookup::ConfigId,
@@ -145,7 +148,7 @@ void StartGame(const StartOptions& options) {
     if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(count);
   }
   for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
-  Contexts::sharedInstance().game.KeepSpareEntities(kRocksAtOnce);
+  Contexts::sharedInstance().game.KeepSpareEntities(kRocksInSight);
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
   // A rock view that comes out of its pool enlists its components with the scene, and the first
   // reference to each of about four of them needs a token.
