@@ -1103,10 +1103,12 @@ TEST_F(DrawTest, SpritesThatTheGameGrowsAreMadeAheadAtEverySizeOnTheWay) {
       WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
     const std::string path = "Prefabs/Grown" + name;
     WriteAsset(path + ".json",
-               fmt::format(R"({{"children": [{{"name": "Shadow", "scale": 6, "SpriteRenderer": {{"sprite": "Test#{}"{}}}}}]}})",
-                           twin, isSilhouette ? R"(, "blend": "Silhouette")" : ""));
+               fmt::format(
+                   R"({{"children": [{{"name": "Shadow", "scale": 6, "SpriteRenderer": {{"sprite": "Test#{}"{}}}}}]}})",
+                   twin, isSilhouette ? R"(, "blend": "Silhouette")" : ""));
     ReadySprites::KeepShownAs(
-        ObjectTemplate::Load(path), "Shadow", [kept] { return std::vector<const Sprite*>{Sprite::Find("Test#" + kept)}; }, 0.5f);
+        ObjectTemplate::Load(path), "Shadow",
+        [kept] { return std::vector<const Sprite*>{Sprite::Find("Test#" + kept)}; }, 0.5f);
     EXPECT_TRUE(PrepareKept());
 
     for (const float cells : {3.0f, 4.5f, 6.0f}) {

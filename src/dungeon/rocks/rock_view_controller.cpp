@@ -73,7 +73,8 @@ std::vector<ConfigEntityPtr> RockViewController::OreRocksOfCurrentMine() {
   std::vector<ConfigEntityPtr> rocks;
   for (const std::vector<std::string>* entries : {&config.oreRocks, &config.specialOreRocks}) {
     for (const std::string& entry : *entries) {
-      if (const ConfigEntityPtr rock = ConfigManager::GetConfig(entry.substr(0, entry.find(':')))) rocks.push_back(rock);
+      if (const ConfigEntityPtr rock = ConfigManager::GetConfig(entry.substr(0, entry.find(':'))))
+        rocks.push_back(rock);
     }
   }
   return rocks;

@@ -80,8 +80,8 @@ TEST(TileCoverageTest, CountsAreThoseOfThePlainLoopForAnySizeFillAndRegion) {
       const int across = region.max.x - region.min.x + 2;
       for (size_t index = 0; index < expected.size(); ++index) {
         ASSERT_EQ(counted[index], expected[index])
-            << fill.name << " texture of " << region.size.x << "x" << region.size.y << " from (" << region.min.x
-            << ", " << region.min.y << "), sum " << index % across << " of row " << index / across;
+            << fill.name << " texture of " << region.size.x << "x" << region.size.y << " from (" << region.min.x << ", "
+            << region.min.y << "), sum " << index % across << " of row " << index / across;
       }
     }
   }
