@@ -58,6 +58,20 @@ class DrawTest : public HostTest {
     return picture;
   }
 
+  // A sprite kept ahead, at so many cells across on a camera of 96 pixels a cell: a live frame, which
+  // would put off a sprite this large, finds it as sharp as a still picture makes its twin at once.
+  static void ExpectMadeAhead(const std::string& kept, const std::string& twin, float cells, bool silhouette) {
+    SCOPED_TRACE(cells);
+    constexpr float kPixelsPerCell = 96;
+    const float pixelsPerUnit = kPixelsPerCell * cells / Sprite::kUnitsPerCell;
+    Atlas::BeginPicture(true);
+    const Vector2 live = Atlas::Find(*Sprite::Find("Test#" + kept), pixelsPerUnit, silhouette).texels.size;
+    Atlas::BeginPicture(false);
+    const Vector2 still = Atlas::Find(*Sprite::Find("Test#" + twin), pixelsPerUnit, silhouette).texels.size;
+    EXPECT_GE(still.x, 128);
+    EXPECT_EQ(live, still);
+  }
+
   // Spends spare frames on the sprites kept for later until all are in, as the home screen does.
   static bool PrepareKept() {
     for (int tries = 0; tries < 2000; ++tries) {
@@ -1063,7 +1077,6 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
       {"ScaledByTheGame", R"("children": [{"scale": 1.5, "SpriteRenderer": {"sprite": "Test#@"}}])", 3, {4.5f}},
   };
   AddCamera().Object().SetTag("MainCamera");
-  constexpr float kPixelsPerCell = 96;
   for (const auto& [name, body, scale, cellsAcross] : kCases) {
     SCOPED_TRACE(name);
     const std::string kept = fmt::format("{}Kept", name);
@@ -1077,16 +1090,7 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
     ReadySprites::Keep(ObjectTemplate::Load(path), scale);
     EXPECT_TRUE(PrepareKept());
 
-    for (const float cells : cellsAcross) {
-      SCOPED_TRACE(cells);
-      const float pixelsPerUnit = kPixelsPerCell * cells / Sprite::kUnitsPerCell;
-      Atlas::BeginPicture(true);
-      const Vector2 live = Atlas::Find(*Sprite::Find("Test#" + kept), pixelsPerUnit, false).texels.size;
-      Atlas::BeginPicture(false);
-      const Vector2 still = Atlas::Find(*Sprite::Find("Test#" + twin), pixelsPerUnit, false).texels.size;
-      EXPECT_GE(still.x, 128);
-      EXPECT_EQ(live, still);
-    }
+    for (const float cells : cellsAcross) ExpectMadeAhead(kept, twin, cells, false);
   }
 }
 
@@ -1094,7 +1098,6 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
 // is made ahead at every size it passes through, and as a silhouette where its renderer draws one.
 TEST_F(DrawTest, SpritesThatTheGameGrowsAreMadeAheadAtEverySizeOnTheWay) {
   AddCamera().Object().SetTag("MainCamera");
-  constexpr float kPixelsPerCell = 96;
   for (const bool isSilhouette : {false, true}) {
     const std::string name = isSilhouette ? "Silhouette" : "Whole";
     SCOPED_TRACE(name);
@@ -1111,16 +1114,7 @@ TEST_F(DrawTest, SpritesThatTheGameGrowsAreMadeAheadAtEverySizeOnTheWay) {
         [kept] { return std::vector<const Sprite*>{Sprite::Find("Test#" + kept)}; }, 0.5f);
     EXPECT_TRUE(PrepareKept());
 
-    for (const float cells : {3.0f, 4.5f, 6.0f}) {
-      SCOPED_TRACE(cells);
-      const float pixelsPerUnit = kPixelsPerCell * cells / Sprite::kUnitsPerCell;
-      Atlas::BeginPicture(true);
-      const Vector2 live = Atlas::Find(*Sprite::Find("Test#" + kept), pixelsPerUnit, isSilhouette).texels.size;
-      Atlas::BeginPicture(false);
-      const Vector2 still = Atlas::Find(*Sprite::Find("Test#" + twin), pixelsPerUnit, isSilhouette).texels.size;
-      EXPECT_GE(still.x, 128);
-      EXPECT_EQ(live, still);
-    }
+    for (const float cells : {3.0f, 4.5f, 6.0f}) ExpectMadeAhead(kept, twin, cells, isSilhouette);
   }
 }
 
