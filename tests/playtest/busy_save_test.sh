@@ -7,17 +7,8 @@
 set -uo pipefail
 playtest=$1
 program=$2
-folder=$(mktemp -d)
-game=
-trap '[ -z "$game" ] || kill -KILL "$game" 2>/dev/null; rm -rf "$folder"' EXIT
+source "$(dirname "$0")/../support/shell/real_game.sh"
 data=$folder/saves
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
-
-fail() {
-  echo "FAILED: $*"
-  tail -n 20 "$folder/log" 2>/dev/null
-  exit 1
-}
 
 # Holds the save file in a transaction of another program for so many seconds, in the background,
 # and returns once it holds it; the game may hold it for a moment itself when the first try comes.

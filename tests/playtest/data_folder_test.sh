@@ -4,16 +4,8 @@
 # Usage: data_folder_test.sh DEEPHAUL
 set -uo pipefail
 program=$1
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
+source "$(dirname "$0")/../support/shell/real_game.sh"
 cd "$folder" || exit 1
-
-fail() {
-  echo "FAILED: $*"
-  cat "$folder/log" 2>/dev/null
-  exit 1
-}
 
 # A folder whose save file's path is longer than the database can open.
 long=$folder

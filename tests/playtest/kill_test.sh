@@ -7,9 +7,7 @@ set -uo pipefail
 playtest=$1
 kills=$2
 RANDOM=${3:-1}
-folder=$(mktemp -d)
-game=
-trap '[ -z "$game" ] || kill -KILL "$game" 2>/dev/null; rm -rf "$folder"' EXIT
+source "$(dirname "$0")/../support/shell/real_game.sh"
 data=$folder/saves
 mkdir "$data"
 

@@ -8,17 +8,9 @@
 set -uo pipefail
 playtest=$1
 program=$2
-folder=$(mktemp -d)
-holder=
-trap '[ -z "$holder" ] || kill -KILL "$holder" 2>/dev/null; rm -rf "$folder"' EXIT
+source "$(dirname "$0")/../support/shell/real_game.sh"
+shown+=("$folder/held")
 data=$folder/saves
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
-
-fail() {
-  echo "FAILED: $*"
-  tail -n 20 "$folder/log" "$folder/held" 2>/dev/null
-  exit 1
-}
 
 # Starts a game on the folder that plays on while this script holds its standard input open, and
 # gives it the commands. It returns once the game has run them and waits for more.
@@ -26,12 +18,12 @@ hold() {
   rm -f "$folder/script"
   mkfifo "$folder/script"
   "$playtest" --data-dir "$data" - <"$folder/script" >"$folder/held" 2>&1 &
-  holder=$!
+  game=$!
   exec 3>"$folder/script"
   printf '%s\ntree\n' "$1" >&3
   for _ in $(seq 600); do
     grep -qsE '[0-9]+x[0-9]+\]' "$folder/held" && return
-    kill -0 "$holder" 2>/dev/null || fail "the first game ended by itself"
+    kill -0 "$game" 2>/dev/null || fail "the first game ended by itself"
     sleep 0.1
   done
   fail "the first game did not start"
@@ -78,14 +70,14 @@ why="saved game $folder/hard/gameDB from another data folder" refused "$program"
 
 # Ends the first game in order: the script has ended.
 exec 3>&-
-wait "$holder" || fail "the first game did not end in order"
-holder=
+wait "$game" || fail "the first game did not end in order"
+game=
 "$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" || fail "the folder stayed taken"
 
 hold 'wait 2'
-kill -KILL "$holder"
-wait "$holder" 2>/dev/null
-holder=
+kill -KILL "$game"
+wait "$game" 2>/dev/null
+game=
 exec 3>&-
 "$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" ||
   fail "a killed game left the folder taken"

@@ -7,10 +7,10 @@
 set -uo pipefail
 playtest=$1
 program=$2
-folder=$(mktemp -d)
+source "$(dirname "$0")/../support/shell/real_game.sh"
 data=$folder/saves
+# What the test made unwritable must be writable again to be removed.
 trap 'chmod -R u+w "$folder"; rm -rf "$folder"' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
 
 held=()
 if [ "$(id -u)" = 0 ]; then
@@ -20,12 +20,6 @@ if [ "$(id -u)" = 0 ]; then
   fi
   held=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner)
 fi
-
-fail() {
-  echo "FAILED: $*"
-  tail -n 20 "$folder/log" 2>/dev/null
-  exit 1
-}
 
 # The files under the paths, with their contents.
 state() { find "$@" -type f -exec md5sum {} \; | sort; }

@@ -4,9 +4,7 @@
 # Usage: stuck_run_test.sh PLAYTEST ASSETS
 set -uo pipefail
 playtest=$1
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy CI=1
+source "$(dirname "$0")/../support/shell/real_game.sh"
 
 cp -rL "$2" "$folder/assets"
 # A hero so slow that it never gets out of the pod: one with no speed at all is refused at the start.
@@ -20,8 +18,5 @@ PY
 printf 'until Accept\ntap Accept\nuntil InGamePanel\nmonkey 40\n' |
   timeout 300 "$playtest" --data-dir "$folder/saves" --assets "$folder/assets" - >"$folder/log" 2>&1
 status=$?
-if [ $status = 0 ] || [ $status = 124 ] || ! grep -q "took more than 300 seconds of play" "$folder/log"; then
-  echo "FAILED: the monkey ended with status $status"
-  tail -n 20 "$folder/log"
-  exit 1
-fi
+[ $status != 0 ] && [ $status != 124 ] && grep -q "took more than 300 seconds of play" "$folder/log" ||
+  fail "the monkey ended with status $status"

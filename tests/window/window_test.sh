@@ -4,17 +4,10 @@
 set -uo pipefail
 program=$1
 playtest=$2
-folder=$(mktemp -d)
-game=
-trap '[ -z "$game" ] || kill -KILL "$game"; rm -rf "$folder"' EXIT
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/../support/shell/real_game.sh"
+# On the display given, where a start with no display is refused.
+unset SDL_VIDEODRIVER
 cd "$folder" || exit
-
-fail() {
-  echo "FAILED: $*"
-  cat log
-  exit 1
-}
 
 # Under CI, which keeps the desktop's message box away: stderr is a file here, and nobody would close it.
 refuses() {
@@ -90,14 +83,26 @@ saves_when_taken() {
   [[ "$(sqlite3 deephaul/gameDB "select max(Date) from DatabaseItem")" > "$lastSaved" ]] || fail "$what left no save"
 }
 
+# Starts the game in a window of its own (`window`) and waits, until the test's `deadline`th second at most,
+# for it to have started `count` times in all, pressing Accept on the consent screen when `accepting` is given.
+start_in_window() {
+  local count=$1 deadline=$2 accepting=${3:-}
+  XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
+  game=$!
+  window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
+  until [ "$(starts)" = "$count" ]; do
+    [ $SECONDS -lt "$deadline" ] || fail "the game did not start ($count starts expected)"
+    if [ -n "$accepting" ]; then
+      xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "Accept could not be pressed"
+    else
+      sleep 0.3
+    fi
+  done
+}
+
 # A window manager may let the window grow beyond any size the game paints; the display server may go away.
 rm -rf deephaul
-XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
-game=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
-until [ "$(starts)" = 1 ]; do
-  [ $SECONDS -lt 500 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
-done
+start_in_window 1 500 accepting
 # However often it happens, once a run.
 for attempt in 1 2 3; do
   xdotool windowsize "$window" 30000 30000
@@ -111,22 +116,12 @@ xdotool windowsize "$window" 270 480
 saves_when_taken windowkill "a lost display" 'The connection to the display was lost'
 
 # Another program may destroy the window: the display then refuses the game's next request.
-XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
-game=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
-until [ "$(starts)" = 2 ]; do
-  [ $SECONDS -lt 550 ] && sleep 0.3 || fail "the game did not start again"
-done
+start_in_window 2 550
 saves_when_taken windowclose "a destroyed window" 'The display refused a request of the game (.*)'
 
 # A first start: Accept, then the tutorial's first step, a drag across the window.
 rm -rf deephaul
-XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
-game=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
-until [ "$(starts)" = 1 ]; do
-  [ $SECONDS -lt 600 ] && xdotool mousemove --window "$window" 135 324 click 1 sleep 0.3 || fail "the game did not start"
-done
+start_in_window 1 600 accepting
 # A second start on the same folder, with a display too, is refused while this game runs.
 CI=1 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 timeout 60 "$program" --size 270x480 2>second &&
   fail "a second start ran beside the first"
@@ -165,12 +160,7 @@ grep -q introduction_1 deephaul/gameDB || fail "the drag did not complete the tu
 # The same player, as if past the tutorial, renames themself with the keyboard.
 sqlite3 deephaul/gameDB "insert or replace into DatabaseItem values ('tutorial',
   '{\"data\":{\"completedFlows\":[\"introduction\",\"order_complete\"],\"completedSteps\":[\"introduction_1\"]}}', '2025-03-10 12:00:00', 1)"
-XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>log &
-game=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Deephaul$') || fail "no window opened"
-until [ "$(starts)" = 2 ]; do
-  [ $SECONDS -lt 700 ] && sleep 0.3 || fail "the game did not start for a returning player"
-done
+start_in_window 2 700
 sleep 3
 xdotool mousemove --window "$window" 225 456 click 1 sleep 1.5
 xdotool mousemove --window "$window" 135 187 click 1 sleep 0.5
