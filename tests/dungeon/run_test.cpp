@@ -13,6 +13,10 @@
 #include "ecs/config.h"
 #include "ecs/meta.h"
 #include "host/draw/camera.h"
+#include "host/draw/draw_list.h"
+#include "host/draw/stage.h"
+#include "host/raster/painter.h"
+#include "host/raster/texture.h"
 #include "support/game/autopilot.h"
 #include "support/host/outbox_reader.h"
 
@@ -108,6 +112,31 @@ TEST_F(DungeonRunTest, EveryFrameFromTheTapOnPlayShowsWhereThePodLands) {
     LeaveRun();
     player.Until("Play");
   }
+}
+
+// The frame that builds the run would be the slowest of its start if it painted the new mine whole as well.
+TEST_F(DungeonRunTest, TheHomeScreenStaysOnTheWindowThroughTheFrameThatBuildsTheRun) {
+  Start();
+  DrawList list;
+  // Whether the frame had a dungeon, and its picture.
+  std::vector<std::pair<bool, std::vector<uint32_t>>> frames;
+  player.runFrame = [&](double seconds) {
+    Host::Current().Frame(seconds);
+    Stage::Compose(list);
+    Texture picture(list.Size());
+    PaintInto(picture, list);
+    frames.emplace_back(gameContext().hasDungeon(), picture.Pixels());
+  };
+  player.Tap("Play");
+  player.Wait(0.1);
+  player.runFrame = [](double seconds) { Host::Current().Frame(seconds); };
+
+  const auto built = std::ranges::find_if(frames, [](const auto& frame) { return frame.first; });
+  ASSERT_NE(built, frames.end());
+  ASSERT_NE(built, frames.begin());
+  ASSERT_NE(std::next(built), frames.end());
+  EXPECT_EQ(built->second, std::prev(built)->second) << "the frame that builds the run shows the home screen";
+  EXPECT_NE(std::next(built)->second, built->second) << "the next frame shows the mine";
 }
 
 TEST_F(DungeonRunTest, ARunMakesTheRocksInSightInItsFirstStepAndTheRestOfItsWindowSoonAfter) {

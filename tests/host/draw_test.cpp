@@ -917,6 +917,32 @@ TEST_F(DrawTest, OnlyAnOpaqueCoverOfTheWholePictureDropsWhatIsBeneath) {
   EXPECT_EQ(quadsWith("Test#Disc", 100, 1), 2u);
 }
 
+TEST_F(DrawTest, AHeldFrameKeepsTheLastPictureForThatFrameAlone) {
+  AddCamera();
+  SceneObject& shown = Spawn(R"({"SpriteRenderer": {"sprite": "Test#Disc"}})");
+  DrawList list;
+  Stage::HoldThisFrame();
+  Stage::Compose(list);
+  ASSERT_EQ(list.Quads().size(), 1u) << "a list never filled has no picture to keep";
+
+  RunFrames();
+  shown.SetActive(false);
+  Stage::HoldThisFrame();
+  Stage::Compose(list);
+  EXPECT_EQ(list.Quads().size(), 1u) << "held";
+  Stage::Compose(list);
+  EXPECT_EQ(list.Quads().size(), 1u) << "the same frame, composed again";
+
+  RunFrames();
+  Stage::Compose(list);
+  EXPECT_THAT(list.Quads(), testing::IsEmpty()) << "the next frame";
+  Stage::HoldThisFrame();
+  RunFrames();
+  shown.SetActive(true);
+  Stage::Compose(list);
+  EXPECT_EQ(list.Quads().size(), 1u) << "held in a frame that was never composed";
+}
+
 TEST_F(DrawTest, ALargeSpriteShowsAtOnceAndThenSharpens) {
   AddCamera();
   Spawn(R"({"scale": 5, "SpriteRenderer": {"sprite": "Test#Disc"}})");

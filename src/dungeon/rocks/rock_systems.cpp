@@ -26,6 +26,7 @@ constexpr int kFramesBetweenUpdates = 15;
 // The step in which a new mine first shows makes only the rocks in sight; the rest of its window
 // comes so many a step, done long before the landing pod, so that no step of the start makes the
 // hundreds of a whole window at once. In play the window moves a row or a column at a time, whole.
+// The frame after the first step paints the new mine whole, and makes none.
 constexpr int kRocksPerFillingStep = 60;
 // Rocks in the cells just outside the view still reach into it.
 constexpr int kSightMarginCells = 1;
@@ -77,9 +78,11 @@ void RenderRocksSystem::Execute() {
     CreateEnteringTiles(cameraCell, SightHalfExtents(), std::nullopt);
     stats.isRenderedFirstTime = true;
     isFillingWindow = true;
+    firstRenderFrame = Time::FrameCount();
     return;
   }
   if (!isFillingWindow && Time::FrameCount() % kFramesBetweenUpdates != 0) return;
+  if (isFillingWindow && Time::FrameCount() == firstRenderFrame + 1) return;
 
   StoreLeavingTiles(cameraCell);
   const std::optional<int> budget = isFillingWindow ? std::optional(kRocksPerFillingStep) : std::nullopt;

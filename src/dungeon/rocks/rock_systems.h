@@ -47,6 +47,7 @@ class RenderRocksSystem : public System {
   TileSet debugTiles;
   // From a run's first step until its window holds every rock.
   bool isFillingWindow = false;
+  int firstRenderFrame = 0;
 };
 
 // Drops ore in proportion to the health a rock has lost, overkill included, and clears a broken one away.

@@ -18,6 +18,7 @@
 #include "framework/services/audio.h"
 #include "framework/ui/ui_control_module.h"
 #include "framework/utils/dbg.h"
+#include "host/draw/stage.h"
 #include "host/time.h"
 #include "tutorial/tutorial_events.h"
 #include "tutorial/tutorial_service.h"
@@ -139,6 +140,8 @@ void IntroduceDungeonSystem::Introduce(GameEntity& request, const ConfigEntity& 
 void IntroduceDungeonSystem::CreateJoystick() { ConfigManager::AddUniqueId(gameContext.SetJoystick(false, {}, {})); }
 
 void IntroduceDungeonSystem::LoadPanels() {
+  // The home screen stays on the window while this step builds the mine, which the next frame paints whole.
+  Stage::HoldThisFrame();
   MetaScreenExtensions::Hide(/*animated=*/false);
   UIBasePanels::Show(Constants::PanelBase::DUNGEON, /*showImmediately=*/true);
 }

@@ -1,6 +1,7 @@
 #include "host/draw/stage.h"
 
 #include <fstream>
+#include <optional>
 
 #include "base/collections.h"
 #include "base/process_state.h"
@@ -12,12 +13,14 @@
 #include "host/log.h"
 #include "host/platform/screen.h"
 #include "host/raster/painter.h"
+#include "host/time.h"
 
 namespace Stage {
 namespace {
 
 struct Hooks {
   Event<DrawList&, const Camera*> drawCanvases;
+  std::optional<int> heldFrame;
 };
 
 // The cameras that no other holds in its stack.
@@ -47,6 +50,8 @@ void Fill(DrawList& list) {
 Event<DrawList&, const Camera*>& OnDrawCanvases() { return ProcessState<Hooks>().drawCanvases; }
 
 void Compose(DrawList& list) {
+  // A list that has never been filled, or was for another size, has no picture to keep.
+  if (ProcessState<Hooks>().heldFrame == Time::FrameCount() && list.Size() == Screen::Size()) return;
   Atlas::BeginPicture(true);
   Fill(list);
 }
@@ -59,6 +64,8 @@ std::shared_ptr<Texture> Screenshot() {
   PaintInto(*picture, list);
   return picture;
 }
+
+void HoldThisFrame() { ProcessState<Hooks>().heldFrame = Time::FrameCount(); }
 
 void SaveScreenshot(const std::filesystem::path& file) {
   std::ofstream stream(file, std::ios::binary);

@@ -19,6 +19,10 @@ Event<DrawList&, const Camera*>& OnDrawCanvases();
 
 // The screen as it is now, for the window to show.
 void Compose(DrawList& list);
+// Leaves the window's last picture in the list through this frame's `Compose`. For the frame in which a
+// whole new screen is built, as a run's first step builds the mine: the next frame paints it whole, so that
+// building it and painting it are not one frame's work.
+void HoldThisFrame();
 
 std::shared_ptr<Texture> Screenshot();
 // Writes a PNG file, or throws.
