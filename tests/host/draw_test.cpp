@@ -345,45 +345,33 @@ TEST_F(DrawTest, AMovingQuadWhoseTexelsChangeIsRepaintedWhereItNowShowsSomething
   }
 }
 
-TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) {
+TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChangeAndOnlyThere) {
   // Part of a large page, as a sprite is of an atlas page. Spots land beside the part, in its rows,
   // within it, and within it before more writes elsewhere than the page remembers.
   const auto page = std::make_shared<Texture>(Vector2Int{512, 512});
   const Texture spot({4, 4}, Color::White());
   page->Paste(spot, {20, 20});
+  // A page remembers its last 64 writes.
+  const auto withinThenElsewhere = [] {
+    std::vector<Vector2Int> spots{{60, 140}};
+    for (int spot = 0; spot < 80; ++spot) spots.push_back({400 + spot % 20 * 4, 300 + spot / 20 * 6});
+    return spots;
+  };
   const struct {
     const char* write;
     std::vector<Vector2Int> spots;
+    bool repaints = true;
   } frames[] = {
       {"nothing", {}},
-      {"beside, in its rows", {{300, 20}}},
-      {"far away", {{400, 400}}},
+      {"beside, in its rows", {{300, 20}}, false},
+      {"far away", {{400, 400}}, false},
       {"within", {{120, 120}}},
-      {"within, then more elsewhere than remembered",
-       {{60, 140},
-        {400, 300},
-        {404, 300},
-        {408, 300},
-        {412, 300},
-        {416, 300},
-        {420, 300},
-        {424, 300},
-        {428, 300},
-        {432, 300},
-        {436, 300},
-        {440, 300},
-        {444, 300},
-        {448, 300},
-        {452, 300},
-        {456, 300},
-        {460, 300},
-        {464, 300},
-        {468, 300}}},
+      {"within, then more elsewhere than remembered", withinThenElsewhere()},
       {"whole rows", {}},
   };
   Texture kept({200, 200});
   ChangedTiles tiles;
-  for (const auto& [write, spots] : frames) {
+  for (const auto& [write, spots, repaints] : frames) {
     for (const Vector2Int at : spots) page->Paste(spot, at);
     if (write == std::string_view("whole rows")) {
       page->Row(30)[100] = kWhitePixel;
@@ -392,7 +380,9 @@ TEST_F(DrawTest, AQuadFromAPageThatTakesMoreIsRepaintedWhereItsOwnTexelsChange) 
     DrawList list;
     list.Begin(kept.Size(), Color::FromRgb(0x102030));
     list.AddRegion({page, {{0, 0}, {160, 160}}}, {}, {{10, 10}, {160, 160}}, {});
-    PaintInto(kept, list, tiles.Compare(list));
+    const std::vector<QuadList::Clip>& changes = tiles.Compare(list);
+    EXPECT_EQ(!changes.empty(), repaints) << write;
+    PaintInto(kept, list, changes);
     const Texture whole = Painted(list);
     EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << write;
   }

@@ -17,11 +17,26 @@ using TileDigests::kSeed;
 using TileDigests::Mix;
 
 uint64_t BatchDigest(const QuadList::Batch& batch) {
-  uint64_t digest = Mix(kSeed, batch.texture->Version());
+  uint64_t digest = Mix(kSeed, reinterpret_cast<uintptr_t>(batch.texture.get()));
   for (const int edge : {batch.clip.min.x, batch.clip.min.y, batch.clip.max.x, batch.clip.max.y}) {
     digest = Mix(digest, static_cast<uint32_t>(edge));
   }
   return digest;
+}
+
+// Whether the texels about the quad's corners may have been written since the texture had the version.
+// An atlas page that takes another sprite elsewhere leaves the quads of the others as they were.
+bool ShowsWritten(const QuadList::Quad& quad, const Texture& texture, uint64_t since) {
+  constexpr int kTexelMargin = 2;
+  if (texture.Version() == since) return false;
+  const auto [left, right] = std::ranges::minmax(quad.texels, {}, [](Vector2 point) { return point.x; });
+  const auto [top, bottom] = std::ranges::minmax(quad.texels, {}, [](Vector2 point) { return point.y; });
+  if (!std::isfinite(left.x + right.x + top.y + bottom.y)) return true;
+  const Vector2 lastTexel = texture.Size() - 1;
+  const Vector2 low = glm::clamp(glm::floor(Vector2{left.x, top.y}) - static_cast<float>(kTexelMargin), {}, lastTexel);
+  const Vector2 high =
+      glm::clamp(glm::floor(Vector2{right.x, bottom.y}) + static_cast<float>(kTexelMargin), {}, lastTexel);
+  return !texture.IsUnchangedSince(since, Vector2Int(low), Vector2Int(high));
 }
 
 // Where the quad lies and what it shows, but not its colour.
@@ -199,6 +214,8 @@ Clip ChangedTiles::ChangedPixels(const QuadList& list, const Clip& tile, std::sp
 }
 
 void ChangedTiles::Forget() {
+  lastShownVersions.clear();
+  lastWrittenAt.clear();
   stacks.clear();
   lastStacks.clear();
   lastTouches.clear();
@@ -242,15 +259,26 @@ bool ChangedTiles::Digest(const QuadList& list, bool isLastKnown) {
 void ChangedTiles::MakeTouches(const QuadList& list) {
   touches.clear();
   uncovered.clear();
+  std::swap(shownVersions, lastShownVersions);
+  shownVersions.clear();
   for (const QuadList::Batch& batch : list.Batches()) {
     const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
     if (clip.IsEmpty()) continue;
     const uint64_t batchDigest = BatchDigest(batch);
+    const Texture& texture = *batch.texture;
+    // A texture the last frame did not show has no quad here that was there then.
+    const auto shownBefore = lastShownVersions.find(&texture);
+    const bool mayBeWritten = shownBefore != lastShownVersions.end() && shownBefore->second != texture.Version();
+    shownVersions.try_emplace(&texture, texture.Version());
     for (size_t order = batch.firstQuad; order < batch.firstQuad + batch.quadCount; ++order) {
       const QuadList::Quad& quad = list.Quads()[order];
       const Clip reach = Reach(quad, clip);
       if (reach.IsEmpty()) continue;
-      const uint64_t place = PlaceDigest(batchDigest, quad);
+      const uint64_t givenPlace = PlaceDigest(batchDigest, quad);
+      const uint64_t writtenAt = mayBeWritten && ShowsWritten(quad, texture, shownBefore->second)
+                                     ? texture.Version()
+                                     : WrittenBefore(givenPlace, touches.size());
+      const uint64_t place = writtenAt == 0 ? givenPlace : Mix(givenPlace, writtenAt);
       const Clip opaque{glm::max(quad.opaque.min, clip.min), glm::min(quad.opaque.max, clip.max)};
       // The tiles that the quad hides whole, `hidden.max` excluded; one at the picture's right or
       // bottom edge ends there.
@@ -262,8 +290,22 @@ void ChangedTiles::MakeTouches(const QuadList& list) {
       }
       touches.push_back(
           {reach.min / kSide, (reach.max - 1) / kSide, hidden, found, {Mix(place, quad.tint), place, order}});
+      touches.back().givenPlace = givenPlace;
+      touches.back().writtenAt = writtenAt;
     }
   }
+  lastWrittenAt.clear();
+  for (const Touch& touch : touches) {
+    if (touch.writtenAt != 0) lastWrittenAt.try_emplace(touch.givenPlace, touch.writtenAt);
+  }
+}
+
+uint64_t ChangedTiles::WrittenBefore(uint64_t givenPlace, size_t index) const {
+  if (lastWrittenAt.empty()) return 0;
+  // Mostly the quad is where it was in the list.
+  if (index < lastTouches.size() && lastTouches[index].givenPlace == givenPlace) return lastTouches[index].writtenAt;
+  const auto found = lastWrittenAt.find(givenPlace);
+  return found == lastWrittenAt.end() ? 0 : found->second;
 }
 
 // Works out the coverages that are not known yet, or leaves them for later frames.

@@ -69,6 +69,10 @@ class ChangedTiles {
     Layer layer;
     uint32_t begin = 0;
     uint32_t end = 0;
+    // Its place as the quad gives it, and, once its texels were written while it was shown, the version
+    // that they were written at, which its place carries from then on; else 0.
+    uint64_t givenPlace = 0;
+    uint64_t writtenAt = 0;
     // Whether it lands on the same tiles and paints the same there as the touch in its place did in
     // the last frame.
     bool IsAsBefore(const Touch& before) const {
@@ -125,6 +129,13 @@ class ChangedTiles {
 
   std::vector<Touch> touches;
   std::vector<Touch> lastTouches;
+  // The version of each texture that the last frame's quads showed.
+  std::unordered_map<const Texture*, uint64_t> shownVersions;
+  std::unordered_map<const Texture*, uint64_t> lastShownVersions;
+  // The version each place given in the last frame was written at, for those that were.
+  std::unordered_map<uint64_t, uint64_t> lastWrittenAt;
+  // The version that the quad of this place showed in the last frame was written at, or 0.
+  uint64_t WrittenBefore(uint64_t givenPlace, size_t index) const;
   // Whether each touch is not as before.
   std::vector<uint8_t> isNew;
   // The tiles that each touch lands on, one touch after another, in a frame laid down all at once.

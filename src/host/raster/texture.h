@@ -87,7 +87,8 @@ class Texture {
     Vector2Int min{};
     Vector2Int max{};
   };
-  static constexpr size_t kChangesKept = 16;
+  // Enough for the sprites and letters that a busy frame puts into an atlas page.
+  static constexpr size_t kChangesKept = 64;
 
   Texture(Vector2Int size, int pitch, Pixel* memory);
   Texture(Vector2Int size, std::unique_ptr<Pixel[], Free> memory);
