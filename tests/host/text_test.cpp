@@ -83,6 +83,23 @@ TEST_F(TextTest, AGraphemeOfSeveralCharactersIsDrawnAsItsFaceWritesIt) {
   }
 }
 
+// The emoji selector asks for a pictograph's colour picture and the text selector for a letter in the
+// text's colour, which a face of letters draws where one holds it.
+TEST_F(TextTest, ASelectorAsksForAPictureOrALetter) {
+  const int emoji = FaceOf(Shaped("😀")->glyphs.at(0));
+  struct Case {
+    std::string_view text;
+    bool isPicture;
+  };
+  const Case cases[] = {{"☺️", true}, {"☺︎", false}, {"👍", true}, {"👍︎", false}, {"❤︎", false}};
+  for (const auto& [text, isPicture] : cases) {
+    SCOPED_TRACE(text);
+    const auto shaped = Shaped(text);
+    ASSERT_FALSE(shaped->glyphs.empty());
+    EXPECT_EQ(FaceOf(shaped->glyphs[0]) == emoji, isPicture);
+  }
+}
+
 // Latin and Arabic in one line read each its own way, numbers left to right inside the Arabic, and the
 // caret of each character stands at its edge where reading begins.
 TEST_F(TextTest, AMixedLineReadsEachScriptItsOwnWay) {
@@ -171,6 +188,29 @@ TEST_F(TextTest, ShapedTextIsKeptWithinABound) {
   EXPECT_GT(Font::ShapedRuns(), before);
   EXPECT_NE(shapedAgain, kept);
   EXPECT_EQ(Clusters(*shapedAgain), Clusters(*kept));
+}
+
+// A grapheme draws whatever its face holds for each of its characters: a joiner left at the end of an
+// emoji sequence, as a player typing one leaves it, has an empty picture in the colour face, and a
+// letter that no face holds is a box.
+TEST_F(TextTest, EveryGraphemeIsDrawnWhateverItsFaceHoldsForIt) {
+  for (const std::string_view text : {"😀\u200d", "👨‍👩‍", "❤️\u200d", "𐕰", "x𑼀"}) {
+    SCOPED_TRACE(text);
+    for (const float outline : {0.0f, TextPaint::kUsualOutline}) {
+      DrawList list;
+      list.Begin({200, 120}, Color::Black());
+      TextLayout(text, {.size = 80}, {200, 120}).Draw(list, {}, {}, {Color::White(), outline});
+      Texture picture(list.Size());
+      PaintInto(picture, list);
+      const Pixel background = picture.Row(0)[0];
+      int inked = 0;
+      for (int y = 0; y < picture.Height(); ++y) {
+        inked += static_cast<int>(std::count_if(picture.Row(y), picture.Row(y) + picture.Width(),
+                                                [&](Pixel pixel) { return pixel != background; }));
+      }
+      EXPECT_GT(inked, 100);
+    }
+  }
 }
 
 // A joined Arabic word is drawn as one stroke, where unjoined letters would be four.

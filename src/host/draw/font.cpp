@@ -52,6 +52,9 @@ bool IsEmoji(std::u32string_view grapheme) {
   });
 }
 
+// The text selector asks for a pictograph as a letter in the text's colour.
+bool AsksForText(std::u32string_view grapheme) { return grapheme.find(U'\ufe0e') != grapheme.npos; }
+
 // The part of the picture that holds anything; `pen` is where the pen stands in it.
 std::optional<Picture> Trimmed(const Texture& whole, Vector2Int pen) {
   Vector2Int min = whole.Size(), max{};
@@ -195,8 +198,10 @@ Picture Box(float capHeight, int pixels, int outline) {
   return picture;
 }
 
-// A FreeType bitmap as premultiplied pixels: grey levels as white, colour as it is.
-Texture FromBitmap(const FT_Bitmap& bitmap) {
+// A FreeType bitmap as premultiplied pixels: grey levels as white, colour as it is. Absent when it
+// holds no pixels, as a colour face's picture of a joiner or a selector does.
+std::optional<Texture> FromBitmap(const FT_Bitmap& bitmap) {
+  if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer) return std::nullopt;
   Texture texture(Vector2Int(bitmap.width, bitmap.rows));
   for (int y = 0; y < texture.Height(); ++y) {
     const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
@@ -320,7 +325,8 @@ class Typeface {
     std::optional<Picture> picture;
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
       const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
-      picture = Trimmed(FromBitmap(bitmap->bitmap), {-bitmap->left, bitmap->top});
+      const std::optional<Texture> whole = FromBitmap(bitmap->bitmap);
+      if (whole) picture = Trimmed(*whole, {-bitmap->left, bitmap->top});
     }
     FT_Done_Glyph(glyph);
     return picture;
@@ -330,8 +336,9 @@ class Typeface {
     if (FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0 ||
         (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0))
       return std::nullopt;
-    const Texture strike = FromBitmap(face->glyph->bitmap);
-    if (strike.Width() == 0 || strike.Height() == 0) return std::nullopt;
+    const std::optional<Texture> picked = FromBitmap(face->glyph->bitmap);
+    if (!picked) return std::nullopt;
+    const Texture& strike = *picked;
     const Vector2 pen(-face->glyph->bitmap_left, face->glyph->bitmap_top);
     const float scale = static_cast<float>(pixels) / strikePixels;
 
@@ -393,11 +400,14 @@ class Faces {
     }
     chosenCharacters += grapheme.size();
     const auto entry = chosen.emplace(grapheme, std::nullopt).first;
+    const Presentation presentation = isEmoji                 ? Presentation::Emoji
+                                      : AsksForText(grapheme) ? Presentation::Text
+                                                              : Presentation::Usual;
     // A face whose file would not open gives way to the next that holds the grapheme.
     Log::Guard([&] {
       std::vector<FaceFile> broken;
       while (!entry->second) {
-        const std::optional<FaceFile> file = finder.Find(shown, isEmoji, broken);
+        const std::optional<FaceFile> file = finder.Find(shown, presentation, broken);
         if (!file) return;
         entry->second = Opened(*file);
         if (!entry->second) broken.push_back(*file);

@@ -104,17 +104,33 @@ FontFinder::Library& FontFinder::Read() {
   return *library;
 }
 
-std::optional<FaceFile> FontFinder::Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken) {
-  if (codes.empty()) return std::nullopt;
-  FcFontSet* candidates = Read().Candidates(isEmoji || IsPictograph(codes.front()));
+namespace {
+
+// The first of the candidates that holds every code, else the first that holds the first code.
+std::optional<FaceFile> Best(FcFontSet* candidates, std::u32string_view codes, bool lettersOnly,
+                             std::span<const FaceFile> broken) {
   std::optional<FaceFile> holdingFirst;
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
     if (!IsReadable(font) || !Holds(font, codes.front())) continue;
     FaceFile file = Described(font);
-    if (std::ranges::find(broken, file) != broken.end()) continue;
+    if ((lettersOnly && file.isColour) || std::ranges::find(broken, file) != broken.end()) continue;
     if (std::ranges::all_of(codes, [&](char32_t code) { return Holds(font, code); })) return file;
     if (!holdingFirst) holdingFirst = std::move(file);
   }
   return holdingFirst;
+}
+
+}  // namespace
+
+std::optional<FaceFile> FontFinder::Find(std::u32string_view codes, Presentation presentation,
+                                         std::span<const FaceFile> broken) {
+  if (codes.empty()) return std::nullopt;
+  Library& library = Read();
+  if (presentation == Presentation::Text) {
+    if (std::optional<FaceFile> letter = Best(library.Candidates(false), codes, true, broken)) return letter;
+  }
+  // What no face of letters holds is drawn as its picture.
+  const bool isPictograph = presentation != Presentation::Usual || IsPictograph(codes.front());
+  return Best(library.Candidates(isPictograph), codes, false, broken);
 }

@@ -25,6 +25,10 @@ struct FaceFile {
   bool operator==(const FaceFile&) const = default;
 };
 
+// What a grapheme asks of its face: what suits it best, a colour picture (an emoji sequence), or a
+// letter in the text's colour (a pictograph followed by the text selector U+FE0E).
+enum class Presentation { Usual, Emoji, Text };
+
 class FontFinder {
  public:
   FontFinder();
@@ -39,11 +43,13 @@ class FontFinder {
   // The best face for the code: a bold sans face, or a colour one for a pictograph. Absent when no
   // installed face but those in `broken` holds the code.
   std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {}) {
-    return Find(std::u32string_view(&code, 1), false, broken);
+    return Find(std::u32string_view(&code, 1), Presentation::Usual, broken);
   }
   // The same for the letters of one grapheme: the best face that holds them all, else the best that
-  // holds the first. An emoji sequence asks for a colour face whatever its first letter.
-  std::optional<FaceFile> Find(std::u32string_view codes, bool isEmoji, std::span<const FaceFile> broken = {});
+  // holds the first. An emoji sequence asks for a colour face whatever its first letter; a
+  // pictograph asked for as text comes from a face of letters where one holds it.
+  std::optional<FaceFile> Find(std::u32string_view codes, Presentation presentation,
+                               std::span<const FaceFile> broken = {});
 
  private:
   struct Library;
