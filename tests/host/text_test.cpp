@@ -191,10 +191,11 @@ TEST_F(TextTest, ShapedTextIsKeptWithinABound) {
 }
 
 // A grapheme draws whatever its face holds for each of its characters: a joiner left at the end of an
-// emoji sequence, as a player typing one leaves it, has an empty picture in the colour face, and a
-// letter that no face holds is a box.
+// emoji sequence, as a player typing one leaves it, has an empty picture in the colour face; a letter
+// that no face holds is a box; a mark written on a blank, as an accent shown alone is, is drawn.
 TEST_F(TextTest, EveryGraphemeIsDrawnWhateverItsFaceHoldsForIt) {
-  for (const std::string_view text : {"😀\u200d", "👨‍👩‍", "❤️\u200d", "𐕰", "x𑼀"}) {
+  for (const std::string_view text :
+       {"😀\u200d", "👨‍👩‍", "❤️\u200d", "𐕰", "x𑼀", " \u0308", " \u0e49", " 𑼀"}) {
     SCOPED_TRACE(text);
     for (const float outline : {0.0f, TextPaint::kUsualOutline}) {
       DrawList list;

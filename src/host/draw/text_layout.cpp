@@ -441,12 +441,19 @@ void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, con
   const Affine boxToWorld = toWorld * Affine::Placing(origin);
   const Vector2 pixelScale = list.PixelScale(toWorld);
 
+  // A blank shows nothing, unless marks are written on it, as an accent shown alone is: they follow it
+  // with no advance of their own, and its glyphs hold theirs.
+  const auto showsNothing = [&](uint32_t index) {
+    const bool bearsMarks =
+        index + 1 < characters.size() && characters[index + 1].advance == 0 && !IsBlank(characters[index + 1]);
+    return IsBlank(characters[index]) && !bearsMarks;
+  };
   // Every outline goes beneath every letter.
   const auto drawAll = [&](float outline, float drop, std::optional<Color> ink) {
     for (size_t i = 0; i < placed.size(); ++i) {
       const Placed& shown = placed[i];
       const Character& character = characters[shown.character];
-      if (IsBlank(character) || (ink && character.sprite) || character.size <= 0) continue;
+      if (showsNothing(shown.character) || (ink && character.sprite) || character.size <= 0) continue;
       const CharacterPose pose = shown.character < poses.size() ? poses[shown.character] : CharacterPose{};
       const Affine matrix = boxToWorld * Placement(character, shown.pen + shown.offset, shown.advance, pose);
       if (!list.IsVisible(matrix, {{-0.5f, -0.5f}, {shown.advance / character.size + 1, 2}})) continue;
