@@ -464,6 +464,44 @@ TEST_F(WidgetsTest, ATextInputEditsByWholeLetters) {
   }
 }
 
+// In a text of mixed directions the arrows move the caret the way they point, one letter's edge at a
+// time, through the words read the other way too, and stop at the text's far edge.
+TEST_F(WidgetsTest, TheArrowsMoveATextInputsCaretTheWayTheyPoint) {
+  Show(R"({"name": "Name", "UIRect": {"size": [900, 100]}, "TextInput": {"label": "Text"},
+           "children": [{"name": "Text", "UIRect": {"anchor": "stretch"}, "Label": {"align": "Left", "wrap": false}}]})");
+  TextInput& input = Get<TextInput>("Name");
+  const Label& label = Get<Label>("Text");
+  input.Focus();
+  const auto caretX = [&] { return label.Layout().Caret(input.CaretPosition()).position.x; };
+  for (const std::string_view text : {"علي abc 12", "Ali علي 42", "שלום (abc) עולם", "copper", "محمد"}) {
+    SCOPED_TRACE(text);
+    input.SetText(std::string(text));
+    input.SetCaretPosition(0);
+    // Each place a caret may stand, once.
+    std::vector<float> places;
+    for (int letter = 0; letter <= label.CharacterCount(); ++letter)
+      places.push_back(label.Layout().Caret(letter).position.x);
+    std::ranges::sort(places);
+    const auto [same, end] = std::ranges::unique(places, [](float a, float b) { return b - a < 0.5f; });
+    places.erase(same, end);
+
+    for (const Key key : {Key::LeftArrow, Key::RightArrow}) {
+      const float toward = key == Key::LeftArrow ? -1 : 1;
+      for (size_t step = 0; step < 2 * places.size(); ++step)
+        player.PressKey(toward < 0 ? Key::RightArrow : Key::LeftArrow);
+      std::vector<float> visited{caretX()};
+      for (size_t step = 0; step < 2 * places.size(); ++step) {
+        player.PressKey(key);
+        if (std::abs(caretX() - visited.back()) < 0.5f) break;
+        EXPECT_GT((caretX() - visited.back()) * toward, 0) << "step " << step;
+        visited.push_back(caretX());
+      }
+      EXPECT_EQ(visited.size(), places.size());
+      EXPECT_FLOAT_EQ(visited.back(), toward < 0 ? places.front() : places.back());
+    }
+  }
+}
+
 TEST_F(WidgetsTest, TheArrowKeysMoveTheSelectionAndReturnClicks) {
   Show(R"({"ColumnLayout": {}, "children": [
     {"name": "Top", "UIRect": {}, "Button": {"navigation": "Vertical"}},

@@ -1,5 +1,7 @@
 #include "host/widgets/text_input.h"
 
+#include <optional>
+
 #include "base/math.h"
 #include "base/text.h"
 #include "host/draw/text_shaping.h"
@@ -18,8 +20,11 @@ std::vector<int> LettersOf(const std::string& text) {
   return TextShaping::GraphemeBoundaries(Text::ToCodePoints(text));
 }
 
-// The arrows move the caret the way the text reads: Left goes back in a text read left to right, and
-// forward in one read right to left.
+// Two carets closer than this, in the label's units, stand in one place.
+constexpr float kSamePlace = 0.5f;
+
+// Without a layout to look at, the arrows move the caret the way the text reads: Left goes back in a
+// text read left to right, and forward in one read right to left.
 bool ReadsRightToLeft(const std::string& text) {
   return !text.empty() && TextShaping::Shape(Text::ToCodePoints(text))->level % 2 != 0;
 }
@@ -67,8 +72,8 @@ void TextInput::OnKeystroke(const Keystroke& keystroke) {
     case Key::None: return Replace(caretPosition, 0, Text::ToCodePoints(keystroke.text));
     case Key::Backspace: return Replace(LetterBefore(), caretPosition - LetterBefore(), {});
     case Key::Delete: return Replace(caretPosition, LetterAfter() - caretPosition, {});
-    case Key::LeftArrow: return SetCaretPosition(ReadsRightToLeft(text) ? LetterAfter() : LetterBefore());
-    case Key::RightArrow: return SetCaretPosition(ReadsRightToLeft(text) ? LetterBefore() : LetterAfter());
+    case Key::LeftArrow: return SetCaretPosition(LetterToward(true));
+    case Key::RightArrow: return SetCaretPosition(LetterToward(false));
     case Key::Home:
     case Key::UpArrow: return SetCaretPosition(0);
     case Key::End:
@@ -143,6 +148,31 @@ int TextInput::LetterAfter() const {
   const std::vector<int> letters = LettersOf(text);
   const auto at = std::ranges::upper_bound(letters, caretPosition);
   return at == letters.end() ? letters.back() : *at;
+}
+
+// The nearest letter's edge on the screen toward that side, so that in a text of mixed directions the
+// caret goes the way the arrow points, also through a word read the other way. Of two edges in one
+// place, the one nearer in the text.
+int TextInput::LetterToward(bool leftward) const {
+  const bool isShown = label && label->text == text && label->CharacterCount() == LengthOf(text);
+  if (!isShown) return leftward != ReadsRightToLeft(text) ? LetterBefore() : LetterAfter();
+
+  const TextLayout& layout = label->Layout();
+  const float from = layout.Caret(caretPosition).position.x;
+  std::optional<int> nearest;
+  float nearestDistance = 0;
+  for (const int letter : LettersOf(text)) {
+    const float distance = (layout.Caret(letter).position.x - from) * (leftward ? -1.0f : 1.0f);
+    if (distance < kSamePlace) continue;
+    const bool isNearer = !nearest || distance < nearestDistance - kSamePlace ||
+                          (distance < nearestDistance + kSamePlace &&
+                           std::abs(letter - caretPosition) < std::abs(*nearest - caretPosition));
+    if (isNearer) {
+      nearest = letter;
+      nearestDistance = distance;
+    }
+  }
+  return nearest.value_or(caretPosition);
 }
 
 void TextInput::Show() {

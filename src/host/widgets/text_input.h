@@ -1,6 +1,7 @@
 // One line of editable text. A tap gives it the focus; Return, Escape or a tap elsewhere ends the editing.
 // The caret, the arrows, Backspace and Delete step over whole letters as a reader sees them, so that a
-// letter with its accents, an emoji sequence or a flag is never split.
+// letter with its accents, an emoji sequence or a flag is never split. The arrows move the caret the
+// way they point on the screen, whichever way the words under it read.
 #pragma once
 
 #include <string>
@@ -52,6 +53,7 @@ class TextInput final : public Control, public IPointerClickHandler, public ISel
   // The start of the letter before the caret, or of the one after it.
   int LetterBefore() const;
   int LetterAfter() const;
+  int LetterToward(bool leftward) const;
   void Show();
 
   std::string text;
