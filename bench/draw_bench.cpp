@@ -15,6 +15,7 @@
 #include "host/draw/sprite_renderer.h"
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
+#include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
 #include "host/raster/quad.h"
 #include "host/raster/tile_coverage.h"
@@ -172,11 +173,11 @@ class PixmanPainter {
                         const DrawList::Quad& quad, int top) {
     Corners pixels = quad.pixels;
     for (Vector2& point : pixels) point.y -= top;
-    const auto [minX, maxX] = std::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
-    const auto [minY, maxY] = std::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
-    if (maxY <= 0 || minY >= pixman_image_get_height(band)) return;
+    // The pixels the painter paints in the band.
+    const PixelBox box =
+        QuadRules::PixelsWithin(pixels, {{0, 0}, {pixman_image_get_width(band), pixman_image_get_height(band)}});
+    if (box.IsEmpty()) return;
     if (QuadRules::Collapses(pixels)) return;
-    const Affine toPixels{pixels[1] - pixels[0], pixels[2] - pixels[1], pixels[0]};
 
     const Corners& texels = quad.texels;
     const bool isUpright = QuadRules::IsUpright(pixels);
@@ -193,8 +194,10 @@ class PixmanPainter {
           page.Width() * sizeof(Pixel));
       pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     }
+    // Pixman reads a pixel at its centre, and finds a texel's centre within it as the painter does; it
+    // takes the map from pixels to texels counted from their corners, not their centres.
     const Affine toTexels =
-        Affine{texels[1] - texels[0], texels[2] - texels[1], texels[0] - corner} * toPixels.Inverse();
+        Affine::Placing(Vector2(QuadRules::kCentre) - corner) * QuadRules::PixelsToTexels(pixels, texels);
     const pixman_transform_t transform = Transform(toTexels);
     pixman_image_set_transform(source, &transform);
 
@@ -204,10 +207,8 @@ class PixmanPainter {
       mask = pixman_image_create_solid_fill(&tint);
       pixman_image_set_component_alpha(mask, true);
     }
-    const int x = QuadRules::FirstPixel(minX), y = QuadRules::FirstPixel(minY);
-    const int width = QuadRules::FirstPixel(maxX) - x;
-    const int height = QuadRules::FirstPixel(maxY) - y;
-    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, band, x, y, 0, 0, x, y, width, height);
+    const Vector2Int at = box.min, size = box.max - box.min;
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, band, at.x, at.y, 0, 0, at.x, at.y, size.x, size.y);
     if (mask) pixman_image_unref(mask);
     if (source != wholePage) pixman_image_unref(source);
   }
@@ -274,12 +275,13 @@ class HomeScreen {
     for (int piece = 0; piece < 3; ++piece)
       add(button, {290, 1480 + piece * 4.0f}, {500, 200}, Color::FromRgb(0xf0e0d0));
 
-    // Rows of 16-pixel tiles: the button and the hero from the bottom of the stack, what moves from itself.
+    // Rows of the window's tiles: the button and the hero from the bottom of the stack, what moves from itself.
     const auto changed = [&](Vector2 topLeft, Vector2 bottomRight, size_t first) {
-      const Vector2Int low = Vector2Int(sized(topLeft)) / 16 * 16,
-                       high = (Vector2Int(sized(bottomRight)) + 15) / 16 * 16;
-      for (int y = low.y; y < high.y; y += 16)
-        areas.push_back({{{low.x, y}, {high.x, std::min(y + 16, size.y)}}, first});
+      constexpr int kSide = ChangedTiles::kSide;
+      const Vector2Int low = Vector2Int(sized(topLeft)) / kSide * kSide,
+                       high = (Vector2Int(sized(bottomRight)) + kSide - 1) / kSide * kSide;
+      for (int y = low.y; y < high.y; y += kSide)
+        areas.push_back({{{low.x, y}, {high.x, std::min(y + kSide, size.y)}}, first});
     };
     changed({290, 1480}, {790, 1684}, 0);
     changed({280, 1100}, {440, 1300}, 0);
@@ -319,9 +321,8 @@ class HomeScreen {
           case Shape::Hills: alpha = std::clamp((v - 0.35f - 0.2f * std::sin(u * 9)) * 20, 0.0f, 1.0f); break;
           case Shape::Ground: break;
         }
-        const auto channel = [alpha](float level) { return static_cast<Pixel>(std::lround(level * alpha * 255)); };
-        texture->Row(y)[x] = channel(1) << 24 | channel(0.3f + 0.5f * v) << 16 | channel(0.2f + 0.3f * u) << 8 |
-                             channel(0.5f + 0.4f * std::sin(x * 0.05f + y * 0.03f));
+        texture->Row(y)[x] =
+            ToPixel(Color{0.3f + 0.5f * v, 0.2f + 0.3f * u, 0.5f + 0.4f * std::sin(x * 0.05f + y * 0.03f), alpha});
       }
     }
     return texture;

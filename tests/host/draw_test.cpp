@@ -831,7 +831,7 @@ TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
     bool isShown;
   } frames[] = {
       {{70, 60}, true}, {{73.5f, 62}, false}, {{90, 81.3f}, false}, {{51, 60}, true},
-      {{47, 60}, true}, {{70, 42}, true},     {{70, 60}, true},     {{72, 63}, false},
+      {{47, 60}, true}, {{70, 40}, true},     {{70, 60}, true},     {{72, 63}, false},
   };
   Texture kept({100, 90});
   Repainter repainter;

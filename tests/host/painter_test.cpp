@@ -35,8 +35,6 @@ using Pixels = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
 using Words = uint16_t __attribute__((vector_size(kLanes * sizeof(Pixel))));
 
 constexpr Pixel kWhite = 0xffffffff;
-// Texel coordinates have sixteen bits of fraction.
-constexpr float kFixedOne = 65536;
 
 // Four pixels with sixteen bits for each channel, which leaves room to multiply.
 struct Channels {
@@ -54,23 +52,23 @@ bool IsZero(Pixels pixels) {
   return (halves[0] | halves[1]) == 0;
 }
 
+// The painter's arithmetic of a channel; this painter lays out and reads the channels its own way.
+#include "host/raster/painter_blending.h"
+
 Channels Mix(Channels a, Channels b, Words weight) {
-  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
-  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+  return {MixChannel(a.blueRed, b.blueRed, weight), MixChannel(a.greenAlpha, b.greenAlpha, weight)};
 }
 
 Channels Tinted(Channels source, Channels tint) {
-  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+  return {TintChannel(source.blueRed, tint.blueRed), TintChannel(source.greenAlpha, tint.greenAlpha)};
 }
 
 Pixels Over(Channels source, Pixels target) {
-  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
-  const auto add = [showing](Words upper, Words lower) {
-    const Words sum = upper + (lower * showing >> 8);
-    return (sum | Words(sum > 0xff)) & 0xff;
-  };
+  const Words alpha = Factors(Pixels(source.greenAlpha) >> 16);
+  const auto least = [](Words a, Words b) { return a < b ? a : b; };
   const Channels beneath = Split(target);
-  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
+  return Join({OverChannel(source.blueRed, beneath.blueRed, alpha, least),
+               OverChannel(source.greenAlpha, beneath.greenAlpha, alpha, least)});
 }
 
 // `shade` gets how many of the lanes hold pixels, and their colours, and gives the new colours.
@@ -124,26 +122,17 @@ void FillSpan(std::span<Pixel> span, Pixel texel, Pixel tint) {
   ShadeSpan(span, [source](size_t, Pixels target) { return Over(source, target); });
 }
 
-using QuadRules::FirstPixel;
-
-using QuadRules::Crossing;
-
 // The first three points of the shape and of the texels settle how the texture lies on it.
 void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::span<const Vector2> shape,
                 std::span<const Vector2> texels, Pixel tint) {
-  const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
-  const int firstRow = FirstPixel(top.y, clip.min.y, clip.max.y);
-  const int endRow = FirstPixel(bottom.y, clip.min.y, clip.max.y);
+  const PixelBox box = QuadRules::PixelsWithin(shape, clip);
+  const int firstRow = box.min.y, endRow = box.max.y;
   if (firstRow >= endRow) return;
 
   if (QuadRules::Collapses(shape[0], shape[1], shape[2])) return;
   const Affine toTexels = QuadRules::PixelsToTexels(shape, texels);
-  const Vector2Int lastTexel = glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-  const auto texelAt = [&](int x, int y) {
-    const Vector2 texel = glm::clamp(toTexels.Point(QuadRules::CentreOf(x, y)), Vector2{}, Vector2(texture.Size()));
-    // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
-    return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
-  };
+  const Vector2Int lastTexel = QuadRules::LastFixedTexel(texture.Size());
+  const auto texelAt = [&](int x, int y) { return QuadRules::FixedTexelAt(toTexels, texture.Size(), lastTexel, x, y); };
 
   // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
   const bool isUpright = shape.size() == 4 && QuadRules::IsUpright(Corners{shape[0], shape[1], shape[2], shape[3]},
@@ -153,16 +142,14 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
   for (int y = firstRow; y < endRow; ++y) {
     const bool isAsBefore = isUpright && first < end;
     if (!isAsBefore) {
-      const Vector2 crossing = Crossing(shape, y + QuadRules::kCentre);
-      first = FirstPixel(crossing.x, clip.min.x, clip.max.x);
-      end = FirstPixel(crossing.y, clip.min.x, clip.max.x);
+      std::tie(first, end) = QuadRules::RowPixels(shape, y, clip.min.x, clip.max.x);
       if (first >= end) continue;
     }
 
     const std::span span(target.Row(y) + first, target.Row(y) + end);
     const Vector2Int start = texelAt(first, y);
-    if (!isAsBefore) step = (texelAt(end - 1, y) - start) / std::max(end - first - 1, 1);
-    if (texels[0] == texels[2]) {
+    if (!isAsBefore) step = QuadRules::StepAcross(start, texelAt(end - 1, y), end - first);
+    if (QuadRules::ShowsOneTexel(texels)) {
       FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
     } else {
       PaintSpan(span, texture, start, step, tint);
@@ -170,17 +157,14 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
   }
 }
 
-using QuadRules::IsParallelogram;
-
 void PaintQuad(Texture& target, const Clip& clip, const Texture& texture, const DrawList::Quad& quad) {
   const auto& [pixels, texels, tint, opaque] = quad;
-  if (IsParallelogram(pixels) && IsParallelogram(texels)) {
+  if (QuadRules::IsOnePiece(pixels, texels)) {
     PaintShape(target, clip, texture, pixels, texels, tint);
     return;
   }
-  for (const int middle : {1, 3}) {
-    PaintShape(target, clip, texture, std::array{pixels[0], pixels[middle], pixels[2]},
-               std::array{texels[0], texels[middle], texels[2]}, tint);
+  for (const int half : {0, 1}) {
+    PaintShape(target, clip, texture, QuadRules::Half(pixels, half), QuadRules::Half(texels, half), tint);
   }
 }
 

@@ -173,7 +173,7 @@ Texture Grown(const Texture& shape, float radius, int margin) {
             alpha = std::max(alpha, static_cast<float>(row[sx] >> 24) * weights[dx + reach]);
         }
       }
-      grown.Row(y)[x] = static_cast<Pixel>(RoundToInt(alpha)) * 0x01010101;
+      grown.Row(y)[x] = WhiteAt(static_cast<Pixel>(RoundToInt(alpha)));
     }
   }
   return grown;
@@ -214,7 +214,7 @@ std::optional<Texture> FromBitmap(const FT_Bitmap& bitmap) {
           break;
         }
         case FT_PIXEL_MODE_MONO: row[x] = (source[x / 8] >> (7 - x % 8) & 1) ? 0xffffffff : 0; break;
-        default: row[x] = Pixel{source[x]} * 0x01010101;
+        default: row[x] = WhiteAt(source[x]);
       }
     }
   }

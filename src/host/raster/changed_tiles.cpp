@@ -27,15 +27,12 @@ uint64_t BatchDigest(const QuadList::Batch& batch) {
 // Whether the texels about the quad's corners may have been written since the texture had the version.
 // An atlas page that takes another sprite elsewhere leaves the quads of the others as they were.
 bool ShowsWritten(const QuadList::Quad& quad, const Texture& texture, uint64_t since) {
-  constexpr int kTexelMargin = 2;
   if (texture.Version() == since) return false;
+  // Its pixels' centres fall within its corners, in texels as in pixels.
   const auto [left, right] = std::ranges::minmax(quad.texels, {}, [](Vector2 point) { return point.x; });
   const auto [top, bottom] = std::ranges::minmax(quad.texels, {}, [](Vector2 point) { return point.y; });
-  if (!std::isfinite(left.x + right.x + top.y + bottom.y)) return true;
-  const Vector2 lastTexel = texture.Size() - 1;
-  const Vector2 low = glm::clamp(glm::floor(Vector2{left.x, top.y}) - static_cast<float>(kTexelMargin), {}, lastTexel);
-  const Vector2 high =
-      glm::clamp(glm::floor(Vector2{right.x, bottom.y}) + static_cast<float>(kTexelMargin), {}, lastTexel);
+  const auto [low, high] = QuadRules::TexelsRead({}, {left.x, top.y}, {right.x, bottom.y}, texture.Size());
+  if (!glm::all(glm::lessThanEqual(low, high))) return true;
   return !texture.IsUnchangedSince(since, Vector2Int(low), Vector2Int(high));
 }
 
@@ -53,35 +50,27 @@ uint64_t PlaceDigest(uint64_t digest, const QuadList::Quad& quad) {
   return digest;
 }
 
-// The pixels of the clip that the quad may paint, or more.
+// The pixels of the clip that the quad may paint: those that the painter finds it covers.
 Clip Reach(const QuadList::Quad& quad, const Clip& clip) {
-  const auto [left, right] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.x; });
-  const auto [top, bottom] = std::ranges::minmax(quad.pixels, {}, [](Vector2 point) { return point.y; });
-  if (!std::isfinite(left.x + right.x + top.y + bottom.y)) return clip;
-  const auto within = [](float edge, int min, int max) {
-    return std::clamp(edge, static_cast<float>(min), static_cast<float>(max));
-  };
-  const Vector2Int min{std::floor(within(left.x, clip.min.x, clip.max.x)),
-                       std::floor(within(top.y, clip.min.y, clip.max.y))};
-  const Vector2Int max{std::ceil(within(right.x, clip.min.x, clip.max.x)),
-                       std::ceil(within(bottom.y, clip.min.y, clip.max.y))};
-  return {min, glm::min(max + 1, clip.max)};
+  const Corners& pixels = quad.pixels;
+  // A quad that lies nowhere may lie anywhere.
+  if (!std::ranges::all_of(pixels, [](Vector2 point) { return std::isfinite(point.x + point.y); })) return clip;
+  return QuadRules::PixelsWithin(pixels, clip);
 }
 
 // The pixels of the tile in which the quad would paint otherwise in another colour: those that read
 // any of the texels it shows there that are not clear.
 Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
-  constexpr int kTexelMargin = 2;
+  using QuadRules::kTexelMargin;
   // Beyond this many texels, working out where they are costs more than painting the whole tile.
   constexpr int kMostTexels = 48 * 48;
   const std::vector<QuadList::Batch>& batches = list.Batches();
   const auto batch = std::ranges::upper_bound(batches, order, {}, &QuadList::Batch::firstQuad) - 1;
   const QuadList::Quad& quad = list.Quads()[order];
-  const Clip clip{glm::max(batch->clip.min, tile.min), glm::min(batch->clip.max, tile.max)};
+  const Clip clip = Intersection(batch->clip, tile);
   if (clip.IsEmpty()) return {};
   const Clip reach = Reach(quad, clip);
-  if (reach.IsEmpty() || !QuadRules::IsParallelogram(quad.pixels) || !QuadRules::IsParallelogram(quad.texels))
-    return reach;
+  if (reach.IsEmpty() || !QuadRules::IsOnePiece(quad.pixels, quad.texels)) return reach;
 
   const Corners& pixels = quad.pixels;
   const Corners& texels = quad.texels;
@@ -90,15 +79,8 @@ Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
   if (QuadRules::Collapses(texels)) return reach;
   const Affine toTexels = QuadRules::PixelsToTexels(pixels, texels);
   const Texture& texture = *batch->texture;
-  const Vector2 lastTexel = texture.Size() - 1;
-  const Vector2 min = Vector2(reach.min) + QuadRules::kCentre, max = Vector2(reach.max) - QuadRules::kCentre;
-  Vector2 low = toTexels.Point(min), high = low;
-  for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
-    low = glm::min(low, toTexels.Point(corner));
-    high = glm::max(high, toTexels.Point(corner));
-  }
-  low = glm::clamp(glm::floor(low) - static_cast<float>(kTexelMargin), Vector2{}, lastTexel);
-  high = glm::clamp(glm::floor(high) + static_cast<float>(kTexelMargin), Vector2{}, lastTexel);
+  const auto [low, high] = QuadRules::TexelsRead(toTexels, Vector2(reach.min) + QuadRules::kCentre,
+                                                 Vector2(reach.max) - QuadRules::kCentre, texture.Size());
   if (!glm::all(glm::lessThanEqual(low, high))) return reach;
   const Vector2Int first(low), last(high);
   if ((last.x - first.x + 1) * (last.y - first.y + 1) > kMostTexels) return reach;
@@ -117,17 +99,18 @@ Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
   const Rect around = Rect::FromCorners(Vector2(shownMin - kTexelMargin), Vector2(shownMax + kTexelMargin + 1));
   const Rect area = toTexels.Inverse().Bounds(around);
   const Clip shown{Vector2Int(glm::floor(area.Min())) - 1, Vector2Int(glm::ceil(area.Max())) + 1};
-  const Clip within{glm::max(shown.min, reach.min), glm::min(shown.max, reach.max)};
+  const Clip within = Intersection(shown, reach);
   return within.IsEmpty() ? Clip{} : within;
 }
 
 // Calls `land` with each tile that the touch lands on, across and down.
 template <typename Touching, typename Land>
-void EachTile(const Touching& touch, int rowShift, Land land) {
+void EachTile(const Touching& touch, Land land) {
   const Vector2Int first = touch.first, last = touch.last;
   if (touch.coverage) {
     for (const uint32_t at : touch.coverage->tiles) {
-      land(first.x + static_cast<int>(at & ((1u << rowShift) - 1)), first.y + static_cast<int>(at >> rowShift));
+      const Vector2Int tile = TileCoverage::TileAt(first, at);
+      land(tile.x, tile.y);
     }
   } else {
     for (int y = first.y; y <= last.y; ++y) {
@@ -162,10 +145,7 @@ const std::vector<Clip>& ChangedTiles::Compare(const QuadList& list) {
   } else {
     same.assign(tileCount, 0);
     changed.assign(tileCount, 1);
-    for (size_t tile = 0; tile < tileCount; ++tile) {
-      const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
-      changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
-    }
+    for (size_t tile = 0; tile < tileCount; ++tile) changes[tile] = PixelsOf(tile);
   }
   Join();
   boxes.insert(boxes.end(), parts.begin(), parts.end());
@@ -178,8 +158,7 @@ const std::vector<Clip>& ChangedTiles::Compare(const QuadList& list) {
 // around what they show go in `parts`, and the tile is not shown whole.
 void ChangedTiles::CompareTile(const QuadList& list, size_t tile, const std::vector<Layer>& laidBefore,
                                std::vector<Clip>& parts) {
-  const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
-  changes[tile] = {at * kSide, glm::min((at + 1) * kSide, size)};
+  changes[tile] = PixelsOf(tile);
   const std::span<const Layer> now = Layers(tile);
   const std::span<const Layer> before = std::span(laidBefore).subspan(lastStacks[tile].begin, lastStacks[tile].count);
   const auto firstOther = std::ranges::mismatch(now, before, {}, &Layer::digest, &Layer::digest).in1;
@@ -262,7 +241,7 @@ void ChangedTiles::MakeTouches(const QuadList& list) {
   std::swap(shownVersions, lastShownVersions);
   shownVersions.clear();
   for (const QuadList::Batch& batch : list.Batches()) {
-    const Clip clip{glm::max(batch.clip.min, 0), glm::min(batch.clip.max, size)};
+    const Clip clip = Intersection(batch.clip, {{0, 0}, size});
     if (clip.IsEmpty()) continue;
     const uint64_t batchDigest = BatchDigest(batch);
     const Texture& texture = *batch.texture;
@@ -279,7 +258,7 @@ void ChangedTiles::MakeTouches(const QuadList& list) {
                                      ? texture.Version()
                                      : WrittenBefore(givenPlace, touches.size());
       const uint64_t place = writtenAt == 0 ? givenPlace : Mix(givenPlace, writtenAt);
-      const Clip opaque{glm::max(quad.opaque.min, clip.min), glm::min(quad.opaque.max, clip.max)};
+      const Clip opaque = Intersection(quad.opaque, clip);
       // The tiles that the quad hides whole, `hidden.max` excluded; one at the picture's right or
       // bottom edge ends there.
       const Clip hidden{(opaque.min + kSide - 1) / kSide,
@@ -288,8 +267,8 @@ void ChangedTiles::MakeTouches(const QuadList& list) {
       if (found && !std::exchange(found->isKnown, true)) {
         uncovered.push_back({found, &batch, &quad, reach, touches.size()});
       }
-      touches.push_back(
-          {reach.min / kSide, (reach.max - 1) / kSide, hidden, found, {Mix(place, quad.tint), place, order}});
+      const auto [first, last] = TileCoverage::TilesOf(reach);
+      touches.push_back({first, last, hidden, found, {Mix(place, quad.tint), place, order}});
       touches.back().givenPlace = givenPlace;
       touches.back().writtenAt = writtenAt;
     }
@@ -436,7 +415,7 @@ void ChangedTiles::LearnWhatTouchesEachTile() {
 
 // The touch arrives on each tile it lands on, which is laid down again.
 void ChangedTiles::LandAgain(const Touch& touch, uint32_t index) {
-  EachTile(touch, TileCoverage::kRowShift, [&](int x, int y) {
+  EachTile(touch, [&](int x, int y) {
     const uint32_t tile = static_cast<uint32_t>(y * tiles.x + x);
     arriving[tile].push_back(index);
     if (!std::exchange(isDirty[tile], uint8_t{1})) dirty.push_back(tile);
@@ -445,7 +424,7 @@ void ChangedTiles::LandAgain(const Touch& touch, uint32_t index) {
 
 // Each tile the touch of the last frame landed on is laid down again without it.
 void ChangedTiles::Unland(const Touch& touch) {
-  EachTile(touch, TileCoverage::kRowShift, [&](int x, int y) {
+  EachTile(touch, [&](int x, int y) {
     const uint32_t tile = static_cast<uint32_t>(y * tiles.x + x);
     if (!std::exchange(isDirty[tile], uint8_t{1})) dirty.push_back(tile);
   });
@@ -503,7 +482,7 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
     }
     *next++ = static_cast<uint32_t>(tile);
   };
-  EachTile(touch, TileCoverage::kRowShift, land);
+  EachTile(touch, land);
 }
 
 // Runs of changed tiles in a row become boxes, and a box grows downwards while the row below has a

@@ -8,14 +8,17 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace Painting {
 namespace {
 
+#include "host/raster/painter_blending.h"
+
 Pixel TintedTexel(Pixel texel, Pixel tint) {
   Pixel tinted = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    tinted |= ((texel >> shift & 0xff) * ((tint >> shift & 0xff) + 1) >> 8) << shift;
+    tinted |= TintChannel(texel >> shift & 0xff, tint >> shift & 0xff) << shift;
   }
   return tinted;
 }
@@ -91,15 +94,9 @@ class PiecePainter {
   static constexpr int kReadsPast = 2 * kMostLanes;
 
   [[gnu::always_inline]] Vector2Int TexelAtPixel(int x, int y) const { return TexelAt(piece, lastTexel, x, y); }
-  // The row of texels down at a pixel, as `TexelAt` finds it. Along a row of an upright piece only
-  // the row changes, and the columns across stay those of the first row.
-  [[gnu::always_inline]] int RowAt(int x, int y) const {
-    const Affine& toTexels = piece.toTexels;
-    const float down =
-        toTexels.xAxis.y * (x + QuadRules::kCentre) + toTexels.yAxis.y * (y + QuadRules::kCentre) + toTexels.origin.y;
-    const float texel = glm::clamp(down, 0.0f, static_cast<float>(texture.Height()));
-    return std::min(static_cast<int>(texel * kFixedOne) + 128, lastTexel.y);
-  }
+  // The row of texels down at a pixel. Along a row of an upright piece only the row changes, and the
+  // columns across stay those of the first row.
+  [[gnu::always_inline]] int RowAt(int x, int y) const { return TexelAtPixel(x, y).y; }
 
   void PaintUncovered();
   void PaintRow(int y);
@@ -150,7 +147,7 @@ PiecePainter::PiecePainter(Texture& target, const Piece& piece, Band& band, cons
       band(band),
       kernels(kernels),
       texture(*piece.texture),
-      lastTexel(LastTexel(texture)),
+      lastTexel(QuadRules::LastFixedTexel(texture.Size())),
       isTinted(piece.tint != kWhite),
       job{
           .texels = texture.Row(0),
@@ -242,16 +239,14 @@ void PiecePainter::PaintRow(int y) {
   const Clip& box = piece.box;
   int first = box.min.x, end = box.max.x;
   if (!piece.isUpright) {
-    const Vector2 crossing = QuadRules::Crossing(std::span(piece.shape.data(), piece.corners), y + QuadRules::kCentre);
-    first = QuadRules::FirstPixel(crossing.x, box.min.x, box.max.x);
-    end = QuadRules::FirstPixel(crossing.y, box.min.x, box.max.x);
+    std::tie(first, end) = QuadRules::RowPixels(std::span(piece.shape.data(), piece.corners), y, box.min.x, box.max.x);
   }
   const int from = std::max(first, band.area.min.x), to = std::min(end, band.area.max.x);
   if (from >= to) return;
 
   // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
   const Vector2Int start = piece.isUpright ? Vector2Int{firstTexel.x, RowAt(first, y)} : TexelAtPixel(first, y);
-  if (!piece.isUpright) job.step = (TexelAtPixel(end - 1, y) - start) / std::max(end - first - 1, 1);
+  if (!piece.isUpright) job.step = QuadRules::StepAcross(start, TexelAtPixel(end - 1, y), end - first);
   if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
   if (keepsRows) return PaintRowFromKeptRows(y, start, first, from, to);
   // Inlined, as every run's call would cost as much as painting a short run.

@@ -30,24 +30,26 @@ inline Lanes LaneNumbers() {
   return numbers;
 }
 
-// The sum stays below 65536, so the wrapping arithmetic of the difference is exact.
+#include "host/raster/painter_blending.h"
+
 inline Channels Mix(Channels a, Channels b, Words weight) {
-  const auto mix = [weight](Words from, Words to) { return ((from << 8) + (to - from) * weight + 128) >> 8; };
-  return {mix(a.blueRed, b.blueRed), mix(a.greenAlpha, b.greenAlpha)};
+  return {MixChannel(a.blueRed, b.blueRed, weight), MixChannel(a.greenAlpha, b.greenAlpha, weight)};
 }
 
 inline Channels Tinted(Channels source, Channels tint) {
-  return {source.blueRed * (tint.blueRed + 1) >> 8, source.greenAlpha * (tint.greenAlpha + 1) >> 8};
+  return {TintChannel(source.blueRed, tint.blueRed), TintChannel(source.greenAlpha, tint.greenAlpha)};
 }
 
+// `Least` as a value; a lambda's function would be compiled for no set of instructions in particular.
+struct Lesser {
+  Words operator()(Words a, Words b) const { return Least(a, b); }
+};
+
 inline Pixels Over(Channels source, Pixels target) {
-  const Words showing = 256 - Factors(Pixels(source.greenAlpha) >> 16);
-  const auto add = [showing](Words upper, Words lower) {
-    const Words sum = upper + (lower * showing >> 8);
-    return Least(sum, Words{} + 0xff);
-  };
+  const Words alpha = Factors(Pixels(source.greenAlpha) >> 16);
   const Channels beneath = Split(target);
-  return Join({add(source.blueRed, beneath.blueRed), add(source.greenAlpha, beneath.greenAlpha)});
+  return Join({OverChannel(source.blueRed, beneath.blueRed, alpha, Lesser{}),
+               OverChannel(source.greenAlpha, beneath.greenAlpha, alpha, Lesser{})});
 }
 
 // Texel coordinates with sixteen bits of fraction, for each lane.
@@ -120,25 +122,25 @@ inline std::pair<Pixels, Pixels> GatherBeside(const Pixel* base, Lanes index, pt
   return GatherPairs(base, index);
 }
 
-// Shades a row whose pixels each show one texel of a run that starts at `texels`, and of the run
-// `down` further on: `shade(upper, lower, beneath)` gets a vector of each. The texels are loaded whole.
+// Shades a row whose pixels each read one texel of each of two runs, from `upper` and from `lower`:
+// `shade(upper, lower, beneath)` gets a vector of each. The texels are loaded whole.
 template <class Shade>
-[[gnu::always_inline]] inline void ShadeTexelRuns(Pixel* pixels, int count, const Pixel* texels, ptrdiff_t down,
+[[gnu::always_inline]] inline void ShadeTexelRuns(Pixel* pixels, int count, const Pixel* upper, const Pixel* lower,
                                                   Shade shade) {
   int done = 0;
   for (; done + kLanes <= count; done += kLanes) {
-    Pixels upper, lower, beneath;
-    std::memcpy(&upper, texels + done, sizeof upper);
-    std::memcpy(&lower, texels + down + done, sizeof lower);
+    Pixels above, below, beneath;
+    std::memcpy(&above, upper + done, sizeof above);
+    std::memcpy(&below, lower + done, sizeof below);
     std::memcpy(&beneath, pixels + done, sizeof beneath);
-    const Pixels painted = shade(upper, lower, beneath);
+    const Pixels painted = shade(above, below, beneath);
     std::memcpy(pixels + done, &painted, sizeof painted);
   }
   const int left = count - done;
   if (left == 0) return;
   // The spare lanes stay clear, and what is painted in them is not kept.
   const Pixels painted =
-      shade(LoadFirst(texels + done, left), LoadFirst(texels + down + done, left), LoadFirst(pixels + done, left));
+      shade(LoadFirst(upper + done, left), LoadFirst(lower + done, left), LoadFirst(pixels + done, left));
   StoreFirst(pixels + done, painted, left);
 }
 
@@ -173,8 +175,9 @@ void PaintUprightRow(const SpanJob& job) {
   };
 
   // One texel a pixel, from the texels' centres: every pixel shows its own texel.
-  if (job.step.x == 1 << 16 && (job.at.x & 0xff00) == 0) {
-    ShadeTexelRuns(job.pixels, job.count, upper + (job.at.x >> 16), kMixesDown ? job.down : 0,
+  if (ShowsTexelsAsTheyAre(job.at.x, job.step.x)) {
+    const Pixel* const first = upper + (job.at.x >> 16);
+    ShadeTexelRuns(job.pixels, job.count, first, kMixesDown ? first + job.down : first,
                    [=](Pixels a, Pixels c, Pixels beneath) {
                      if (IsZero(a | c)) return beneath;
                      if constexpr (!kMixesDown) return paint(Split(a), beneath);
@@ -242,7 +245,7 @@ void PaintUprightRow(const SpanJob& job) {
 
 template <bool kTinted>
 void PaintUprightSpan(const SpanJob& job) {
-  if ((job.at.y & 0xff00) == 0) {
+  if (FallsOnTexel(job.at.y)) {
     PaintUprightRow<kTinted, false>(job);
   } else {
     PaintUprightRow<kTinted, true>(job);
@@ -278,26 +281,12 @@ template <bool kTinted>
 void MixDownSpan(const SpanJob& job, const Pixel* above, const Pixel* below) {
   const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
   const Channels tints = Split(Pixels{} + job.tint);
-  const auto shade = [=](Pixels upper, Pixels lower, Pixels beneath) {
+  ShadeTexelRuns(job.pixels, job.count, above, below, [=](Pixels upper, Pixels lower, Pixels beneath) {
     if (IsZero(upper | lower)) return beneath;
     Channels source = Mix(Split(upper), Split(lower), downward);
     if constexpr (kTinted) source = Tinted(source, tints);
     return Over(source, beneath);
-  };
-  int done = 0;
-  for (; done + kLanes <= job.count; done += kLanes) {
-    Pixels upper, lower, beneath;
-    std::memcpy(&upper, above + done, sizeof upper);
-    std::memcpy(&lower, below + done, sizeof lower);
-    std::memcpy(&beneath, job.pixels + done, sizeof beneath);
-    const Pixels painted = shade(upper, lower, beneath);
-    std::memcpy(job.pixels + done, &painted, sizeof painted);
-  }
-  const int left = job.count - done;
-  if (left == 0) return;
-  const Pixels painted =
-      shade(LoadFirst(above + done, left), LoadFirst(below + done, left), LoadFirst(job.pixels + done, left));
-  StoreFirst(job.pixels + done, painted, left);
+  });
 }
 
 // Whether each vector of a turned row lies within one window across and `kRows - 2` rows down, so

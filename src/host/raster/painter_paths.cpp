@@ -86,17 +86,11 @@ inline auto Pick(const Window& window, auto index) {
 // their right among eight texels from the least column of the half, so that a permute picks both
 // from a window of eight.
 constexpr int kHalfWindow = 8;
-struct Halves {
-  __m256i low;
-  __m256i high;
-};
+// Two windows of eight, one for each half, loaded as a window of sixteen is.
+using Halves = Window;
 inline Halves LoadHalves(const Pixel* low, const Pixel* high) {
   return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)),
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high))};
-}
-inline bool IsClear(const Halves& halves) {
-  const __m256i either = _mm256_or_si256(halves.low, halves.high);
-  return _mm256_testz_si256(either, either);
 }
 // From the least column of each half: for the first half, its pixels' columns and then those to
 // their right; for the second, those to the right first.

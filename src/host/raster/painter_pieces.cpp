@@ -8,24 +8,19 @@ namespace {
 
 void LayOutAcross(Piece& piece) {
   if (!piece.isUpright) return;
-  const Vector2Int lastTexel = LastTexel(*piece.texture);
+  const Vector2Int lastTexel = QuadRules::LastFixedTexel(piece.texture->Size());
   const Clip& box = piece.box;
   const Vector2Int first = TexelAt(piece, lastTexel, box.min.x, box.min.y);
   const Vector2Int last = TexelAt(piece, lastTexel, box.max.x - 1, box.min.y);
   piece.firstColumn = first.x;
-  piece.stepAcross = (last.x - first.x) / std::max(box.max.x - box.min.x - 1, 1);
+  piece.stepAcross = QuadRules::StepAcross(first, last, box.max.x - box.min.x).x;
 }
 
 // The first three points of the shape and of the texels settle how the texture lies on it.
 void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const Texture& texture,
               std::span<const Vector2> shape, std::span<const Vector2> texels, const QuadList::Quad& quad,
               bool isUpright) {
-  const auto [top, bottom] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.y; });
-  const auto [left, right] = std::ranges::minmax(shape, {}, [](Vector2 point) { return point.x; });
-  const Clip box{
-      {QuadRules::FirstPixel(left.x, clip.min.x, clip.max.x), QuadRules::FirstPixel(top.y, clip.min.y, clip.max.y)},
-      {QuadRules::FirstPixel(right.x, clip.min.x, clip.max.x),
-       QuadRules::FirstPixel(bottom.y, clip.min.y, clip.max.y)}};
+  const Clip box = QuadRules::PixelsWithin(shape, clip);
   if (box.IsEmpty()) return;
 
   if (QuadRules::Collapses(shape[0], shape[1], shape[2])) return;
@@ -38,19 +33,10 @@ void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const 
       .toTexels = QuadRules::PixelsToTexels(shape, texels),
       // Every row of an upright rectangle covers the same pixels and the same columns of the texture.
       .isUpright = isUpright,
-      .isFill = texels[0] == texels[2],
+      .isFill = QuadRules::ShowsOneTexel(texels),
       .tint = quad.tint,
   });
   std::ranges::copy(shape, piece.shape.begin());
-}
-
-// The pixels that a quad's box covers within the clip.
-Clip BoxOf(const Corners& pixels, const Clip& clip) {
-  const auto [left, right] = std::ranges::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
-  const auto [top, bottom] = std::ranges::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
-  return {
-      {QuadRules::FirstPixel(left, clip.min.x, clip.max.x), QuadRules::FirstPixel(top, clip.min.y, clip.max.y)},
-      {QuadRules::FirstPixel(right, clip.min.x, clip.max.x), QuadRules::FirstPixel(bottom, clip.min.y, clip.max.y)}};
 }
 
 }  // namespace
@@ -99,14 +85,14 @@ void PiecesOf(const QuadList& list, const Clip& reach, std::pair<size_t, size_t>
     for (size_t order = first; order < end; ++order) {
       const auto& quad = list.Quads()[order];
       const auto& [pixels, texels, tint, opaque] = quad;
-      if (BoxOf(pixels, clip).IsEmpty()) continue;
-      if (QuadRules::IsParallelogram(pixels) && QuadRules::IsParallelogram(texels)) {
+      if (QuadRules::PixelsWithin(pixels, clip).IsEmpty()) continue;
+      if (QuadRules::IsOnePiece(pixels, texels)) {
         AddPiece(pieces, order, batch.clip, *batch.texture, pixels, texels, quad, QuadRules::IsUpright(pixels, texels));
         continue;
       }
-      for (const int middle : {1, 3}) {
-        AddPiece(pieces, order, batch.clip, *batch.texture, std::array{pixels[0], pixels[middle], pixels[2]},
-                 std::array{texels[0], texels[middle], texels[2]}, quad, false);
+      for (const int half : {0, 1}) {
+        AddPiece(pieces, order, batch.clip, *batch.texture, QuadRules::Half(pixels, half),
+                 QuadRules::Half(texels, half), quad, false);
       }
     }
   }

@@ -22,8 +22,6 @@ using Clip = QuadList::Clip;
 // A thread paints a band of rows at a time.
 constexpr int kBandHeight = 16;
 
-inline Clip Intersection(const Clip& a, const Clip& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
-
 // The areas of one painting, cut along the bands' edges so that each part lies in one band.
 struct Parts {
   std::vector<PaintArea> parts;
@@ -59,20 +57,12 @@ struct Piece {
   // Whether each pixel of an upright piece that reaches an area shows a texel of its own, as a picture
   // at its own size on whole pixels does: its rows of texels are then what filtering would give, and
   // are painted as they are.
-  bool ShowsTexels() const { return isUpright && stepAcross == 1 << 16 && (firstColumn & 0xff00) == 0; }
+  bool ShowsTexels() const { return isUpright && ShowsTexelsAsTheyAre(firstColumn, stepAcross); }
 };
 
-// How far into its texture a piece reads, in texels with sixteen bits of fraction.
-inline Vector2Int LastTexel(const Texture& texture) {
-  return glm::max((texture.Size() - 1) * static_cast<int>(kFixedOne) - 1, 0);
-}
-
-// Where the centre of a pixel falls in the piece's texture.
+// Where a pixel reads the piece's texture, whose `QuadRules::LastFixedTexel` is `lastTexel`.
 [[gnu::always_inline]] inline Vector2Int TexelAt(const Piece& piece, Vector2Int lastTexel, int x, int y) {
-  const Vector2 texel =
-      glm::clamp(piece.toTexels.Point(QuadRules::CentreOf(x, y)), Vector2{}, Vector2(piece.texture->Size()));
-  // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
-  return glm::min(Vector2Int(texel * kFixedOne) + 128, lastTexel);
+  return QuadRules::FixedTexelAt(piece.toTexels, piece.texture->Size(), lastTexel, x, y);
 }
 
 // What a thread's paintings lay out before painting, kept from one painting to the next: memory

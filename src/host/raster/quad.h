@@ -1,8 +1,9 @@
 // What a quad is, and every rule about where it lands that the draw list, the painter, the changed
 // tiles and the atlas must read alike: where a pixel's centre lies, which pixels a shape covers, when a
-// quad is a parallelogram, when it is upright, when it collapses to nothing, how its texels map onto
-// its pixels, and how large a page of the atlas is. Whoever needs one of these asks here; a copy that
-// drifts from the painter's would make a repaint differ from a whole paint.
+// quad is a parallelogram, when it is painted in one piece, when it is upright, when it collapses to
+// nothing, how its texels map onto its pixels and which texels its pixels read, and how large a page
+// of the atlas is. Whoever needs one of these asks here; a copy that drifts from the painter's would
+// make a repaint differ from a whole paint.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,17 @@ inline Corners Mapped(const Affine& map, const Corners& corners) {
   return {map.Point(corners[0]), map.Point(corners[1]), map.Point(corners[2]), map.Point(corners[3])};
 }
 
+// Whole pixels from `min` up to, and not including, `max`.
+struct PixelBox {
+  Vector2Int min{};
+  Vector2Int max{};
+  bool operator==(const PixelBox&) const = default;
+  bool IsEmpty() const { return min.x >= max.x || min.y >= max.y; }
+};
+inline PixelBox Intersection(const PixelBox& a, const PixelBox& b) {
+  return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
+}
+
 namespace QuadRules {
 
 // Pixel (x, y) is the square from (x, y) to (x + 1, y + 1), and is painted with what falls at its
@@ -45,6 +57,21 @@ inline int FirstPixel(float edge, int min, int max) {
 }
 // The same without bounds; far beyond the int range it saturates.
 inline int FirstPixel(float edge) { return CeilToInt(edge - kCentre); }
+
+// The pixels whose centres lie in the box from `min` to `max`, as a shape with that box covers them.
+inline PixelBox PixelsWithin(Vector2 min, Vector2 max) {
+  return {{FirstPixel(min.x), FirstPixel(min.y)}, {FirstPixel(max.x), FirstPixel(max.y)}};
+}
+// The pixels of `within` that the box around a shape covers: every pixel the shape paints lies there.
+inline PixelBox PixelsWithin(std::span<const Vector2> shape, const PixelBox& within) {
+  Vector2 low = shape[0], high = shape[0];
+  for (const Vector2 point : shape.subspan(1)) {
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return {{FirstPixel(low.x, within.min.x, within.max.x), FirstPixel(low.y, within.min.y, within.max.y)},
+          {FirstPixel(high.x, within.min.x, within.max.x), FirstPixel(high.y, within.min.y, within.max.y)}};
+}
 
 // Where a row at height y enters and leaves a convex shape: from x to y of the result, or an empty
 // span (x above y) where the row misses it. A row on a shape's top edge is inside, on its bottom edge
@@ -62,11 +89,28 @@ inline Vector2 Crossing(std::span<const Vector2> shape, float y) {
   return crossing;
 }
 
+// The pixels of row y, within `min` and `max`, that a convex shape covers: from the first of the pair
+// up to, and not including, the second.
+inline std::pair<int, int> RowPixels(std::span<const Vector2> shape, int y, int min, int max) {
+  const Vector2 crossing = Crossing(shape, y + kCentre);
+  return {FirstPixel(crossing.x, min, max), FirstPixel(crossing.y, min, max)};
+}
+
 // Whether the corners lie as a parallelogram's, the fourth where the first three put it, give or take
-// rounding. A parallelogram is painted in one piece, any other quad as two triangles.
+// rounding.
 inline bool IsParallelogram(const Corners& corners) {
   constexpr float kMostSquaredMiss = 1e-4f;
   return SquaredLength(corners[0] + corners[2] - corners[1] - corners[3]) < kMostSquaredMiss;
+}
+
+// A quad whose pixels and texels both lie as parallelograms is painted in one piece, with one map from
+// its pixels to its texels. Any other is painted as its two halves, the triangles on either side of
+// the line from its first corner to its third, each with a map of its own.
+inline bool IsOnePiece(const Corners& pixels, const Corners& texels) {
+  return IsParallelogram(pixels) && IsParallelogram(texels);
+}
+inline std::array<Vector2, 3> Half(const Corners& corners, int half) {
+  return {corners[0], corners[half == 0 ? 1 : 3], corners[2]};
 }
 
 // A parallelogram whose first edge runs exactly along x and whose second runs exactly along y: every
@@ -96,6 +140,53 @@ inline Affine PixelsToTexels(std::span<const Vector2> shape, std::span<const Vec
 }
 inline Affine PixelsToTexels(const Corners& pixels, const Corners& texels) {
   return PixelsToTexels(std::span(pixels), std::span(texels));
+}
+
+// Whether a shape's texels, of which its first and third points are enough, meet in one point: it then
+// shows that texel all over, a plain colour.
+inline bool ShowsOneTexel(std::span<const Vector2> texels) { return texels[0] == texels[2]; }
+
+// The painter reads a texture at places in texels with sixteen bits of fraction: the texel a pixel's
+// centre falls on, and the fraction of the way to the next one to its right and down, which filtering
+// blends in. In a texture of `size` texels it reads no further than this, short of its last texel,
+// so that filtering always has a texel beyond to read.
+constexpr int kFractionBits = 16;
+constexpr float kFixedOne = 1 << kFractionBits;
+inline Vector2Int LastFixedTexel(Vector2Int size) { return glm::max((size - 1) * static_cast<int>(kFixedOne) - 1, 0); }
+// Where it reads for pixel (x, y), `last` being the texture's `LastFixedTexel`. A centre beyond the
+// texture reads its edge.
+[[gnu::always_inline]] inline Vector2Int FixedTexelAt(const Affine& toTexels, Vector2Int size, Vector2Int last, int x,
+                                                      int y) {
+  const Vector2 texel = glm::clamp(toTexels.Point(CentreOf(x, y)), Vector2{}, Vector2(size));
+  // The nudge keeps a sprite that lies exactly on the pixels from being blurred by rounding.
+  return glm::min(Vector2Int(texel * kFixedOne) + 128, last);
+}
+
+// A pixel reads the texels about the point its centre falls on, and rounding may reach one further:
+// what it may read lies within this many texels of the one that point falls in, on every side.
+constexpr int kTexelMargin = 2;
+
+// How far each pixel of a row of `count` moves the place it reads, from where its first pixel reads to
+// where its last does, rounded towards nothing: a row cut into runs reads as it would whole.
+inline Vector2Int StepAcross(Vector2Int first, Vector2Int last, int count) {
+  return (last - first) / std::max(count - 1, 1);
+}
+
+// The texels that the pixels whose centres lie from `first` to `last`, both included, may read in a
+// texture of `size` texels, both corners included. Not a box (low beyond high) for a map that gives
+// no number.
+inline std::pair<Vector2, Vector2> TexelsRead(const Affine& toTexels, Vector2 first, Vector2 last, Vector2Int size) {
+  const Vector2 margin(kTexelMargin);
+  Vector2 low = toTexels.Point(first), high = low;
+  for (const Vector2 corner : {Vector2{last.x, first.y}, Vector2{first.x, last.y}, last}) {
+    low = glm::min(low, toTexels.Point(corner));
+    high = glm::max(high, toTexels.Point(corner));
+  }
+  // A centre beyond the texture reads its edge, and the filter reads the texel next to that.
+  const Vector2 lastTexel = size - 1;
+  low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
+  high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
+  return {low, high};
 }
 
 // The atlas packs pictures into square pages of this side. A picture wider or taller than

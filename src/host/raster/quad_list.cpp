@@ -8,12 +8,6 @@ namespace {
 
 bool IsEmpty(const Rect& rect) { return !(rect.size.x > 0 && rect.size.y > 0); }
 
-// The whole pixels whose centres lie in the box, less a margin.
-QuadList::Clip PixelsWithin(Vector2 min, Vector2 max, float margin) {
-  return {{CeilToInt(min.x - QuadRules::kCentre + margin), CeilToInt(min.y - QuadRules::kCentre + margin)},
-          {FloorToInt(max.x - QuadRules::kCentre - margin) + 1, FloorToInt(max.y - QuadRules::kCentre - margin) + 1}};
-}
-
 // The opaque texels of an upright picture lie in a parallelogram on the screen; these are the
 // pixels of the largest upright box about its centre, with the sides of the parallelogram's box in
 // proportion, that lies within it. For an upright quad that is all of it.
@@ -41,21 +35,18 @@ QuadList::Clip OpaqueTexelsShown(const Corners& pixels, const Corners& texels, c
   const Vector2 alongAcross = glm::abs(Vector2{down.y, -down.x} / determinant);
   const Vector2 alongDown = glm::abs(Vector2{-across.y, across.x} / determinant);
   const float fit = std::min({1.0f, 0.5f / glm::dot(alongAcross, half), 0.5f / glm::dot(alongDown, half)});
-  return PixelsWithin(centre - half * fit, centre + half * fit, kPixelMargin);
+  return QuadRules::PixelsWithin(centre - half * fit + kPixelMargin, centre + half * fit - kPixelMargin);
 }
 
 QuadList::Clip OpaquePixels(const TextureRegion& region, const Corners& pixels, const Corners& texels, Pixel tint) {
   if (tint >> 24 != 0xff || !QuadRules::IsParallelogram(pixels) || !QuadRules::IsUpright(texels)) return {};
-  if (texels[0] != texels[2]) return OpaqueTexelsShown(pixels, texels, region.opaque);
+  if (!QuadRules::ShowsOneTexel(texels)) return OpaqueTexelsShown(pixels, texels, region.opaque);
 
   // A plain colour: the one texel it shows.
   const Vector2Int texel = glm::clamp(Vector2Int(glm::floor(texels[0])), Vector2Int(0), region.texture->Size() - 1);
   if (region.texture->Row(texel.y)[texel.x] >> 24 != 0xff || !QuadRules::IsUpright(pixels)) return {};
-  // Exactly the pixels that the painter fills: those whose centres lie at or beyond the first edge and before the
-  // second.
-  const Vector2 min = glm::min(pixels[0], pixels[2]), max = glm::max(pixels[0], pixels[2]);
-  return {{QuadRules::FirstPixel(min.x), QuadRules::FirstPixel(min.y)},
-          {QuadRules::FirstPixel(max.x), QuadRules::FirstPixel(max.y)}};
+  // Exactly the pixels that the painter fills.
+  return QuadRules::PixelsWithin(glm::min(pixels[0], pixels[2]), glm::max(pixels[0], pixels[2]));
 }
 
 }  // namespace
@@ -117,8 +108,9 @@ void QuadList::DropWhatIsCovered(const TextureRegion& region, const Affine& toPi
       clips.back() != clips.front()) {
     return;
   }
-  const Rect covered = toPixels.Bounds(area);
-  if (!covered.Contains(Vector2(0.25f)) || !covered.Contains(Vector2(size) - 0.25f)) return;
+  const Rect bounds = toPixels.Bounds(area);
+  const Clip covered = QuadRules::PixelsWithin(bounds.Min(), bounds.Max());
+  if (Intersection(covered, clips.front()) != clips.front()) return;
   quads.clear();
   batches.clear();
 }

@@ -43,13 +43,7 @@ class QuadList {
  public:
   static constexpr Rect kWhole{{0, 0}, {1, 1}};
 
-  // Whole pixels from `min` up to, and not including, `max`.
-  struct Clip {
-    Vector2Int min{};
-    Vector2Int max{};
-    bool operator==(const Clip&) const = default;
-    bool IsEmpty() const { return min.x >= max.x || min.y >= max.y; }
-  };
+  using Clip = PixelBox;
   // Pixels and texels count from the top left.
   struct Quad {
     Corners pixels;

@@ -21,8 +21,7 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
       const size_t tile = static_cast<size_t>(y) * count.x + x;
       const uint32_t same = tiles.SameLayers(tile);
       if (same == ChangedTiles::kUnchanged) continue;
-      const Clip clip{Vector2Int{x, y} * ChangedTiles::kSide,
-                      glm::min(Vector2Int{x + 1, y + 1} * ChangedTiles::kSide, picture.Size())};
+      const Clip clip = tiles.PixelsOf(tile);
       // Beyond the pixels that changed, the picture is right as it is.
       const Clip& changed = tiles.Changed(tile);
       const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);

@@ -190,7 +190,6 @@ std::vector<uint32_t> Texture::StraightPixels() const {
 
 void Whiten(Texture& picture) {
   for (int y = 0; y < picture.Height(); ++y) {
-    std::for_each(picture.Row(y), picture.Row(y) + picture.Width(),
-                  [](Pixel& pixel) { pixel = (pixel >> 24) * 0x01010101; });
+    std::for_each(picture.Row(y), picture.Row(y) + picture.Width(), [](Pixel& pixel) { pixel = WhiteAt(pixel >> 24); });
   }
 }

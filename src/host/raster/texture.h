@@ -18,6 +18,8 @@ using Pixel = uint32_t;
 Pixel ToPixel(Color color);
 // A pixel of 0xAARRGGBB with its colour not yet multiplied by the alpha, as image files hold them.
 Pixel Premultiplied(uint32_t straight);
+// White at an alpha from 0 to 255: every channel is the alpha.
+constexpr Pixel WhiteAt(uint32_t alpha) { return alpha * 0x01010101; }
 
 class Texture {
  public:

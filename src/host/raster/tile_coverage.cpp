@@ -19,9 +19,9 @@ using TileDigests::Mix;
 TileCoverage::Coverage* TileCoverage::Find(const QuadList::Quad& quad, const Clip& reach, const Clip& opaque,
                                            uint64_t key, uint64_t frame) {
   constexpr int kFewestTiles = 24;
-  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  const auto [first, last] = TilesOf(reach);
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
-  if (!QuadRules::IsParallelogram(quad.pixels) || !QuadRules::IsParallelogram(quad.texels)) return nullptr;
+  if (!QuadRules::IsOnePiece(quad.pixels, quad.texels)) return nullptr;
   if (!opaque.IsEmpty() && glm::all(glm::lessThan(opaque.min, (first + 1) * kSide)) &&
       glm::all(glm::greaterThan(opaque.max, last * kSide))) {
     return nullptr;
@@ -48,32 +48,16 @@ struct TexelBoxes {
 };
 
 void FindTexelBoxes(const QuadList::Quad& quad, const Texture& texture, const Clip& reach, TexelBoxes& found) {
-  // Filtering reads a texel beyond the one a pixel falls on, and rounding may reach one further.
-  constexpr int kTexelMargin = 2;
   constexpr int kSide = TileCoverage::kSide;
-  const Vector2Int first = reach.min / kSide, last = (reach.max - 1) / kSide;
+  const auto [first, last] = TileCoverage::TilesOf(reach);
   const Affine toTexels = QuadRules::PixelsToTexels(quad.pixels, quad.texels);
-  const Vector2 lastTexel = texture.Size() - 1;
-  const Vector2 margin(kTexelMargin);
   found.boxes.clear();
   found.lowest = texture.Size();
   found.highest = {-1, -1};
-  // The texels that the pixels from the centre `min` to the centre `max` read.
-  const auto texelsOf = [&](Vector2 min, Vector2 max) {
-    Vector2 low = toTexels.Point(min), high = low;
-    for (const Vector2 corner : {Vector2{max.x, min.y}, Vector2{min.x, max.y}, max}) {
-      low = glm::min(low, toTexels.Point(corner));
-      high = glm::max(high, toTexels.Point(corner));
-    }
-    // A pixel beyond the texture shows its edge, and the filter reads the texel next to that.
-    low = glm::clamp(glm::floor(low) - margin, Vector2{}, glm::max(lastTexel - 1.0f, 0.0f));
-    high = glm::clamp(glm::floor(high) + margin, glm::min(lastTexel, 1.0f), lastTexel);
-    return std::pair{low, high};
-  };
-  // The centres of the tile's first and last pixels within the reach.
+  // From the centres of the tile's first and last pixels within the reach.
   const auto tileTexels = [&](Vector2Int tile) {
-    return texelsOf(Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre,
-                    Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre);
+    return QuadRules::TexelsRead(toTexels, Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre,
+                                 Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre, texture.Size());
   };
   const auto addBox = [&](Vector2 low, Vector2 high) {
     // Clamping also keeps what is not a number from being read as a place.
@@ -146,10 +130,11 @@ void TileCoverage::Cover(const Uncovered& uncovered, uint64_t frame) {
   FindTexelBoxes(*uncovered.quad, texture, reach, found);
   // At most a tile for each box, in one allocation: the crew's threads share one pool.
   coverage->tiles.reserve(found.boxes.size());
-  const int across = (reach.max.x - 1) / kSide - reach.min.x / kSide + 1;
+  const auto [first, last] = TilesOf(reach);
+  const int across = last.x - first.x + 1;
   // Each tile of the reach in turn, row by row.
   const auto place = [across](size_t box) {
-    return static_cast<uint32_t>(box / across) << kRowShift | static_cast<uint32_t>(box % across);
+    return PlaceOf(static_cast<int>(box / across), static_cast<int>(box % across));
   };
   if (found.highest.x < 0) {
     for (size_t box = 0; box < found.boxes.size(); ++box) coverage->tiles.push_back(place(box));

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/raster/quad_list.h"
@@ -28,11 +29,22 @@ inline uint64_t Mix(uint64_t digest, uint64_t value) {
 class TileCoverage {
  public:
   static constexpr int kSide = 16;
-  // A tile of a reach is its row below the reach's first, shifted up by `kRowShift`, and its column
-  // right of it.
+  // A tile of a reach is its row below the reach's first tile, shifted up by `kRowShift`, and its
+  // column right of it.
   static constexpr int kRowShift = 16;
+  static uint32_t PlaceOf(int row, int column) {
+    return static_cast<uint32_t>(row) << kRowShift | static_cast<uint32_t>(column);
+  }
+  static Vector2Int TileAt(Vector2Int first, uint32_t place) {
+    return first + Vector2Int{static_cast<int>(place & ((1u << kRowShift) - 1)), static_cast<int>(place >> kRowShift)};
+  }
   // A sprite that moves every other frame, or back and forth, needs the same counts again soon.
   static constexpr uint64_t kFramesKept = 8;
+
+  // The first and the last tile, across and down, that a box of pixels that is not empty reaches into.
+  static std::pair<Vector2Int, Vector2Int> TilesOf(const QuadList::Clip& box) {
+    return {box.min / kSide, (box.max - 1) / kSide};
+  }
 
   // The tiles of a quad's reach that it paints something in, row by row.
   struct Coverage {
