@@ -98,8 +98,7 @@ void DrawList::AddTiled(const Sprite* sprite, const Affine& toWorld, const Rect&
     for (int x = FloorToInt(first.x); x < end.x; ++x) {
       const Vector2 min = area.Min() + tileSize * Vector2(x, y);
       const Vector2 max = glm::min(area.Min() + tileSize * Vector2(x + 1, y + 1), area.Max());
-      const Corners corners{min, {max.x, min.y}, max, {min.x, max.y}};
-      AddQuad(region, Mapped(toPixels, corners), CornersOf({{}, (max - min) / tileSize}), Tint(paint));
+      AddQuad(region, Mapped(toPixels, CornersOf(min, max)), CornersOf({{}, (max - min) / tileSize}), Tint(paint));
     }
   }
 }

@@ -22,10 +22,8 @@
 using Corners = std::array<Vector2, 4>;
 
 // A rectangle's corners, from its top left around to its bottom left.
-inline Corners CornersOf(const Rect& rect) {
-  const Vector2 min = rect.Min(), max = rect.Max();
-  return {min, {max.x, min.y}, max, {min.x, max.y}};
-}
+inline Corners CornersOf(Vector2 min, Vector2 max) { return {min, {max.x, min.y}, max, {min.x, max.y}}; }
+inline Corners CornersOf(const Rect& rect) { return CornersOf(rect.Min(), rect.Max()); }
 
 inline Corners Mapped(const Affine& map, const Corners& corners) {
   return {map.Point(corners[0]), map.Point(corners[1]), map.Point(corners[2]), map.Point(corners[3])};
