@@ -105,5 +105,5 @@ sh -c 'ulimit -f 0 && exec "$@"' limited timeout 60 "$program" --data-dir "$data
   cat >"$folder/log"
 status=${PIPESTATUS[0]}
 [ "$status" = 1 ] || fail "a file size limit ended the game with status $status"
-grep -q "gameDB" "$folder/log" || fail "a file size limit is not told by the save file"
+grep -q "gameDB.*file size limit" "$folder/log" || fail "a file size limit is not told by the save file: $(cat "$folder/log")"
 echo "a save file held by another program: passed"

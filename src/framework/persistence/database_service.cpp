@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
@@ -103,26 +104,38 @@ std::optional<std::string> WhyUnfit(const std::vector<TableColumn>& columns) {
   return std::nullopt;
 }
 
+// Where the comment that starts at `at` ends, or `at` when none starts there.
+size_t PastComment(std::string_view sql, size_t at) {
+  if (sql.substr(at, 2) == "--") return std::min(sql.find('\n', at), sql.size());
+  if (sql.substr(at, 2) != "/*") return at;
+  const size_t end = sql.find("*/", at + 2);
+  return end == std::string_view::npos ? sql.size() : end + 2;
+}
+
 // Whether the statement that makes a table declares a CHECK constraint. Quoted names, texts and
-// comments are skipped, so a column called "check" is none.
+// comments are skipped, so a column called "check" is none, and SQLite lets a comment stand between
+// the word and its condition as a blank would.
 bool DeclaresCheck(std::string_view sql) {
   const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   for (size_t at = 0; at < sql.size();) {
     const char c = sql[at];
     if (c == '\'' || c == '"' || c == '`' || c == '[') {
       const size_t end = sql.find(c == '[' ? ']' : c, at + 1);
       at = end == std::string_view::npos ? sql.size() : end + 1;
-    } else if (sql.substr(at, 2) == "--") {
-      at = std::min(sql.find('\n', at), sql.size());
-    } else if (sql.substr(at, 2) == "/*") {
-      const size_t end = sql.find("*/", at + 2);
-      at = end == std::string_view::npos ? sql.size() : end + 2;
+    } else if (const size_t past = PastComment(sql, at); past != at) {
+      at = past;
     } else if (isWordChar(c)) {
       size_t end = at;
       while (end < sql.size() && isWordChar(sql[end])) ++end;
       if (Text::EqualsIgnoreCase(sql.substr(at, end - at), "check")) {
-        const size_t next = sql.find_first_not_of(" \t\r\n", end);
-        if (next != std::string_view::npos && sql[next] == '(') return true;
+        size_t next = end;
+        while (next < sql.size()) {
+          const size_t past = isBlank(sql[next]) ? next + 1 : PastComment(sql, next);
+          if (past == next) break;
+          next = past;
+        }
+        if (next < sql.size() && sql[next] == '(') return true;
       }
       at = end;
     } else {
@@ -136,12 +149,17 @@ bool IsBusy(const SQLite::Exception& error) {
   return error.getErrorCode() == SQLITE_BUSY || error.getErrorCode() == SQLITE_LOCKED;
 }
 
-// What a player can act on.
-std::string ReasonOf(const SQLite::Exception& error) {
+// What a player can act on. The connection, where there is one, knows what the system refused.
+std::string ReasonOf(const SQLite::Exception& error, const SQLite::Database* connection) {
   if (IsBusy(error)) return "the file is in use by another program";
   // SQLite's own words would call the file read-only.
   if (error.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED) {
     return "the file was deleted or replaced while the game ran";
+  }
+  // SQLite calls a write past the file size limit a disk I/O error, as if the disk were broken.
+  if (connection && (error.getErrorCode() & 0xff) == SQLITE_IOERR &&
+      sqlite3_system_errno(connection->getHandle()) == EFBIG) {
+    return "the file size limit (ulimit -f) lets the save grow no further";
   }
   return error.what();
 }
@@ -171,7 +189,7 @@ DatabaseService::DatabaseService() {
     CheckJournalWritable(path);
     ReadRows();
   } catch (const SQLite::Exception& error) {
-    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, ReasonOf(error)));
+    throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, ReasonOf(error, connection.get())));
   }
   connection->setBusyTimeout(kBusyTimeoutMilliseconds);
 }
@@ -233,7 +251,7 @@ void DatabaseService::CheckJournalWritable(const std::string& path) {
   } catch (const SQLite::Exception& error) {
     if (IsBusy(error)) throw;
     throw PersistenceError(fmt::format("Cannot open the saved game {}: its journal {} cannot be written ({})", path,
-                                       journal ? journal : path + "-journal", error.what()));
+                                       journal ? journal : path + "-journal", ReasonOf(error, connection.get())));
   }
 }
 
@@ -361,7 +379,8 @@ void DatabaseService::Flush() {
         continue;
       }
       hasFailedToFlush = true;
-      flushFailure = fmt::format("Cannot save the game to {}: {}", connection->getFilename(), ReasonOf(error));
+      flushFailure =
+          fmt::format("Cannot save the game to {}: {}", connection->getFilename(), ReasonOf(error, connection.get()));
       if (!lastSavesDeadline) ReportFailedFlush(error);
       return;
     }
@@ -432,7 +451,7 @@ void DatabaseService::RemoveAll() {
     transaction.commit();
   } catch (const SQLite::Exception& error) {
     connection->setBusyTimeout(kBusyTimeoutMilliseconds);
-    throw PersistenceError(fmt::format("{}: {}", connection->getFilename(), ReasonOf(error)));
+    throw PersistenceError(fmt::format("{}: {}", connection->getFilename(), ReasonOf(error, connection.get())));
   }
   connection->setBusyTimeout(kBusyTimeoutMilliseconds);
 }

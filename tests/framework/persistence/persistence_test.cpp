@@ -134,15 +134,24 @@ TEST_F(PersistenceTest, ASaveFileDeletedOrReplacedInPlayIsToldSo) {
   }
 }
 
+// The limit is told as what it is, not as a broken disk, at a save as at the start.
 TEST_F(PersistenceTest, AFullDiskLosesNothingThatWasStored) {
-  DatabaseService database;
-  database.Set("a", 1, true);
-  for (const rlim_t room : {rlim_t{0}, std::filesystem::file_size(File()) + 4096}) {
-    const FullDisk full(room);
-    database.Set("a", std::string(200'000, 'x'), true);
-    EXPECT_TRUE(database.HasFailedToFlush());
+  constexpr const char* kLimit = "the file size limit (ulimit -f) lets the save grow no further";
+  {
+    DatabaseService database;
+    database.Set("a", 1, true);
+    for (const rlim_t room : {rlim_t{0}, std::filesystem::file_size(File()) + 4096}) {
+      const FullDisk full(room);
+      database.Set("a", std::string(200'000, 'x'), true);
+      EXPECT_TRUE(database.HasFailedToFlush());
+      EXPECT_THAT(database.FlushFailure(), AllOf(HasSubstr(File().string()), HasSubstr(kLimit))) << room;
+    }
   }
   EXPECT_THAT(Rows(), ElementsAre("a=1@1", VersionRow(1)));
+
+  const FullDisk full(0);
+  EXPECT_THAT([] { DatabaseService(); },
+              ThrowsMessage<PersistenceError>(AllOf(HasSubstr("journal"), HasSubstr(kLimit))));
 }
 
 TEST_F(PersistenceTest, AProcessKilledWhileSavingLeavesWholeRecordsOfOneFlush) {
@@ -219,6 +228,10 @@ TEST_F(PersistenceTest, ATableThatCannotHoldTheRecordsIsNamedAndLeftAlone) {
       {"Key varchar primary key not null, Data varchar check (length(Data) < 5), Date datetime, Version integer",
        "CHECK constraint"},
       {"Key varchar primary key not null, Data varchar, Date datetime, Version integer, CHECK(Version < 2)",
+       "CHECK constraint"},
+      {"Key varchar primary key not null, Data varchar, Date datetime, Version integer check /* kept */ (Version < 2)",
+       "CHECK constraint"},
+      {"Key varchar primary key not null, Data varchar, Date datetime, Version integer check -- kept\n(Version < 2)",
        "CHECK constraint"},
       {"Key varchar primary key not null, \"check\" text default 'check (', Data varchar, Date datetime, "
        "Version integer /* check (Version < 2) */",
