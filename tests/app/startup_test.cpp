@@ -353,6 +353,8 @@ TEST_F(StartupTest, AMalformedSceneOrAMissingPrefabFailsTheApplicationInOneLine)
   const std::pair<const char*, const char*> cases[] = {
       {R"({"NoSuchComponent": {}})", "NoSuchComponent"},
       {R"({"children": [{"name": "Anchors", "include": "Prefabs/UI/Gone"}]})", "Prefabs/UI/Gone"},
+      {R"({"children": [{"include": "Prefabs/UI/Panels/Gone"}]})",
+       R"(object "Gone": there is no template "Prefabs/UI/Panels/Gone")"},
   };
   for (const auto& [scene, fault] : cases) {
     RestartHost();

@@ -212,7 +212,16 @@ void Apply(Node& node, const Json& json, const std::string& file) {
 Node ReadNode(const Json& json, const std::string& file, const std::string& unnamed) {
   Node node;
   const std::string name = json.contains("name") ? json["name"].get<std::string>() : "";
-  if (json.contains("include")) Blame(file, name, [&] { node = *TreeOf(json["include"].get<std::string>()); });
+  if (json.contains("include")) {
+    const Json& included = json["include"];
+    // An entry that only includes takes the name of the template's file, which a missing one cannot give it.
+    std::string blamed = name;
+    if (blamed.empty() && included.is_string()) {
+      const std::string path = included.get<std::string>();
+      blamed = path.substr(path.rfind('/') + 1);
+    }
+    Blame(file, blamed, [&] { node = *TreeOf(included.get<std::string>()); });
+  }
   if (!name.empty()) node.name = name;
   if (node.name.empty()) node.name = unnamed;
   Apply(node, json, file);
