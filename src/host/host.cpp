@@ -76,6 +76,10 @@ Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
   // A file size limit would otherwise kill the process in the middle of a save. Ignored, the write
   // fails instead, and the save is told as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
+  // So would the first log line after the reader of the game's output has gone (a pager that was
+  // closed, a launcher that ended), in play or as a failed save is told: no later save, no notice.
+  // Ignored, the line is lost and the game goes on.
+  std::signal(SIGPIPE, SIG_IGN);
   PrepareFolders(options);
   folderLock = DataFolderLock::Hold(options.dataFolder);
 

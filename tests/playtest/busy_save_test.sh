@@ -67,13 +67,17 @@ quit_while_held 101 2
 # Read to the end: the program says it in one line that names the file and the reason, and exits
 # non-zero.
 starts() { grep -cs InitializationCompleted "$data/outbox/bytebrew.jsonl"; }
+# Returns once the game that was started in the background after so many starts has started.
+wait_for_start() {
+  for _ in $(seq 600); do
+    [ "$(starts)" -gt "$1" ] && return
+    sleep 0.1
+  done
+}
 before=$(starts)
 "$program" --data-dir "$data" >/dev/null 2>"$folder/log" </dev/null &
 game=$!
-for _ in $(seq 600); do
-  [ "$(starts)" -gt "$before" ] && break
-  sleep 0.1
-done
+wait_for_start "$before"
 hold_save begin 8
 lines=$(wc -l <"$folder/log")
 kill -TERM "$game"
@@ -87,6 +91,20 @@ tail -n +$((lines + 1)) "$folder/log" >"$folder/quit"
   fail "a failed save at the quit is not told in one line: $(cat "$folder/quit")"
 wait "$holder"
 [ "$(saved_gold)" = 101 ] || fail "the save changed though it failed"
+
+# Nobody reads the game's output any more, as after the pager that it was piped into was closed: the
+# line that tells the failed save must not kill the game before it ends as above.
+before=$(starts)
+"$program" --data-dir "$data" >/dev/null 2> >(exec true) </dev/null &
+game=$!
+wait_for_start "$before"
+hold_save begin 8
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=
+[ "$status" = 1 ] || fail "a game whose output nobody reads ended with status $status at a failed save"
+wait "$holder"
 
 # A start waits for a writer that is done soon, and is refused in one line by one that holds on.
 hold_save 'begin immediate' 1
