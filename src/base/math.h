@@ -16,6 +16,23 @@ constexpr Int SaturatingCast(Float value) {
   return static_cast<Int>(value);
 }
 
+// Stops at the type's limits: an integer does not wrap around, and a sum of finite numbers is not
+// infinite. Saved amounts grow by it, since a wrapped or infinite one is refused at the next start.
+template <class Number>
+requires std::integral<Number> || std::floating_point<Number>
+constexpr Number SaturatingAdd(Number a, Number b) {
+  using Limits = std::numeric_limits<Number>;
+  if constexpr (std::integral<Number>) {
+    Number sum{};
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? Limits::max() : Limits::min();
+  } else {
+    const Number sum = a + b;
+    if (!std::isinf(sum) || std::isinf(a) || std::isinf(b)) return sum;
+    return sum > 0 ? Limits::max() : Limits::lowest();
+  }
+}
+
 template <std::floating_point Float>
 Float RoundHalfToEven(Float value) {
   return std::nearbyint(value);

@@ -7,8 +7,10 @@
 #include <random>
 
 #include "base/json.h"
+#include "dungeon/ore/player_bag_extensions.h"
 #include "ecs/meta.h"
 #include "host/files.h"
+#include "meta/currencies/currency_extensions.h"
 #include "support/game/game_test.h"
 
 using testing::ElementsAre;
@@ -198,6 +200,37 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       EXPECT_EQ(failure, spoiling.refusal);
     }
   }
+}
+
+// The largest amounts that a save can hold play, and what is won on top of them must not turn them
+// into amounts that the next start refuses: infinite gold, or ore that wrapped around below zero.
+TEST_F(SpoiltSaveTest, AmountsAtTheirLimitsStayThereAndTheSaveStaysReadable) {
+  constexpr double kMostGold = std::numeric_limits<double>::max();
+  constexpr int kMostOre = std::numeric_limits<int>::max();
+  SaveTheFixture();
+  const auto gold = [](Json& record) -> Json& {
+    for (Json& currency : record.at("currencies")) {
+      if (currency.at("UniqueId").at("id") == "gold") return currency["Currency"]["amount"];
+    }
+    throw std::out_of_range("no gold");
+  };
+  Json record = fixture;
+  gold(record) = kMostGold;
+  record["bag"]["ore_copper"] = kMostOre;
+  ASSERT_EQ(StartOn(record), std::nullopt);
+
+  StartHost();
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return HasStarted(); }, 30));
+  CurrencyExtensions::AddCurrency(metaContext(), "gold", kMostGold);
+  PlayerBagExtensions::AddToBag(metaContext(), "ore_copper", 1000);
+  RunSeconds(1);
+  StopHost();
+
+  Json saved = ParseJson(ReadRecord(kKey).value());
+  EXPECT_EQ(gold(saved), kMostGold);
+  EXPECT_EQ(saved.at("bag").at("ore_copper"), kMostOre);
+  EXPECT_EQ(StartOn(saved), std::nullopt);
 }
 
 TEST_F(SpoiltSaveTest, ARandomlySpoiltSaveIsRefusedOrPlaysWithNothingBelowZero) {

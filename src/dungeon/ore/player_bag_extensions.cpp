@@ -1,5 +1,6 @@
 #include "dungeon/ore/player_bag_extensions.h"
 
+#include "base/math.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
 
@@ -12,7 +13,8 @@ bool Holds(auto& context, const std::string& id, int amount) {
 
 void Add(auto& context, const std::string& id, int amount) {
   const auto ores = context.bag().ores;
-  Require(ores)[id] += amount;
+  int& count = Require(ores)[id];
+  count = SaturatingAdd(count, amount);
   context.ReplaceBag(ores);
 }
 

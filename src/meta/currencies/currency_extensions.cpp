@@ -38,16 +38,22 @@ bool SpendCurrency(MetaContext& meta, const std::string& id, double amount,
 
   entity.ReplaceCurrency(entity.currency().amount - amount);
   if (data) GameServices::AnalyticsHandler().SendEconSpendEvent(id, data->type, SaturatingCast(amount), data->itemId);
-  if (id == Constants::Currency::GOLD) meta.playerMetrics().data.totalGoldSpent += amount;
+  if (id == Constants::Currency::GOLD) {
+    double& spent = meta.playerMetrics().data.totalGoldSpent;
+    spent = SaturatingAdd(spent, amount);
+  }
   return true;
 }
 
 void AddCurrency(MetaContext& meta, const std::string& id, double amount,
                  const std::optional<CurrencyEventData>& data) {
   MetaEntity& entity = CurrencyEntity(meta, id);
-  entity.ReplaceCurrency(entity.currency().amount + amount);
+  entity.ReplaceCurrency(SaturatingAdd(entity.currency().amount, amount));
   if (data) GameServices::AnalyticsHandler().SendEconEarnEvent(id, data->type, SaturatingCast(amount), data->itemId);
-  if (id == Constants::Currency::GOLD) meta.playerMetrics().data.totalGoldCollected += amount;
+  if (id == Constants::Currency::GOLD) {
+    double& collected = meta.playerMetrics().data.totalGoldCollected;
+    collected = SaturatingAdd(collected, amount);
+  }
   entity.ReplaceCurrencyAdded(amount + (entity.hasCurrencyAdded() ? entity.currencyAdded().amount : 0));
 }
 
