@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game on data folders that it may read but not write. A save file or a folder that
 # cannot be written stops the start with one line that names it, a non-zero exit and nothing written,
-# since every save would fail; a lock file that cannot be written still holds the folder.
+# since every save would fail; a lock file that cannot be written still holds the folder. A folder made
+# read-only in play fails the save at the quit, which says so of the folder.
 # Root passes every permission check, so as root the games run without that override.
 # Usage: read_only_test.sh PLAYTEST DEEPHAUL
 set -uo pipefail
@@ -47,6 +48,27 @@ chmod u+w "$data/gameDB"
 chmod a-w "$data"
 refused "Cannot use the data folder $data: Permission denied" "$data"
 chmod u+w "$data"
+
+# A folder made read-only in play: the save at the quit cannot make its journal there, and says so of
+# the folder, since the file itself can still be written.
+mkfifo "$folder/script"
+"${held[@]}" "$playtest" --data-dir "$data" - <"$folder/script" >"$folder/out" 2>"$folder/log" &
+game=$!
+exec 3>"$folder/script"
+printf 'until Accept\ntap Accept\nwait 1\namount gold\n' >&3
+for _ in $(seq 600); do
+  grep -qs '^gold' "$folder/out" && break
+  sleep 0.1
+done
+chmod a-w "$data"
+exec 3>&-
+wait "$game"
+status=$?
+game=
+chmod u+w "$data"
+[ "$status" != 0 ] || fail "a quit whose save failed in a read-only folder ended as if it had saved"
+grep -q "Cannot save the game to $data/gameDB: its folder can no longer be written" "$folder/log" ||
+  fail "a save in a read-only folder was not told by the folder: $(cat "$folder/log")"
 
 chmod 0444 "$data/game.lock"
 "${held[@]}" "$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" ||

@@ -161,6 +161,10 @@ std::string ReasonOf(const SQLite::Exception& error, const SQLite::Database* con
       sqlite3_system_errno(connection->getHandle()) == EFBIG) {
     return "the file size limit (ulimit -f) lets the save grow no further";
   }
+  // The file itself can be written; the journal that every save makes beside it cannot.
+  if (error.getExtendedErrorCode() == SQLITE_READONLY_DIRECTORY) {
+    return "its folder can no longer be written, and a save needs a journal beside the file";
+  }
   return error.what();
 }
 
