@@ -12,12 +12,14 @@
 #include "host/log.h"
 #include "host/memory.h"
 #include "host/platform/display_loss.h"
+#include "host/platform/error_box.h"
 #include "host/platform/game_window.h"
 #include "host/platform/screen.h"
 
 namespace {
 
 constexpr int kBadUsage = 2;
+constexpr const char* kFailureTitle = "Deephaul cannot go on";
 
 struct Arguments {
   std::string dataFolder;
@@ -102,9 +104,17 @@ int Play(const Arguments& arguments) {
     failure = *Application::Failure();
   }
 
-  // A fresh host, in which nothing is left of the failed game.
-  Host host(options);
-  GameWindow window(host, arguments.size);
+  // A fresh host, in which nothing is left of the failed game. A data folder that can hold none by now,
+  // such as one made read-only in play, would otherwise put its own refusal, as if of a start, in the
+  // place of the failure; the desktop's box tells the failure then.
+  std::optional<Host> host;
+  try {
+    host.emplace(options);
+  } catch (const std::exception&) {
+    ErrorBox::Show(kFailureTitle, Text::ToValidUtf8(failure));
+    return EXIT_FAILURE;
+  }
+  GameWindow window(*host, arguments.size);
   ShowFailureNotice(failure);
   window.Run();
   return EXIT_FAILURE;

@@ -127,20 +127,25 @@ CI=1 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 timeout 60 "$program" --size 270x
   fail "a second start ran beside the first"
 [ "$(wc -l <second)" = 1 ] && grep -q "^deephaul: .* already running on the data folder $folder/deephaul" second ||
   fail "the second start did not say why in one line: $(cat second)"
+# Waits for the desktop's message box of that TITLE, shown by the process PID, and presses its OK.
+close_box() {
+  local title=$1 pid=$2 box= candidate width height
+  until [ -n "$box" ]; do
+    # The box's title is its own property, which a search by name does not read.
+    for candidate in $(xdotool search --classname '' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$title" ] && box=$candidate
+    done
+    [ -n "$box" ] || { [ $SECONDS -lt 700 ] && kill -0 "$pid" && sleep 0.3; } || fail "no message box \"$title\" showed"
+  done
+  read -r width height < <(xdotool getwindowgeometry --shell "$box" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -s -d ' ')
+  # Its one button, OK, stands in the middle of the lower part.
+  xdotool mousemove --window "$box" $((width / 2)) $((height * 72 / 100)) click 1
+}
+
 # Started as from a file manager, with no terminal, it shows that line in the desktop's message box too.
 env -u CI XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>second &
 refused=$!
-box=
-until [ -n "$box" ]; do
-  # The box's title is its own property, which a search by name does not read.
-  for candidate in $(xdotool search --classname '' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Deephaul cannot start" ] && box=$candidate
-  done
-  [ -n "$box" ] || { [ $SECONDS -lt 700 ] && kill -0 "$refused" && sleep 0.3; } || fail "no message box showed"
-done
-read -r width height < <(xdotool getwindowgeometry --shell "$box" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -s -d ' ')
-# Its one button, OK, stands in the middle of the lower part.
-xdotool mousemove --window "$box" $((width / 2)) $((height * 72 / 100)) click 1
+close_box "Deephaul cannot start" "$refused"
 wait "$refused"
 status=$?
 [ $status = 1 ] && grep -q "already running on the data folder" second ||
@@ -172,6 +177,7 @@ wait "$game"
 game=
 grep -q '^Exception' log && fail "the game logged an exception while renaming"
 grep -q 'Hewer"' deephaul/gameDB || fail "the typed name was not saved"
+cp deephaul/gameDB played
 
 echo "This is no database." >deephaul/gameDB
 CI=1 timeout 60 "$program" --data-dir deephaul 2>log
@@ -191,3 +197,27 @@ wait "$game"
 status=$?
 game=
 [ $status = 1 ] || fail "the message box ended the game with status $status"
+
+# A data folder made read-only in play fails the save at the quit, and can hold no notice then either:
+# the desktop's box tells the failure, not a refused start. Root passes every permission check, so as
+# root the game runs without that override.
+held=()
+((EUID)) || held=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner)
+if ((EUID)) || command -v setpriv >/dev/null; then
+  cp played deephaul/gameDB
+  env -u CI SDL_VIDEODRIVER=x11 "${held[@]}" "$program" --data-dir deephaul --size 270x480 2>log &
+  game=$!
+  before=$(grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl)
+  until [ "$(grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl)" -gt "$before" ]; do
+    [ $SECONDS -lt 750 ] && kill -0 "$game" && sleep 0.3 || fail "the game did not start on a working save"
+  done
+  chmod a-w deephaul
+  kill -TERM "$game"
+  close_box "Deephaul cannot go on" "$game"
+  wait "$game"
+  status=$?
+  game=
+  chmod u+w deephaul
+  [ $status = 1 ] && grep -q "Cannot save the game to deephaul/gameDB: its folder can no longer be written" log ||
+    fail "a save that failed in a read-only folder ended with status $status: $(cat log)"
+fi
