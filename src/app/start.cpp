@@ -37,6 +37,11 @@ constexpr char kFontExtension[] = ".otf";
 constexpr char kRock[] = "Prefabs/Game/Rock";
 constexpr char kOreDrop[] = "Prefabs/Game/Collectables/Ore";
 constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
+// What the landing pod lets out in one frame: the hero, the drone and the bars over them.
+constexpr char kPlayerHealthBar[] = "Prefabs/UI/ContextUIs/PlayerHealthBar";
+constexpr char kDroneMagazineBar[] = "Prefabs/UI/ContextUIs/DroneMagazineBar";
+constexpr const char* kMadeAtLanding[] = {"Prefabs/Game/Hero", "Prefabs/Game/King", "Prefabs/Game/Drone",
+                                          kPlayerHealthBar, kDroneMagazineBar};
 // What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
 constexpr int kRocksAtOnce = 800;
 // Entities are kept spare only for the rocks a run's first step makes, those in sight (some 160 in a
@@ -147,6 +152,9 @@ void StartGame(const StartOptions& options) {
   for (const auto& [path, count] : kMadeInBursts) {
     if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(count);
   }
+  for (const char* path : kMadeAtLanding) {
+    if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(1);
+  }
   for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
   Contexts::sharedInstance().game.KeepSpareEntities(kRocksInSight);
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
@@ -172,6 +180,11 @@ void StartGame(const StartOptions& options) {
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);
   // The markers at the screen's edge that point to the pods.
   ReadySprites::KeepOnCanvas("Pods", ObjectTemplate::Load("Prefabs/UI/Run/PodIndicator"));
+  // The bars that hang over the hero and the drone from the frame they step out, and over an enemy
+  // from its first hurt.
+  for (const char* bar : {kPlayerHealthBar, kDroneMagazineBar, "Prefabs/UI/ContextUIs/EnemyHealthBar"}) {
+    ReadySprites::KeepOnCanvas("ContextUI", ObjectTemplate::Load(bar));
+  }
   // A rock takes the looks of the mine it is in.
   for (const char* name : {"Background", "Stone", "Ore"}) {
     ReadySprites::KeepShownAs(ObjectTemplate::Load(kRock), name, [name] { return RockViewController::ShownBy(name); });

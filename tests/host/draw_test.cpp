@@ -1090,6 +1090,11 @@ TEST_F(DrawTest, SpritesAreMadeAheadAtEverySizeTheirAnimationsPassThrough) {
        R"("ParticleEmitter": {"sprites": ["Test#@"], "size": [3, 6], "sizeOverLife": [[0, 0.5], [1, 1]]})",
        1,
        {1.5f, 3, 4.5f, 6}},
+      {"Player",
+       R"("ClipPlayer": {"clip": {"tracks": {"Body:scale": [[0, 0], [1, 6, "QuadOut"]]}}},
+          "children": [{"name": "Body", "scale": 0, "SpriteRenderer": {"sprite": "Test#@"}}])",
+       1,
+       {3, 4.5f, 6}},
       {"ScaledByTheGame", R"("children": [{"scale": 1.5, "SpriteRenderer": {"sprite": "Test#@"}}])", 3, {4.5f}},
   };
   AddCamera().Object().SetTag("MainCamera");
@@ -1193,7 +1198,8 @@ TEST_F(DrawTest, SpritesAreMadeAheadAgainWhenWhatIsWantedOrTheAtlasChanges) {
 
 // A hidden panel's images, made ahead at the size their canvas lays them out, are drawn in its first
 // live frame just as sharp as twins that a still picture rasterised where they stand. Each case's
-// panel replaces the last one under the same name.
+// panel replaces the last one under the same name. A sliced image is drawn in pieces, each of which
+// matches its twin's.
 TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
   const std::pair<const char*, const char*> kCases[] = {
       {"Plain", R"("UIRect": {"size": [1000, 1000]}, "Image": {"sprite": "Test#@"})"},
@@ -1201,6 +1207,7 @@ TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
       {"Stretched", R"("UIRect": {"anchor": "stretch"}, "Image": {"sprite": "Test#@"})"},
       {"Strip", R"("UIRect": {"size": [2400, 600]}, "Image": {"sprite": "Test#@"})"},
       {"Scaled", R"("scale": 2, "children": [{"UIRect": {"size": [500, 500]}, "Image": {"sprite": "Test#@"}}])"},
+      {"Sliced", R"("UIRect": {"size": [1000, 300]}, "Image": {"sprite": "Test#@", "borderScale": 6})"},
   };
   Screen::SetWindowSize({540, 960});
   AddCamera().Object().SetTag("MainCamera");
@@ -1209,8 +1216,10 @@ TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
     SCOPED_TRACE(name);
     const std::string kept = fmt::format("{}Kept", name);
     const std::string twin = fmt::format("{}Twin", name);
+    const bool isSliced = std::string_view(name) == "Sliced";
     for (const std::string& sprite : {kept, twin})
-      WriteSprite(sprite, "", R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
+      WriteSprite(sprite, isSliced ? R"(data-border="8 8 8 8")" : "",
+                  R"(<circle cx="64" cy="64" r="50" fill="#fff"/>)");
     const auto showing = [image = std::string(image)](const std::string& sprite) {
       std::string shown = image;
       return shown.replace(shown.find('@'), 1, sprite);
@@ -1224,9 +1233,15 @@ TEST_F(DrawTest, ImagesOfAHiddenPanelAreMadeAheadAtTheSizeTheyAreDrawn) {
     canvas.Find("Panel")->SetActive(true);
     DrawList list;
     Stage::Compose(list);
-    ASSERT_EQ(list.Quads().size(), 2u);
-    EXPECT_GT(TexelsAcross(list, 1), 128);
-    EXPECT_EQ(TexelsAcross(list, 0), TexelsAcross(list, 1));
+    const size_t pieces = list.Quads().size() / 2;
+    ASSERT_EQ(list.Quads().size(), 2 * pieces);
+    ASSERT_EQ(pieces, isSliced ? 9u : 1u);
+    float widest = 0;
+    for (size_t piece = 0; piece < pieces; ++piece) {
+      EXPECT_EQ(TexelsAcross(list, piece), TexelsAcross(list, pieces + piece)) << "piece " << piece;
+      widest = std::max(widest, TexelsAcross(list, pieces + piece));
+    }
+    EXPECT_GT(widest, 128);
     canvas.SetActive(false);
     canvas.Destroy();
   }

@@ -48,6 +48,15 @@ const Clip* ClipPlayer::Find(const std::string& clipName) const {
 
 const Clip* ClipPlayer::DefaultClip() const { return clip ? clip : Find(defaultClip); }
 
+std::vector<const Clip*> ClipPlayer::Clips() const {
+  std::vector<const Clip*> all;
+  if (clip) all.push_back(clip);
+  for (const auto& [name, named] : clips) {
+    if (named) all.push_back(named);
+  }
+  return all;
+}
+
 float ClipPlayer::Length(const std::string& clipName) const {
   return Require(Find(clipName), fmt::format("The clip \"{}\"", clipName).c_str()).length;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/collections.h"
 #include "host/animation/clip.h"
@@ -24,6 +25,8 @@ class ClipPlayer : public SceneComponent {
   // Null when there is none.
   const Clip* Find(const std::string& clipName) const;
   const Clip* DefaultClip() const;
+  // Every clip it can play: the default one and the named ones.
+  std::vector<const Clip*> Clips() const;
   // Throws when there is none.
   float Length(const std::string& clipName) const;
 

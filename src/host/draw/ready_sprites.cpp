@@ -6,6 +6,7 @@
 #include "base/math.h"
 #include "base/process_state.h"
 #include "host/animation/animator.h"
+#include "host/animation/clip_player.h"
 #include "host/animation/puppet.h"
 #include "host/draw/atlas.h"
 #include "host/draw/camera.h"
@@ -166,25 +167,36 @@ void WidenBy(const std::vector<ParticleEmitter*>& emitters, Sizes& sizes) {
   }
 }
 
-// Plays each of the animators' clips through on the instance, which runs no hook, and widens the
-// sizes by what the sprites and particles take on along the way.
-void WidenByClips(SceneObject& object, Sizes& sizes) {
+// Plays the clips through on the object of the instance, which runs no hook, and widens the sizes by
+// what the sprites and particles take on along the way.
+void WidenByClips(SceneObject& played, const std::vector<const Clip*>& clips, Sizes& sizes) {
   // Finer than a frame, so that no size a frame can show is stepped over.
   constexpr float kStepSeconds = 1 / 120.0f;
-  for (Animator* animator : object.GetComponentsInChildren<Animator>(Inactive::Include)) {
-    const auto renderers = animator->Object().GetComponentsInChildren<SpriteRenderer>(Inactive::Include);
-    const auto emitters = animator->Object().GetComponentsInChildren<ParticleEmitter>(Inactive::Include);
-    Puppet puppet;
-    for (const auto& [state, clip] : animator->States()) {
-      if (!clip) continue;
-      const int steps = std::max(1, CeilToInt(clip->length / kStepSeconds));
-      for (int step = 0; step <= steps; ++step) {
-        puppet.Sample(animator->Object(), *clip, clip->length * static_cast<float>(step) / steps);
-        puppet.ApplyOverRest();
-        WidenBy(renderers, sizes);
-        WidenBy(emitters, sizes);
-      }
+  const auto renderers = played.GetComponentsInChildren<SpriteRenderer>(Inactive::Include);
+  const auto emitters = played.GetComponentsInChildren<ParticleEmitter>(Inactive::Include);
+  Puppet puppet;
+  for (const Clip* clip : clips) {
+    const int steps = std::max(1, CeilToInt(clip->length / kStepSeconds));
+    for (int step = 0; step <= steps; ++step) {
+      puppet.Sample(played, *clip, clip->length * static_cast<float>(step) / steps);
+      puppet.ApplyOverRest();
+      WidenBy(renderers, sizes);
+      WidenBy(emitters, sizes);
     }
+  }
+}
+
+// The clips of its animators' states and of its clip players, such as a drone's spinning rotors.
+void WidenByClips(SceneObject& object, Sizes& sizes) {
+  for (Animator* animator : object.GetComponentsInChildren<Animator>(Inactive::Include)) {
+    std::vector<const Clip*> clips;
+    for (const auto& [state, clip] : animator->States()) {
+      if (clip) clips.push_back(clip);
+    }
+    WidenByClips(animator->Object(), clips, sizes);
+  }
+  for (ClipPlayer* player : object.GetComponentsInChildren<ClipPlayer>(Inactive::Include)) {
+    WidenByClips(player->Object(), player->Clips(), sizes);
   }
 }
 

@@ -18,7 +18,8 @@ class Sprite;
 namespace ReadySprites {
 
 // Its sprites, and those of its children, at the size the main camera would show them when the game
-// scales its instances so, and at every size that its animators' clips and its particles take them to.
+// scales its instances so, and at every size that the clips of its animators and clip players and its
+// particles take them to.
 void Keep(const ObjectTemplate& made, float scale = 1);
 // The same for whichever template the function names at the time; none while it names none.
 void KeepFrom(std::function<ObjectTemplate()> made, float scale = 1);

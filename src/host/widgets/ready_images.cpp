@@ -43,16 +43,18 @@ Ref<SceneObject> FindInScene(std::string_view name) {
   return nullptr;
 }
 
-// As the draw list asks the atlas for the sprite of a whole image in its rectangle. A sliced or tiled
-// image keeps the sprite's own scale in its pieces, and a swept one is left to its first picture.
+// As the draw list asks the atlas for the sprite of an image: a whole one in its rectangle, a sliced one
+// at the sprite's own scale times the image's border scale, which its pieces keep. A tiled image is
+// left to its tiles and a swept one to its first picture.
 float PixelsPerUnitOf(const Image& image, const Sprite& sprite) {
   const bool isSliced = !image.preserveAspect && !sprite.Border().IsEmpty();
   const bool isSwept = image.fill == Image::Fill::Clockwise || image.fill == Image::Fill::Anticlockwise;
-  if (image.tiled || isSliced || isSwept) return 0;
+  if (image.tiled || isSwept) return 0;
   const Vector2 area = UIRect::AreaOf(image.Object()).size;
   if (area.x <= 0 || area.y <= 0) return 0;
   const Vector2 fit = area / sprite.Size();
-  const Vector2 unitsPerUnit = image.preserveAspect ? Vector2(std::min(fit.x, fit.y)) : fit;
+  const Vector2 unitsPerUnit =
+      isSliced ? Vector2(image.borderScale) : (image.preserveAspect ? Vector2(std::min(fit.x, fit.y)) : fit);
   const Vector2 stretch = glm::abs(Canvas::ToScreen(image.Object()).Scale() * unitsPerUnit);
   const auto [least, most] = std::minmax(stretch.x, stretch.y);
   return std::min(most, least * 2);
