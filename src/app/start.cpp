@@ -33,10 +33,12 @@ constexpr char kFirstScene[] = "Init";
 constexpr char kMainFont[] = "Fonts/Main";
 constexpr char kFontExtension[] = ".otf";
 
-// Templates that a run makes hundreds of in one frame, with about as many as the largest mine needs.
+// Templates that a run makes dozens or hundreds of in one frame, with about as many as the largest mine
+// needs: its rocks, and the ore that the landing pod's blast knocks out of those around it.
 constexpr char kRock[] = "Prefabs/Game/Rock";
 constexpr char kOreDrop[] = "Prefabs/Game/Collectables/Ore";
-constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}};
+constexpr int kOreDropsOfBlast = 64;
+constexpr std::pair<const char*, int> kMadeInBursts[] = {{kRock, 800}, {kOreDrop, kOreDropsOfBlast}};
 // What the landing pod lets out in one frame: the hero, the drone and the bars over them.
 constexpr char kPlayerHealthBar[] = "Prefabs/UI/ContextUIs/PlayerHealthBar";
 constexpr char kDroneMagazineBar[] = "Prefabs/UI/ContextUIs/DroneMagazineBar";
@@ -68,6 +70,21 @@ constexpr int kRockComponents[] = {
     GameComponentsLookup::MinedListener,
     GameComponentsLookup::GameDestroyedListener,
     GameComponentsLookup::DestroyViewListener,
+};
+// The landing pod breaks every rock within its blast in one step, each by a hit and each with its rubble's
+// timer, and the ore they drop is new to the run: what these hold is kept spare for as many.
+constexpr int kRocksInBlast = 128;
+constexpr int kBlastComponents[] = {
+    GameComponentsLookup::Hit,
+    GameComponentsLookup::Damaged,
+    GameComponentsLookup::DestroyTimer,
+};
+constexpr int kOreDropComponents[] = {
+    GameComponentsLookup::CollectableProduct,
+    GameComponentsLookup::SpawnCollectableProduct,
+    GameComponentsLookup::CollectCollectableProductListener,
+    GameComponentsLookup::CollectCollectableProductRemovedListener,
+    GameComponentsLookup::StorageFullToCollectListener,
 };
 // Panels of the screen that a run's first frames show, hidden on the home screen.
 constexpr const char* kPanelsShownAtStart[] = {"JoystickPanel", "InGamePanel"};
@@ -156,6 +173,8 @@ void StartGame(const StartOptions& options) {
     if (const ObjectTemplate made = ObjectTemplate::Load(path)) made.KeepReady(1);
   }
   for (int index : kRockComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksAtOnce);
+  for (int index : kBlastComponents) Contexts::sharedInstance().game.KeepSpare(index, kRocksInBlast);
+  for (int index : kOreDropComponents) Contexts::sharedInstance().game.KeepSpare(index, kOreDropsOfBlast);
   Contexts::sharedInstance().game.KeepSpareEntities(kRocksInSight);
   SpareTime::Add([](SpareTime::Deadline deadline) { return Contexts::sharedInstance().game.PrepareSpare(deadline); });
   // A rock view that comes out of its pool enlists its components with the scene, and the first

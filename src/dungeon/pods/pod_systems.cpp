@@ -76,7 +76,8 @@ PodLandingSystem::PodLandingSystem(Contexts& contexts)
     : gameContext(contexts.game),
       metaContext(contexts.meta),
       landingPods(gameContext.GetGroup(
-          GameMatcher::AllOf(GameMatcher::Landing).AnyOf(GameMatcher::Pod, GameMatcher::BoosterPod))) {}
+          GameMatcher::AllOf(GameMatcher::Landing).AnyOf(GameMatcher::Pod, GameMatcher::BoosterPod))),
+      enemies(gameContext.GetGroup(GameMatcher::Enemy)) {}
 
 void PodLandingSystem::Execute() {
   for (GameEntity& pod : landingPods.Snapshot()) {
@@ -156,7 +157,9 @@ void PodLandingSystem::ClearMapCell(Vector2Int cell) {
 }
 
 void PodLandingSystem::PushEntities(const GameEntity& pod) {
-  if (!DungeonExtensions::IsOnScreen(pod)) return;
+  // The landing pod comes before the first enemy, and asking for the hundreds of rocks around it costs more than
+  // the rest of its landing.
+  if (enemies.empty() || !DungeonExtensions::IsOnScreen(pod)) return;
 
   const Vector3 center = pod.position().value + kBlastOffset;
   const auto radius = static_cast<float>(LandingOf(pod).forceRadius);

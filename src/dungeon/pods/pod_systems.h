@@ -22,6 +22,7 @@ class PodLandingSystem : public System {
   GameContext& gameContext;
   MetaContext& metaContext;
   GameGroup landingPods;
+  GameGroup enemies;
 };
 
 class PodTakeOffSystem : public ReactiveSystem<GameEntity> {

@@ -77,14 +77,21 @@ void ParticleEmitter::Play() {
 }
 
 void ParticleEmitter::Emit(int count) {
+  // A running emitter asks for none in most frames; a burst takes its room at once.
+  count = std::min(count, maxParticles - ParticleCount());
+  if (count <= 0) return;
   const Affine toSpace = worldSpace ? RestingSpace().Inverse() * Object().DrawnWorldMatrix() : Affine{};
-  for (count = std::min(count, maxParticles - ParticleCount()); count > 0; --count) {
+  const float scale = MeanScale(toSpace);
+  if (const size_t needed = particles.size() + static_cast<size_t>(count); needed > particles.capacity()) {
+    particles.reserve(std::max(needed, 2 * particles.capacity()));
+  }
+  for (; count > 0; --count) {
     const Vector2 inDisc = Heading(Within({0, 360})) * radius * std::sqrt(Within({0, 1}));
     const Vector2 inBox = box * Vector2{Within({-0.5f, 0.5f}), Within({-0.5f, 0.5f})};
     const Vector2 heading = Heading(direction + spread * Within({-0.5f, 0.5f}));
     particles.push_back({.position = toSpace.Point(inDisc + inBox),
                          .velocity = toSpace.Direction(heading * Within(speed)),
-                         .scale = MeanScale(toSpace),
+                         .scale = scale,
                          .size = Within(size),
                          .angle = Within(rotation),
                          .spin = Within(spin),
