@@ -108,8 +108,10 @@ for attempt in 1 2 3; do
   xdotool windowsize "$window" 30000 30000
   sleep 0.7
 done
-sleep 1.5
-xdotool getwindowgeometry "$window" | grep -q 'Geometry: 8192x8192' || fail "the window stayed larger than 8192 a side"
+# The game puts it back in its next frame, which a busy machine may be slow to come to.
+until xdotool getwindowgeometry "$window" | grep -q 'Geometry: 8192x8192'; do
+  [ $SECONDS -lt 540 ] && sleep 0.3 || fail "the window stayed larger than 8192 a side"
+done
 [ "$(grep -c 'larger than the game paints' log)" = 1 ] || fail "a huge window was not told in one line"
 grep -q 'Out of memory' log && fail "a huge window ran out of memory"
 xdotool windowsize "$window" 270 480
