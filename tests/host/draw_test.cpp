@@ -630,31 +630,46 @@ TEST_F(DrawTest, TwoQuadsInOnePlaceAreRepaintedWhenTheSecondChangesItsColourWhil
   });
 }
 
-TEST_F(DrawTest, AQuadDrawnFarSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
-  // Each tile of the quad shows 270 texels across and down. Its first column of tiles is opaque,
-  // more texels than the counts hold before they wrap; one other tile shows a block of exactly 2^16
-  // opaque texels, which its neighbours do not reach.
-  constexpr int kTexelsAPixel = 18;
+TEST_F(DrawTest, AQuadDrawnSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) {
+  // The counts of texels that are not clear wrap at a power of two, and a box of more texels than that
+  // is asked in strips. Each tile of the quad shows many texels across and down. Its first column of
+  // tiles is opaque; one other tile shows a block of exactly as many opaque texels as the counts wrap
+  // at, which its neighbours do not reach, and which must not read as clear.
+  struct Case {
+    int texelsAPixel;
+    Vector2Int blockAt;
+    int blockSide;
+  };
+  const Case cases[] = {
+      // 270 texels across a tile, more than 2^16 of them, and a block of 2^16.
+      {18, {590, 300}, 256},
+      // 32 texels across, more than 2^8 of them, and a block of 2^8.
+      {2, {104, 40}, 16},
+  };
   const Vector2Int pixels{96, 64};
-  const auto texture = std::make_shared<Texture>(pixels * kTexelsAPixel);
-  for (int y = 0; y < texture->Height(); ++y) std::fill_n(texture->Row(y), 16 * kTexelsAPixel, kWhitePixel);
-  for (int y = 300; y < 556; ++y) std::fill_n(texture->Row(y) + 590, 256, kWhitePixel);
+  for (const auto& [texelsAPixel, blockAt, blockSide] : cases) {
+    const auto texture = std::make_shared<Texture>(pixels * texelsAPixel);
+    for (int y = 0; y < texture->Height(); ++y) std::fill_n(texture->Row(y), 16 * texelsAPixel, kWhitePixel);
+    for (int y = blockAt.y; y < blockAt.y + blockSide; ++y)
+      std::fill_n(texture->Row(y) + blockAt.x, blockSide, kWhitePixel);
 
-  Texture kept(pixels);
-  ChangedTiles tiles;
-  for (const Color tint : {Color::White(), Color::FromRgb(0xff8040), Color::FromRgb(0x4080ff)}) {
-    DrawList list;
-    list.Begin(kept.Size(), Color::FromRgb(0x102030));
-    list.AddTexture(texture, {}, {{0, 0}, Vector2(pixels)}, tint);
-    const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
-    PaintInto(kept, list, changes);
-    const Texture whole = Painted(list);
-    EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << tint.ToHex();
-    // The clear tiles are left out once the picture is there.
-    int64_t shown = 0;
-    for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
-    if (tint != Color::White()) {
-      EXPECT_LT(shown, int64_t{pixels.x} * pixels.y / 2) << tint.ToHex();
+    Texture kept(pixels);
+    ChangedTiles tiles;
+    for (const Color tint : {Color::White(), Color::FromRgb(0xff8040), Color::FromRgb(0x4080ff)}) {
+      DrawList list;
+      list.Begin(kept.Size(), Color::FromRgb(0x102030));
+      list.AddTexture(texture, {}, {{0, 0}, Vector2(pixels)}, tint);
+      const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
+      PaintInto(kept, list, changes);
+      const Texture whole = Painted(list);
+      EXPECT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0)))
+          << texelsAPixel << " texels a pixel, " << tint.ToHex();
+      // The clear tiles are left out once the picture is there.
+      int64_t shown = 0;
+      for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+      if (tint != Color::White()) {
+        EXPECT_LT(shown, int64_t{pixels.x} * pixels.y / 2) << texelsAPixel << " texels a pixel, " << tint.ToHex();
+      }
     }
   }
 }

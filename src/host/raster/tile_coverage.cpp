@@ -105,8 +105,8 @@ bool TileCoverage::IsClear(const Counts& region, Vector2Int low, Vector2Int high
     return static_cast<Sum>(sum(right) - sum({left.x, right.y}) - sum({right.x, left.y}) + sum(left)) == 0;
   };
   if (int64_t{high.x - low.x + 1} * (high.y - low.y + 1) <= kMostTexelsCounted) return isClearWithin(low, high + 1);
-  // A box of more texels than the sums count could hold a multiple of 2^16 of them, which would
-  // look like none: such a box is asked in strips.
+  // A box of more texels than the sums count could hold a multiple of 2^8 of them, which would look
+  // like none: such a box is asked in strips, two for the box that a tile shows at its own size.
   const int across = static_cast<int>(std::min<int64_t>(high.x - low.x + 1, kMostTexelsCounted));
   const int down = static_cast<int>(std::max<int64_t>(kMostTexelsCounted / across, 1));
   for (int top = low.y; top <= high.y; top += down) {
@@ -195,35 +195,42 @@ namespace {
 using Sum = TileCoverage::Sum;
 
 // The sums of one row of a region, `width` texels from `row`: each is the texels not clear in the row
-// up to and including its own, added to the sum above it. They wrap past 2^16, and differences of
-// them wrap back. The row is counted eight texels at a time, in the compiler's portable vectors, which
-// use SSE2 on any x86-64 processor: each vector sums its lanes in three steps and carries its last
-// lane into the next.
+// up to and including its own, added to the sum above it. They wrap past 2^8, and differences of
+// them wrap back. The row is counted sixteen texels at a time, in the compiler's portable vectors,
+// which use SSE2 on any x86-64 processor: each vector sums its lanes in four steps and carries its
+// last lane into the next.
 void CountRow(const Pixel* row, int width, const Sum* above, Sum* sums) {
-  constexpr int kLanes = 8;
+  constexpr int kLanes = 16;
   using Sums = Sum __attribute__((vector_size(kLanes * sizeof(Sum))));
-  using Pixels = Pixel __attribute__((vector_size(kLanes / 2 * sizeof(Pixel))));
+  using Pixels = Pixel __attribute__((vector_size(kLanes / 4 * sizeof(Pixel))));
   const Sums none{};
   Sums carried{};
   int x = 0;
   for (; x + kLanes <= width; x += kLanes) {
-    Pixels left;
-    Pixels right;
-    std::memcpy(&left, row + x, sizeof left);
-    std::memcpy(&right, row + x + kLanes / 2, sizeof right);
+    Pixels quarters[4];
+    std::memcpy(quarters, row + x, sizeof quarters);
     // A comparison fills its lane with ones or zeros, which narrowing with saturation keeps as they
-    // are: SSE2 does that in one instruction, where the shuffle below takes five, and the row is counted
-    // twice as fast.
+    // are: SSE2 narrows sixteen lanes in three instructions, where the shuffles below take more.
 #if defined(__SSE2__)
-    Sums inRow = Sums(_mm_packs_epi32(__m128i(left == 0), __m128i(right == 0))) + 1;
+    const __m128i left = _mm_packs_epi32(__m128i(quarters[0] == 0), __m128i(quarters[1] == 0));
+    const __m128i right = _mm_packs_epi32(__m128i(quarters[2] == 0), __m128i(quarters[3] == 0));
+    Sums inRow = Sums(_mm_packs_epi16(left, right)) + 1;
 #else
-    Sums inRow = __builtin_shufflevector(Sums(left == 0), Sums(right == 0), 0, 2, 4, 6, 8, 10, 12, 14) + 1;
+    // The lowest byte of each lane holds its ones or zeros.
+    const auto lowBytes = [](Pixels first, Pixels second) {
+      return __builtin_shufflevector(Sums(first == 0), Sums(second == 0), 0, 4, 8, 12, 16, 20, 24, 28, 0, 0, 0, 0, 0, 0,
+                                     0, 0);
+    };
+    Sums inRow = __builtin_shufflevector(lowBytes(quarters[0], quarters[1]), lowBytes(quarters[2], quarters[3]), 0, 1,
+                                         2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23) +
+                 1;
 #endif
-    inRow += __builtin_shufflevector(inRow, none, 8, 0, 1, 2, 3, 4, 5, 6);
-    inRow += __builtin_shufflevector(inRow, none, 8, 8, 0, 1, 2, 3, 4, 5);
-    inRow += __builtin_shufflevector(inRow, none, 8, 8, 8, 8, 0, 1, 2, 3);
+    inRow += __builtin_shufflevector(inRow, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+    inRow += __builtin_shufflevector(inRow, none, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
+    inRow += __builtin_shufflevector(inRow, none, 16, 16, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
+    inRow += __builtin_shufflevector(inRow, none, 16, 16, 16, 16, 16, 16, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7);
     inRow += carried;
-    carried = __builtin_shufflevector(inRow, inRow, 7, 7, 7, 7, 7, 7, 7, 7);
+    carried = __builtin_shufflevector(inRow, inRow, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15);
     Sums sum;
     std::memcpy(&sum, above + x, sizeof sum);
     sum += inRow;

@@ -81,9 +81,9 @@ class TileCoverage {
   // How many texels of a region of a texture are not clear, summed from the region's top left to
   // each texel, one row and column more than the region: whether a box is clear is then four reads.
   // A quad that moves over the picture keeps its texels, and so its counts, which also outlast
-  // writes to other parts of its texture. The sums are kept only modulo 2^16, in half the memory of
-  // whole ones: the four reads still give the count of a box of fewer texels than that.
-  using Sum = uint16_t;
+  // writes to other parts of its texture. The sums are kept only modulo 2^8, a byte a texel: the four
+  // reads still give the count of a box of fewer texels than that, and a larger box is asked in strips.
+  using Sum = uint8_t;
   // Writes the sums of the region from `min` to `max`, both corners included, row by row into `sums`,
   // which has room for the row of zeros above the region and the column of zeros to its left.
   static void Count(const Texture& texture, Vector2Int min, Vector2Int max, Sum* sums);

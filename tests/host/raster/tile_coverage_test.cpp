@@ -75,7 +75,7 @@ TEST(TileCoverageTest, CountsAreThoseOfThePlainLoopForAnySizeFillAndRegion) {
       }
       const std::vector<Sum> expected = PlainCounts(texture, region.min, region.max);
       // Whatever the memory held before, every sum is written.
-      std::vector<Sum> counted(expected.size(), Sum{0xa5a5});
+      std::vector<Sum> counted(expected.size(), Sum{0xa5});
       TileCoverage::Count(texture, region.min, region.max, counted.data());
       const int across = region.max.x - region.min.x + 2;
       for (size_t index = 0; index < expected.size(); ++index) {
