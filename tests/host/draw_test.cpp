@@ -962,6 +962,45 @@ TEST_F(DrawTest, ALargeSpriteShowsAtOnceAndThenSharpens) {
   EXPECT_GE(texelsAcross(), 480);
 }
 
+// A page takes memory only in the rows that its pictures reach. Short pictures lie beside a tall one
+// rather than in rows of their own below it, and no picture's rim reaches into another's.
+TEST_F(DrawTest, PicturesOfMixedHeightsShareThePageRowsOfTheTallestAndNeverOverlap) {
+  // A sprite is then as many pixels as it is design units.
+  Screen::SetWindowSize({1080, 1920});
+  Atlas::BeginPicture(false);
+  const auto write = [this](const std::string& name, Vector2Int size) {
+    WriteAsset(fmt::format("SpriteAtlases/Test/{}.svg", name),
+               fmt::format(R"(<svg width="{}" height="{}"><rect width="{}" height="{}" fill="#fff"/></svg>)", size.x,
+                           size.y, size.x, size.y));
+  };
+  write("Tall", {100, 600});
+  std::vector<std::string> names{"Tall"};
+  for (int small = 0; small < 40; ++small) {
+    names.push_back(fmt::format("Small{}", small));
+    write(names.back(), {60 + small % 5 * 10, 50 + small % 7 * 8});
+  }
+  std::vector<AtlasRegion> regions;
+  for (const std::string& name : names) regions.push_back(Atlas::Find(*Sprite::Find("Test#" + name), 1, false));
+
+  const Rect& tall = regions.front().texels;
+  ASSERT_EQ(tall.size, Vector2(100, 600));
+  for (size_t one = 0; one < regions.size(); ++one) {
+    SCOPED_TRACE(names[one]);
+    EXPECT_EQ(regions[one].texture, regions.front().texture);
+    // With its rim of a texel.
+    const Rect rimmed{regions[one].texels.position - 1.0f, regions[one].texels.size + 2.0f};
+    EXPECT_LE(rimmed.position.y + rimmed.size.y, tall.position.y + tall.size.y + 1);
+    for (size_t other = 0; other < one; ++other) {
+      const Rect& texels = regions[other].texels;
+      const bool isApart = rimmed.position.x + rimmed.size.x <= texels.position.x - 1 ||
+                           texels.position.x + texels.size.x + 1 <= rimmed.position.x ||
+                           rimmed.position.y + rimmed.size.y <= texels.position.y - 1 ||
+                           texels.position.y + texels.size.y + 1 <= rimmed.position.y;
+      EXPECT_TRUE(isApart) << "overlaps " << names[other];
+    }
+  }
+}
+
 // The atlas remembers where each sprite was last found; what it remembers must not outlive the size
 // the sprite is shown at, nor the atlas's own pictures, which a window of another size begins anew.
 TEST_F(DrawTest, ASpriteIsFoundAgainWhenShownLargerOrInAnAtlasBegunAnew) {

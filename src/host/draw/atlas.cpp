@@ -23,7 +23,6 @@ constexpr int kPageSide = QuadRules::kAtlasPageSide;
 constexpr float kLargestSide = 4096;
 // Each picture's outermost pixels are repeated around it, so filtering never reaches a neighbour.
 constexpr int kRim = 1;
-constexpr int kShelfStep = 8;
 
 constexpr float kCanvasWidth = 1080;
 constexpr auto kRasterTimePerFrame = std::chrono::milliseconds(4);
@@ -80,7 +79,10 @@ Rect LargestOpaqueRect(const Texture& picture) {
   return largest;
 }
 
-// Fills pages with rows of pictures of about the same height.
+// Fills pages from the top down, each picture at the place where its bottom edge comes highest, on
+// the first page where it fits. A page's memory is taken only where its rows are written, so the
+// fewer rows and the fewer of their pages that pictures reach, the less it holds: pictures of all
+// heights lie side by side, with little left empty beneath the shorter ones.
 class Packer {
  public:
   AtlasRegion Add(const Texture& picture) { return Add(WithRim(picture), picture.Size()); }
@@ -93,33 +95,83 @@ class Packer {
       return {std::make_shared<Texture>(std::move(rimmed)), {Vector2(kRim), pictureSize}};
     }
 
-    Shelf& shelf = ShelfFor(size);
-    const Vector2Int corner = shelf.next;
-    shelf.next.x += size.x;
-    shelf.page->Paste(rimmed, corner);
-    return {shelf.page, {corner + kRim, pictureSize}};
+    Page& page = PageFor(size);
+    const Vector2Int corner = page.Place(size);
+    page.texture->Paste(rimmed, corner);
+    return {page.texture, {corner + kRim, pictureSize}};
   }
 
   size_t texelsUsed = 0;
 
  private:
-  struct Shelf {
-    std::shared_ptr<Texture> page;
-    Vector2Int next;
-    int height;
+  // Columns from `x`, `width` across, whose pictures end above row `y`.
+  struct Span {
+    int x;
+    int y;
+    int width;
   };
 
-  Shelf& ShelfFor(Vector2Int size) {
-    const int height = (size.y + kShelfStep - 1) / kShelfStep * kShelfStep;
-    for (Shelf& shelf : shelves) {
-      if (shelf.height >= height && shelf.height <= height * 3 / 2 && shelf.next.x + size.x <= kPageSide) return shelf;
+  struct Page {
+    std::shared_ptr<Texture> texture = std::make_shared<Texture>(Vector2Int(kPageSide));
+    // The bottom edge of the pictures, left to right.
+    std::vector<Span> skyline{{0, 0, kPageSide}};
+    Vector2Int corner{};
+
+    // Whether a picture of that size fits; if so, `corner` is where its bottom edge comes highest,
+    // and of those places the leftmost.
+    bool Fits(Vector2Int size) {
+      int bestBottom = kPageSide + 1;
+      for (size_t first = 0; first < skyline.size() && skyline[first].x + size.x <= kPageSide; ++first) {
+        int top = 0;
+        for (size_t span = first; span < skyline.size() && skyline[span].x < skyline[first].x + size.x; ++span) {
+          top = std::max(top, skyline[span].y);
+        }
+        if (top + size.y < bestBottom) {
+          bestBottom = top + size.y;
+          corner = {skyline[first].x, top};
+        }
+      }
+      return bestBottom <= kPageSide;
     }
-    const int top = shelves.empty() ? kPageSide : shelves.back().next.y + shelves.back().height;
-    if (top + height <= kPageSide) return shelves.emplace_back(Shelf{shelves.back().page, {0, top}, height});
-    return shelves.emplace_back(Shelf{std::make_shared<Texture>(Vector2Int(kPageSide)), {0, 0}, height});
+
+    // Lays a picture of that size at `corner`, where `Fits` found room for it.
+    Vector2Int Place(Vector2Int size) {
+      const int left = corner.x;
+      const int right = corner.x + size.x;
+      std::vector<Span> laid;
+      laid.reserve(skyline.size() + 2);
+      const auto add = [&laid](Span span) {
+        if (!laid.empty() && laid.back().y == span.y) {
+          laid.back().width += span.width;
+        } else {
+          laid.push_back(span);
+        }
+      };
+      bool isPlaced = false;
+      for (const Span& span : skyline) {
+        const int end = span.x + span.width;
+        if (span.x < left) add({span.x, span.y, std::min(end, left) - span.x});
+        if (end > left && !isPlaced) {
+          add({left, corner.y + size.y, size.x});
+          isPlaced = true;
+        }
+        if (end > right) add({std::max(span.x, right), span.y, end - std::max(span.x, right)});
+      }
+      skyline = std::move(laid);
+      return corner;
+    }
+  };
+
+  Page& PageFor(Vector2Int size) {
+    for (Page& page : pages) {
+      if (page.Fits(size)) return page;
+    }
+    Page& page = pages.emplace_back();
+    page.Fits(size);
+    return page;
   }
 
-  std::vector<Shelf> shelves;
+  std::vector<Page> pages;
 };
 
 // A sprite's picture with what the atlas works out from it, which any thread may do.
