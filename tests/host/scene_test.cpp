@@ -350,6 +350,18 @@ TEST_F(SceneTest, TemplatesIncludeOverrideAndResolveTheNearestReference) {
   EXPECT_EQ(second->size, 6);
 }
 
+// An object that includes a template removes components of it with null, changes others in place and
+// adds its own after them: the components stand in the order written, whatever was taken out between.
+TEST_F(SceneTest, ComponentsOfAnIncludedTemplateKeepTheirOrderThroughRemovalsAndChanges) {
+  WriteAsset("Prefabs/Three.json", R"({"Probe#a": {"size": 1}, "Probe#b": {"size": 2}, "Probe#c": {"size": 3}})");
+  SceneObject& object = Spawn(R"({"include": "Prefabs/Three", "Probe#a": null, "Probe#d": {"size": 4},
+      "Probe#b": {"size": 5}})");
+
+  std::vector<int> sizes;
+  for (const Probe* probe : object.GetComponents<Probe>()) sizes.push_back(probe->size);
+  EXPECT_THAT(sizes, ElementsAre(5, 3, 4));
+}
+
 TEST_F(SceneTest, EachInstanceOfATemplateRefersToItsOwnObjects) {
   WriteAsset("Prefabs/Pair.json", R"({"Probe": {"size": 1, "other": "Inner"}, "children": [
       {"name": "Inner", "Probe": {"size": 2, "onPoke": {"target": "..", "call": "Grow", "arg": 5}}}]})");

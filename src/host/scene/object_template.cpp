@@ -17,6 +17,13 @@
 
 namespace {
 
+// A node's components in the order written, side by side in one allocation: a template's tree is
+// kept for as long as the game runs and copied for every include, and nothing refers to a value while
+// components are still being added.
+using Components =
+    tsl::ordered_map<std::string, Json, std::hash<std::string>, std::equal_to<std::string>,
+                     std::allocator<std::pair<std::string, Json>>, std::vector<std::pair<std::string, Json>>>;
+
 // One object of a template, with its includes and overrides folded in.
 struct Node {
   std::string file;
@@ -27,7 +34,7 @@ struct Node {
   std::optional<Vector3> position;
   Vector3 angles{};
   Vector3 scale{1, 1, 1};
-  OrderedMap<std::string, Json> components;
+  Components components;
   std::vector<Node> children;
 };
 
