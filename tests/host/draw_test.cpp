@@ -838,6 +838,38 @@ TEST_F(DrawTest, APlainRectangleThatChangesOnlyItsColourIsRepaintedWhereItLies) 
   }
 }
 
+TEST_F(DrawTest, AQuadThatChangesItsColourIsRepaintedWithTheTexelsItShowsNow) {
+  // A canvas whose left half is clear, as a picture that a camera renders now and then. While the quad
+  // that shows it is away, the canvas is drawn on, or a new one takes its place in memory; the quad
+  // comes back where it was and then fades, as a preview does.
+  const auto canvas = [](bool isFilled) {
+    Texture made({48, 48});
+    for (int y = 0; y < 48; ++y) std::fill_n(made.Row(y) + (isFilled ? 0 : 24), isFilled ? 48 : 24, kWhitePixel);
+    return made;
+  };
+  const Texture filled({24, 48}, Color::White());
+  const Color colours[] = {Color::FromRgb(0xffc928), Color::FromRgb(0x3fa7f5)};
+  for (const char* away : {"drawn on", "replaced"}) {
+    const struct {
+      bool isShown;
+      size_t colour;
+    } frames[] = {{true, 0}, {true, 1}, {false, 1}, {true, 1}, {true, 0}};
+    const auto shown = std::make_shared<Texture>(canvas(false));
+    RepaintsEachFrameAsAWhole({96, 96}, std::size(frames), [&](size_t frame, DrawList& list) {
+      if (!frames[frame].isShown) {
+        if (away == std::string_view("drawn on")) {
+          shown->Paste(filled, {0, 0});
+        } else {
+          *shown = canvas(true);
+        }
+      }
+      // Others that stay, so that the tiles keep their layers.
+      for (int spot = 0; spot < 4; ++spot) list.AddRect({}, {{4.0f + spot * 20, 80}, {8, 8}}, Color::White());
+      if (frames[frame].isShown) list.AddTexture(shown, {}, {{16, 16}, {48, 48}}, colours[frames[frame].colour]);
+    });
+  }
+}
+
 TEST_F(DrawTest, WhatMovesBeneathAnOpaqueCoverOfWholeTilesIsNotPaintedAgain) {
   // The cover reaches the picture's right and bottom edges, where the tiles are cut short.
   const DrawList::Clip cover{{50, 41}, {100, 90}};

@@ -60,14 +60,18 @@ Clip Reach(const QuadList::Quad& quad, const Clip& clip) {
 
 // The pixels of the tile in which the quad would paint otherwise in another colour: those that read
 // any of the texels it shows there that are not clear.
+// The batch that holds the quad of this order.
+const QuadList::Batch& BatchOf(const QuadList& list, size_t order) {
+  return *(std::ranges::upper_bound(list.Batches(), order, {}, &QuadList::Batch::firstQuad) - 1);
+}
+
 Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
   using QuadRules::kTexelMargin;
   // Beyond this many texels, working out where they are costs more than painting the whole tile.
   constexpr int kMostTexels = 48 * 48;
-  const std::vector<QuadList::Batch>& batches = list.Batches();
-  const auto batch = std::ranges::upper_bound(batches, order, {}, &QuadList::Batch::firstQuad) - 1;
+  const QuadList::Batch& batch = BatchOf(list, order);
   const QuadList::Quad& quad = list.Quads()[order];
-  const Clip clip = Intersection(batch->clip, tile);
+  const Clip clip = Intersection(batch.clip, tile);
   if (clip.IsEmpty()) return {};
   const Clip reach = Reach(quad, clip);
   if (reach.IsEmpty() || !QuadRules::IsOnePiece(quad.pixels, quad.texels)) return reach;
@@ -78,7 +82,7 @@ Clip Tinted(const QuadList& list, size_t order, const Clip& tile) {
   // Texels that meet in a point, as a plain rectangle's, show that texel all over the quad.
   if (QuadRules::Collapses(texels)) return reach;
   const Affine toTexels = QuadRules::PixelsToTexels(pixels, texels);
-  const Texture& texture = *batch->texture;
+  const Texture& texture = *batch.texture;
   const auto [low, high] = QuadRules::TexelsRead(toTexels, Vector2(reach.min) + QuadRules::kCentre,
                                                  Vector2(reach.max) - QuadRules::kCentre, texture.Size());
   if (!glm::all(glm::lessThanEqual(low, high))) return reach;
@@ -183,7 +187,13 @@ Clip ChangedTiles::ChangedPixels(const QuadList& list, const Clip& tile, std::sp
     const uint64_t key =
         Mix(Mix(now[layer].place, static_cast<uint32_t>(tile.min.x)), static_cast<uint32_t>(tile.min.y));
     const auto [kept, isNew] = tints.try_emplace(key);
-    if (isNew) kept->second.pixels = Tinted(list, now[layer].order, tile);
+    // A quad that comes back to where it stood keeps its place, though its texels may have been
+    // written while it was away.
+    const Texture& texture = *BatchOf(list, now[layer].order).texture;
+    if (isNew || ShowsWritten(list.Quads()[now[layer].order], texture, kept->second.version)) {
+      kept->second.pixels = Tinted(list, now[layer].order, tile);
+      kept->second.version = texture.Version();
+    }
     kept->second.frame = frame;
     const Clip& part = kept->second.pixels;
     if (part.IsEmpty()) continue;

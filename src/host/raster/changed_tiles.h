@@ -164,6 +164,8 @@ class ChangedTiles {
   struct Tint {
     QuadList::Clip pixels;
     uint64_t frame = 0;
+    // The version of the quad's texture that it was worked out from.
+    uint64_t version = 0;
   };
   std::unordered_map<uint64_t, Tint> tints;
   uint64_t frame = 0;
