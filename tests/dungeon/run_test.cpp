@@ -17,6 +17,7 @@
 #include "host/draw/stage.h"
 #include "host/raster/painter.h"
 #include "host/raster/texture.h"
+#include "host/time.h"
 #include "support/game/autopilot.h"
 #include "support/host/outbox_reader.h"
 
@@ -166,6 +167,29 @@ TEST_F(DungeonRunTest, ARunMakesTheRocksInSightInItsFirstStepAndTheRestOfItsWind
   EXPECT_GT(missingAndStray(window).first, 0) << "the rest of the window comes in later steps";
   RunSeconds(0.4);  // Before the landing pod comes.
   EXPECT_EQ(missingAndStray(window), std::pair(0, 0));
+}
+
+// A slow machine's frames hold several steps each: the frame that builds the run must not go on to
+// fill its window as well, nor the next, which paints the mine whole.
+TEST_F(DungeonRunTest, TheFramesThatBuildAndFirstPaintARunMakeOnlyTheRocksInSightHoweverManyStepsTheyHold) {
+  Start();
+  // Rocks in the cells just outside the view reach into it, and are made with those in sight.
+  const auto beyondSight = [] {
+    const Vector2Int camera = DungeonExtensions::CellAt(gameContext().cameraEntity()->position().value);
+    const Vector2Int sight = Vector2Int(glm::ceil(Camera::Main()->HalfExtents())) + 1;
+    return std::ranges::count_if(gameContext().GetEntities(GameMatcher::Rock), [&](const GameEntity& rock) {
+      return !glm::all(glm::lessThanEqual(glm::abs(DungeonExtensions::CellAt(rock.position().value) - camera), sight));
+    });
+  };
+  const auto slowFrame = [] { Host::Current().Frame(4.5 * Time::FixedDelta()); };
+  gameContext().CreateEntity().AddIntroduceDungeon("dungeon_1");
+  for (int frame = 0; frame < 10 && !gameContext().hasDungeon(); ++frame) slowFrame();
+  ASSERT_TRUE(gameContext().hasDungeon());
+  EXPECT_EQ(beyondSight(), 0) << "the frame that builds the run";
+  slowFrame();
+  EXPECT_EQ(beyondSight(), 0) << "the frame after";
+  slowFrame();
+  EXPECT_GT(beyondSight(), 0) << "the window fills from then on";
 }
 
 TEST_F(DungeonRunTest, AMapMadeAheadOnTheHomeScreenOpensOnlyTheMineItWasMadeFor) {

@@ -26,7 +26,8 @@ constexpr int kFramesBetweenUpdates = 15;
 // The step in which a new mine first shows makes only the rocks in sight; the rest of its window
 // comes so many a step, done long before the landing pod, so that no step of the start makes the
 // hundreds of a whole window at once. In play the window moves a row or a column at a time, whole.
-// The frame after the first step paints the new mine whole, and makes none.
+// The frame of the first step makes no more in its later steps, and the frame after it paints the new
+// mine whole and makes none.
 constexpr int kRocksPerFillingStep = 60;
 // Rocks in the cells just outside the view still reach into it.
 constexpr int kSightMarginCells = 1;
@@ -82,7 +83,8 @@ void RenderRocksSystem::Execute() {
     return;
   }
   if (!isFillingWindow && Time::FrameCount() % kFramesBetweenUpdates != 0) return;
-  if (isFillingWindow && Time::FrameCount() == firstRenderFrame + 1) return;
+  // Nor do the later steps of the frame that builds the mine, which a slow frame holds.
+  if (isFillingWindow && Time::FrameCount() <= firstRenderFrame + 1) return;
 
   StoreLeavingTiles(cameraCell);
   const std::optional<int> budget = isFillingWindow ? std::optional(kRocksPerFillingStep) : std::nullopt;
