@@ -203,7 +203,6 @@ Clip ChangedTiles::ChangedPixels(const QuadList& list, const Clip& tile, std::sp
 }
 
 void ChangedTiles::Forget() {
-  lastShownVersions.clear();
   lastWrittenAt.clear();
   stacks.clear();
   lastStacks.clear();
