@@ -197,6 +197,37 @@ TEST_F(WidgetsTest, AButtonClicksOnlyWhenUsableAndReleasedOverIt) {
   EXPECT_FALSE(Input::IsOverUI(kMiddle));
 }
 
+// A finger put down on a button and lifted after a popup has come up over it, as a run's results come up
+// over the pause button, does not click the button. A button that shrinks from under a still finger is
+// still clicked.
+TEST_F(WidgetsTest, AButtonCoveredWhileHeldIsNotClicked) {
+  Show(R"({"name": "Go", "UIRect": {"size": 200}, "Button": {}, "children": [{"name": "Icon", "Image": {}}]},
+          {"name": "Popup", "active": false, "children": [
+            {"name": "Dim", "Image": {}},
+            {"name": "Window", "UIRect": {"position": [0, 400], "size": 300}, "Image": {}}]})");
+  CountClicks("Go");
+  Time::SetScale(0);
+
+  player.Press(kMiddle);
+  Named("Popup").SetActive(true);
+  RunFrames();
+  player.Release();
+  EXPECT_EQ(clicks, 0);
+  Named("Dim").SetActive(false);
+  player.Press(kMiddle);
+  RunFrames();
+  player.Release();
+  EXPECT_EQ(clicks, 1) << "a cover elsewhere on the screen stops nothing";
+
+  const Vector2 nearTheEdge = kMiddle + Vector2(90, 0);
+  player.Press(nearTheEdge);
+  Named("Go").SetLocalScale({0.8f, 0.8f, 1});
+  RunFrames();
+  ASSERT_NE(Canvas::HitTest(nearTheEdge), &Named("Icon"));
+  player.Release();
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(WidgetsTest, TouchesPassACoverByRaycasterFilterOrGroup) {
   struct LeftHalf : SceneComponent, IRaycastFilter {
     bool IsRaycastLocationValid(Vector2 point, const Camera*) const override { return point.x < 500; }

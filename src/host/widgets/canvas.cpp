@@ -307,6 +307,14 @@ SceneObject* Canvas::HitTest(Vector2 screenPoint) {
   return nullptr;
 }
 
+bool Canvas::IsCoveredAt(const SceneObject& object, Vector2 screenPoint) {
+  const std::vector<ShownObject> list = ShownObjects();
+  const auto isPart = [&object](const ShownObject& shown) { return shown.object->IsBelowOrSame(object); };
+  const auto first = std::ranges::find_if(list, isPart);
+  const auto isCover = [&](const ShownObject& shown) { return !isPart(shown) && IsHit(shown, screenPoint); };
+  return std::any_of(first == list.end() ? list.begin() : first, list.end(), isCover);
+}
+
 float Canvas::ScaleFactor() const {
   const Vector2 factors = Vector2(Screen::Size()) / referenceResolution;
   return std::min(factors.x, factors.y);

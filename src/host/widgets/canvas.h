@@ -20,6 +20,10 @@ class Canvas final : public Widget, public IDrawsSubtree {
   static std::vector<ShownObject> ShownObjects();
   // The frontmost object that catches a touch there, or null.
   static SceneObject* HitTest(Vector2 screenPoint);
+  // Whether something drawn in front of the object, and not part of it, catches a touch there: a popup
+  // that has come up over a button, say. An object that is not shown is covered wherever anything else
+  // catches touches.
+  static bool IsCoveredAt(const SceneObject& object, Vector2 screenPoint);
 
   // These describe an outermost canvas. Screen pixels to one unit, and its size in units.
   float ScaleFactor() const;

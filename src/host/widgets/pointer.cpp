@@ -104,11 +104,12 @@ class Router {
     Send(ended.pressed, &IPointerUpHandler::OnPointerUp, event);
     if (ended.dragged) return Send(ended.dragged, &IDragHandler::OnEndDrag, event);
 
-    // A button shrinks under the finger, so a still finger clicks without a second hit test.
+    // A button shrinks under the finger, so a still finger clicks even where the button no longer reaches,
+    // unless something has come up in front of it meanwhile, such as a popup that opened by itself.
     SceneObject* clicked = Nearest<IPointerClickHandler>(ended.pressed);
-    if (!ended.hasStrayed || clicked == Nearest<IPointerClickHandler>(Canvas::HitTest(event.position))) {
-      Send(clicked, &IPointerClickHandler::OnPointerClick, event);
-    }
+    const bool isReached = ended.hasStrayed ? clicked == Nearest<IPointerClickHandler>(Canvas::HitTest(event.position))
+                                            : clicked && !Canvas::IsCoveredAt(*clicked, event.position);
+    if (isReached) Send(clicked, &IPointerClickHandler::OnPointerClick, event);
     if (!selectedBefore || selectedBefore != Control::Selected()) return;
     // A button inside a text input, such as the one that empties it, leaves it the focus.
     if (!clicked || !clicked->IsBelowOrSame(selectedBefore->Object())) Control::ClearSelection();
