@@ -84,14 +84,16 @@ TEST_F(TextTest, AGraphemeOfSeveralCharactersIsDrawnAsItsFaceWritesIt) {
 }
 
 // The emoji selector asks for a pictograph's colour picture and the text selector for a letter in the
-// text's colour, which a face of letters draws where one holds it.
+// text's colour, which a face of letters draws where one holds it. A symbol shown as an emoji unless
+// a selector says otherwise, as the watch and the hourglass are, is its colour picture too.
 TEST_F(TextTest, ASelectorAsksForAPictureOrALetter) {
   const int emoji = FaceOf(Shaped("😀")->glyphs.at(0));
   struct Case {
     std::string_view text;
     bool isPicture;
   };
-  const Case cases[] = {{"☺️", true}, {"☺︎", false}, {"👍", true}, {"👍︎", false}, {"❤︎", false}};
+  const Case cases[] = {{"☺️", true}, {"☺︎", false}, {"👍", true}, {"👍︎", false}, {"❤︎", false},
+                        {"⌚", true},      {"⏳", true},       {"◾", true}, {"⌚︎", false},  {"↔", false}};
   for (const auto& [text, isPicture] : cases) {
     SCOPED_TRACE(text);
     const auto shaped = Shaped(text);

@@ -1,6 +1,7 @@
 #include "host/draw/font_finder.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,10 +9,13 @@
 
 namespace {
 
-// Where a colour face is preferred: symbols, dingbats and the pictograph planes.
+// Where a colour face is preferred: symbols, dingbats and the pictograph planes, and whatever is
+// shown as an emoji unless a selector asks otherwise, such as the watch and the hourglass among the
+// technical symbols.
 bool IsPictograph(char32_t code) {
   return (code >= 0x2600 && code <= 0x27bf) || (code >= 0x2b00 && code <= 0x2bff) ||
-         (code >= 0x1f000 && code <= 0x1faff);
+         (code >= 0x1f000 && code <= 0x1faff) ||
+         u_hasBinaryProperty(static_cast<UChar32>(code), UCHAR_EMOJI_PRESENTATION);
 }
 
 // The formats that the rasteriser reads alike; bitmap formats of old terminals are left out.
