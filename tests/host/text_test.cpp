@@ -102,6 +102,30 @@ TEST_F(TextTest, ASelectorAsksForAPictureOrALetter) {
   }
 }
 
+// A letter that no face holds as it was written is drawn by one that holds it in another form that
+// means the same: jamo typed one by one as the syllable of a face of Korean, and a Latin letter that
+// the game's face lacks whole as its letter and mark in the game's face.
+TEST_F(TextTest, ALetterIsDrawnByAFaceThatHoldsItInAnotherForm) {
+  const auto glyphsOf = [](std::string_view text) {
+    std::vector<Font::GlyphId> glyphs;
+    for (const Font::ShapedGlyph& glyph : Shaped(text)->glyphs) glyphs.push_back(glyph.glyph);
+    return glyphs;
+  };
+  struct Case {
+    std::string_view written, composed;
+  };
+  for (const auto& [written, composed] : {Case{"\u1100\u1161\u11a8", "각"}, Case{"\u1112\u1161", "하"}}) {
+    SCOPED_TRACE(composed);
+    EXPECT_EQ(glyphsOf(written), glyphsOf(composed));
+  }
+  for (const std::string_view letter : {"Ṭ", "Ḍ", "ṇ"}) {
+    SCOPED_TRACE(letter);
+    const auto shaped = Shaped(letter);
+    EXPECT_EQ(shaped->glyphs.size(), 2u);
+    for (const Font::ShapedGlyph& glyph : shaped->glyphs) EXPECT_EQ(FaceOf(glyph), 0);
+  }
+}
+
 // Latin and Arabic in one line read each its own way, numbers left to right inside the Arabic, and the
 // caret of each character stands at its edge where reading begins.
 TEST_F(TextTest, AMixedLineReadsEachScriptItsOwnWay) {

@@ -7,6 +7,8 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 #include <hb.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <unordered_map>
 
@@ -54,6 +56,26 @@ bool IsEmoji(std::u32string_view grapheme) {
 
 // The text selector asks for a pictograph as a letter in the text's colour.
 bool AsksForText(std::u32string_view grapheme) { return grapheme.find(U'\ufe0e') != grapheme.npos; }
+
+// The letters as they were written, then composed and decomposed where either differs. A face shapes
+// a letter from whichever form it holds: jamo typed one by one become the syllable that a face of
+// Korean holds whole, and a Latin letter that the game's face lacks whole becomes a letter and a
+// mark that it holds.
+std::vector<std::u32string> EquivalentForms(const std::u32string& codes) {
+  std::vector<std::u32string> forms{codes};
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString written =
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(codes.data()), static_cast<int32_t>(codes.size()));
+  for (const icu::Normalizer2* normalizer :
+       {icu::Normalizer2::getNFCInstance(status), icu::Normalizer2::getNFDInstance(status)}) {
+    if (U_FAILURE(status)) break;
+    const icu::UnicodeString form = normalizer->normalize(written, status);
+    if (U_FAILURE(status) || form == written) continue;
+    std::u32string& added = forms.emplace_back(static_cast<size_t>(form.countChar32()), U'\0');
+    form.toUTF32(reinterpret_cast<UChar32*>(added.data()), static_cast<int32_t>(added.size()), status);
+  }
+  return forms;
+}
 
 // The part of the picture that holds anything; `pen` is where the pen stands in it.
 std::optional<Picture> Trimmed(const Texture& whole, Vector2Int pen) {
@@ -389,8 +411,10 @@ class Faces {
       if (!IsInvisible(code)) shown.push_back(code);
     }
     const bool isEmoji = IsEmoji(grapheme);
-    if (shown.empty() || (!isEmoji && std::ranges::all_of(shown, [&](char32_t code) { return main->Has(code); })))
-      return 0;
+    const auto isMain = [&](const std::u32string& codes) {
+      return !isEmoji && std::ranges::all_of(codes, [&](char32_t code) { return main->Has(code); });
+    };
+    if (shown.empty() || isMain(shown)) return 0;
 
     const auto known = chosen.find(std::u32string(grapheme));
     if (known != chosen.end()) return known->second;
@@ -400,6 +424,8 @@ class Faces {
     }
     chosenCharacters += grapheme.size();
     const auto entry = chosen.emplace(grapheme, std::nullopt).first;
+    const std::vector<std::u32string> forms = EquivalentForms(shown);
+    if (std::ranges::any_of(forms, isMain)) return entry->second = 0;
     const Presentation presentation = isEmoji                 ? Presentation::Emoji
                                       : AsksForText(grapheme) ? Presentation::Text
                                                               : Presentation::Usual;
@@ -407,7 +433,7 @@ class Faces {
     Log::Guard([&] {
       std::vector<FaceFile> broken;
       while (!entry->second) {
-        const std::optional<FaceFile> file = finder.Find(shown, presentation, broken);
+        const std::optional<FaceFile> file = finder.Find(forms, presentation, broken);
         if (!file) return;
         entry->second = Opened(*file);
         if (!entry->second) broken.push_back(*file);

@@ -110,31 +110,38 @@ FontFinder::Library& FontFinder::Read() {
 
 namespace {
 
-// The first of the candidates that holds every code, else the first that holds the first code.
-std::optional<FaceFile> Best(FcFontSet* candidates, std::u32string_view codes, bool lettersOnly,
+// The first of the candidates that holds every code of one of the forms, else the first that holds
+// the first code.
+std::optional<FaceFile> Best(FcFontSet* candidates, std::span<const std::u32string> forms, bool lettersOnly,
                              std::span<const FaceFile> broken) {
   std::optional<FaceFile> holdingFirst;
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
-    if (!IsReadable(font) || !Holds(font, codes.front())) continue;
+    if (!IsReadable(font)) continue;
+    const auto holdsAll = [&](const std::u32string& codes) {
+      return std::ranges::all_of(codes, [&](char32_t code) { return Holds(font, code); });
+    };
+    const bool holdsFirst = Holds(font, forms.front().front());
+    const bool holdsAForm = (holdsFirst && holdsAll(forms.front())) || std::ranges::any_of(forms.subspan(1), holdsAll);
+    if (!holdsAForm && (holdingFirst || !holdsFirst)) continue;
     FaceFile file = Described(font);
     if ((lettersOnly && file.isColour) || std::ranges::find(broken, file) != broken.end()) continue;
-    if (std::ranges::all_of(codes, [&](char32_t code) { return Holds(font, code); })) return file;
-    if (!holdingFirst) holdingFirst = std::move(file);
+    if (holdsAForm) return file;
+    holdingFirst = std::move(file);
   }
   return holdingFirst;
 }
 
 }  // namespace
 
-std::optional<FaceFile> FontFinder::Find(std::u32string_view codes, Presentation presentation,
+std::optional<FaceFile> FontFinder::Find(std::span<const std::u32string> forms, Presentation presentation,
                                          std::span<const FaceFile> broken) {
-  if (codes.empty()) return std::nullopt;
+  if (forms.empty() || forms.front().empty()) return std::nullopt;
   Library& library = Read();
   if (presentation == Presentation::Text) {
-    if (std::optional<FaceFile> letter = Best(library.Candidates(false), codes, true, broken)) return letter;
+    if (std::optional<FaceFile> letter = Best(library.Candidates(false), forms, true, broken)) return letter;
   }
   // What no face of letters holds is drawn as its picture.
-  const bool isPictograph = presentation != Presentation::Usual || IsPictograph(codes.front());
-  return Best(library.Candidates(isPictograph), codes, false, broken);
+  const bool isPictograph = presentation != Presentation::Usual || IsPictograph(forms.front().front());
+  return Best(library.Candidates(isPictograph), forms, false, broken);
 }

@@ -43,12 +43,14 @@ class FontFinder {
   // The best face for the code: a bold sans face, or a colour one for a pictograph. Absent when no
   // installed face but those in `broken` holds the code.
   std::optional<FaceFile> Find(char32_t code, std::span<const FaceFile> broken = {}) {
-    return Find(std::u32string_view(&code, 1), Presentation::Usual, broken);
+    const std::u32string codes(1, code);
+    return Find(std::span(&codes, 1), Presentation::Usual, broken);
   }
-  // The same for the letters of one grapheme: the best face that holds them all, else the best that
-  // holds the first. An emoji sequence asks for a colour face whatever its first letter; a
-  // pictograph asked for as text comes from a face of letters where one holds it.
-  std::optional<FaceFile> Find(std::u32string_view codes, Presentation presentation,
+  // The same for the letters of one grapheme, written in each of the forms that mean the same, the
+  // one it was written in first: the best face that holds every letter of one form, else the best
+  // that holds the first letter. An emoji sequence asks for a colour face whatever its first letter;
+  // a pictograph asked for as text comes from a face of letters where one holds it.
+  std::optional<FaceFile> Find(std::span<const std::u32string> forms, Presentation presentation,
                                std::span<const FaceFile> broken = {});
 
  private:
