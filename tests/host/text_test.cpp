@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,21 @@ TEST_F(TextTest, ALetterIsDrawnByAFaceThatHoldsItInAnotherForm) {
     const auto shaped = Shaped(letter);
     EXPECT_EQ(shaped->glyphs.size(), 2u);
     for (const Font::ShapedGlyph& glyph : shaped->glyphs) EXPECT_EQ(FaceOf(glyph), 0);
+  }
+}
+
+// The letters of a script that the game's face lacks come from one face where one holds them all,
+// also where the face that holds most of them lacks a few, as one face of Arabic lacks the heh and
+// the yeh of Urdu: so the letters of a word join and look alike.
+TEST_F(TextTest, TheLettersOfAScriptComeFromOneFace) {
+  for (const std::string_view text : {"شہزادے پاکستان ہے", "مہر علی"}) {
+    SCOPED_TRACE(text);
+    const std::u32string codes = Text::ToCodePoints(text);
+    std::set<int> faces;
+    for (const Font::ShapedGlyph& glyph : Shaped(text)->glyphs) {
+      if (codes.at(glyph.cluster) != U' ') faces.insert(FaceOf(glyph));
+    }
+    EXPECT_EQ(faces.size(), 1u);
   }
 }
 

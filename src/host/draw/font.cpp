@@ -442,6 +442,20 @@ class Faces {
     return entry->second;
   }
 
+  std::optional<int> HoldingAll(std::u32string_view letters) {
+    const std::optional<int> face = For(letters);
+    if (!face) return std::nullopt;
+    std::u32string shown;
+    for (char32_t code : letters) {
+      if (!IsInvisible(code)) shown.push_back(code);
+    }
+    const Typeface& typeface = *opened.at(*face);
+    const bool holdsAll = std::ranges::any_of(EquivalentForms(shown), [&](const std::u32string& form) {
+      return std::ranges::all_of(form, [&](char32_t code) { return typeface.Has(code); });
+    });
+    return holdsAll ? face : std::nullopt;
+  }
+
   void Shape(int face, uint32_t script, bool rightToLeft, std::u32string_view text, size_t first, size_t end,
              std::vector<ShapedGlyph>& glyphs) {
     ++shapedRuns;
@@ -504,6 +518,7 @@ void AwaitInstalledFaces() {
   Log::Guard([] { ProcessState<Faces>().finder.Await(); });
 }
 std::optional<int> FaceFor(std::u32string_view grapheme) { return ProcessState<Faces>().For(grapheme); }
+std::optional<int> FaceHoldingAll(std::u32string_view letters) { return ProcessState<Faces>().HoldingAll(letters); }
 
 void Shape(int face, uint32_t script, bool rightToLeft, std::u32string_view text, size_t first, size_t end,
            std::vector<ShapedGlyph>& glyphs) {

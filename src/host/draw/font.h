@@ -46,6 +46,9 @@ struct ShapedGlyph {
 // The game's face, 0, where it holds every letter of the grapheme, else a face that does; a colour
 // face for a pictograph. Absent when no installed face holds it.
 std::optional<int> FaceFor(std::u32string_view grapheme);
+// The face that `FaceFor` would choose for all these letters together, where it holds every one of
+// them; absent where none does.
+std::optional<int> FaceHoldingAll(std::u32string_view letters);
 // Appends the glyphs of `text[first, end)` in the order they are seen, left to right. The rest of
 // `text` is context, so that a letter joins its neighbours across the ends of the run. `script` is
 // the four letters of its ISO 15924 name packed into a number, first letter highest.

@@ -151,18 +151,61 @@ struct Piece {
   }
 };
 
+// The face of each grapheme. Where the letters of one script that the game's face lacks would come
+// from several faces, because the face that holds most of them lacks a few, they come from one face
+// that holds them all where there is one, so that the letters of a word join and look alike.
+std::vector<int> FacesOf(std::u32string_view text, const std::vector<int>& boundaries,
+                         const std::vector<hb_script_t>& scripts) {
+  const size_t count = boundaries.size() - 1;
+  std::vector<int> faces(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::u32string_view grapheme = text.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
+    faces[i] = grapheme.front() == kObjectCharacter ? kObjectFace : Font::FaceFor(grapheme).value_or(kNoFace);
+  }
+
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  // Blanks, digits and pictographs take the script of the letters around them, and keep their faces.
+  const auto isLetterOf = [&](size_t grapheme, hb_script_t script) {
+    return faces[grapheme] > 0 && hb_unicode_script(unicode, text[boundaries[grapheme]]) == script;
+  };
+  for (size_t first = 0; first < count;) {
+    const hb_script_t script = scripts[boundaries[first]];
+    size_t end = first + 1;
+    while (end < count && scripts[boundaries[end]] == script) ++end;
+    std::optional<int> letterFace;
+    bool isMixed = false;
+    for (size_t i = first; i < end && !isMixed; ++i) {
+      if (faces[i] <= 0 || faces[i] == letterFace || !isLetterOf(i, script)) continue;
+      isMixed = letterFace.has_value();
+      letterFace = faces[i];
+    }
+    if (isMixed) {
+      std::u32string letters;
+      for (size_t i = first; i < end; ++i) {
+        if (isLetterOf(i, script)) letters += text.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
+      }
+      if (const std::optional<int> face = Font::FaceHoldingAll(letters)) {
+        for (size_t i = first; i < end; ++i) {
+          if (isLetterOf(i, script)) faces[i] = *face;
+        }
+      }
+    }
+    first = end;
+  }
+  return faces;
+}
+
 Paragraph Shaped(std::u32string_view text) {
   Paragraph paragraph;
   const std::vector<UBiDiLevel> levels = Levels(text, paragraph.level);
   const std::vector<hb_script_t> scripts = Scripts(text);
   const std::vector<int> boundaries = GraphemeBoundaries(text);
+  const std::vector<int> faces = FacesOf(text, boundaries, scripts);
 
   std::vector<Piece> pieces;
   for (size_t i = 0; i + 1 < boundaries.size(); ++i) {
     const auto first = static_cast<uint32_t>(boundaries[i]), end = static_cast<uint32_t>(boundaries[i + 1]);
-    const std::u32string_view grapheme = text.substr(first, end - first);
-    const int face = grapheme.front() == kObjectCharacter ? kObjectFace : Font::FaceFor(grapheme).value_or(kNoFace);
-    const Piece piece{first, end, face, scripts[first], levels[first]};
+    const Piece piece{first, end, faces[i], scripts[first], levels[first]};
     if (!pieces.empty() && pieces.back().Continues(piece)) {
       pieces.back().end = end;
     } else {
