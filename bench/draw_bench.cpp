@@ -15,7 +15,6 @@
 #include "host/draw/sprite_renderer.h"
 #include "host/draw/stage.h"
 #include "host/platform/screen.h"
-#include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
 #include "host/raster/quad.h"
 #include "host/raster/tile_coverage.h"
@@ -243,16 +242,17 @@ class HomeScreen {
   explicit HomeScreen(Vector2Int size) : scale(size.x / 1080.0f) {
     list.Begin(size, Color::FromRgb(0x160c24));
     const auto sized = [this](Vector2 value) { return glm::max(glm::round(value * scale), Vector2(1)); };
-    // The atlas rasterises a picture at the size it is shown, with a texel to spare around it.
-    const auto rasterised = [&](Vector2 texels) { return sized(texels - 2.0f) + 2.0f; };
+    // The atlas rasterises a picture at the size it is shown, with its rim around it.
+    constexpr float kRims = 2 * QuadRules::kAtlasRim;
+    const auto rasterised = [&](Vector2 texels) { return sized(texels - kRims) + kRims; };
     const float height = static_cast<float>(size.y);
     // Laid out from the top left at 1080 pixels across, as the screen's layout places them.
     const auto add = [&](const std::shared_ptr<Texture>& texture, Vector2 topLeft, Vector2 extent, Paint paint = {},
                          float degrees = 0) {
       const Vector2 at = sized(topLeft), side = sized(extent);
-      const Rect texels{{1, 1}, Vector2(texture->Size() - 2)};
-      const bool isOpaque = (texture->Row(texture->Height() / 2)[texture->Width() / 2] >> 24) == 0xff &&
-                            (texture->Row(1)[1] >> 24) == 0xff;
+      const Rect texels{Vector2(QuadRules::kAtlasRim), Vector2(texture->Size()) - kRims};
+      const bool isOpaque = IsOpaque(texture->Row(texture->Height() / 2)[texture->Width() / 2]) &&
+                            IsOpaque(texture->Row(QuadRules::kAtlasRim)[QuadRules::kAtlasRim]);
       AtlasRegion region{texture, texels, isOpaque, isOpaque ? texels : Rect{}};
       list.AddRegion(region, Affine::Placing({at.x, height - at.y - side.y}, {1, 1}, degrees), {{}, side}, paint);
       return list.Quads().size() - 1;
@@ -277,11 +277,11 @@ class HomeScreen {
 
     // Rows of the window's tiles: the button and the hero from the bottom of the stack, what moves from itself.
     const auto changed = [&](Vector2 topLeft, Vector2 bottomRight, size_t first) {
-      constexpr int kSide = ChangedTiles::kSide;
-      const Vector2Int low = Vector2Int(sized(topLeft)) / kSide * kSide,
-                       high = (Vector2Int(sized(bottomRight)) + kSide - 1) / kSide * kSide;
-      for (int y = low.y; y < high.y; y += kSide)
-        areas.push_back({{{low.x, y}, {high.x, std::min(y + kSide, size.y)}}, first});
+      const auto [low, high] = TileCoverage::TilesOf({Vector2Int(sized(topLeft)), Vector2Int(sized(bottomRight))});
+      for (int row = low.y; row <= high.y; ++row) {
+        const DrawList::Clip tiles{TileCoverage::PixelsOf({low.x, row}).min, TileCoverage::PixelsOf({high.x, row}).max};
+        areas.push_back({Intersection(tiles, {{}, size}), first});
+      }
     };
     changed({290, 1480}, {790, 1684}, 0);
     changed({280, 1100}, {440, 1300}, 0);
@@ -338,8 +338,7 @@ void RepaintHomeScreen(benchmark::State& state) {
   PaintInto(picture, home.list);
   for (auto _ : state) PaintInto(picture, home.list, home.areas);
   int64_t pixels = 0;
-  for (const PaintArea& area : home.areas)
-    pixels += int64_t{area.clip.max.x - area.clip.min.x} * (area.clip.max.y - area.clip.min.y);
+  for (const PaintArea& area : home.areas) pixels += area.clip.PixelCount();
   state.counters["areas"] = static_cast<double>(home.areas.size());
   state.counters["pixels"] = static_cast<double>(pixels);
 }

@@ -1,6 +1,8 @@
 // A transform of the plane: where the two unit axes and the origin end up.
 #pragma once
 
+#include <cmath>
+
 #include "base/vector.h"
 
 struct Affine {
@@ -27,6 +29,8 @@ struct Affine {
   Vector2 Point(Vector2 point) const { return Direction(point) + origin; }
   float Determinant() const { return xAxis.x * yAxis.y - xAxis.y * yAxis.x; }
   Vector2 Scale() const { return {glm::length(xAxis), glm::length(yAxis)}; }
+  // How much it stretches lengths on the whole: the side of the square its unit square's area makes.
+  float MeanScale() const { return std::sqrt(std::abs(Determinant())); }
 
   // The smallest upright rectangle around the transformed one.
   Rect Bounds(const Rect& rect) const {

@@ -216,9 +216,7 @@ TEST_F(DrawTest, PaintingPartsGivesTheSamePixelsAsPaintingTheWholeAndLeavesTheRe
   }
   PaintInto(parts, list, areas);
   const auto isInAnArea = [&](int x, int y) {
-    return std::ranges::any_of(areas, [&](const auto& area) {
-      return x >= area.min.x && x < area.max.x && y >= area.min.y && y < area.max.y;
-    });
+    return std::ranges::any_of(areas, [&](const DrawList::Clip& area) { return area.Contains({x, y}); });
   };
   int differing = 0;
   for (int y = 0; y < list.Size().y; ++y) {
@@ -263,9 +261,7 @@ TEST_F(DrawTest, ManySmallAreasPaintedInTwoStepsGiveThePixelsOfTheWhole) {
   int differing = 0;
   for (int y = 0; y < list.Size().y; ++y) {
     for (int x = 0; x < list.Size().x; ++x) {
-      const bool isInABox = std::ranges::any_of(boxes, [&](const DrawList::Clip& box) {
-        return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
-      });
+      const bool isInABox = std::ranges::any_of(boxes, [&](const DrawList::Clip& box) { return box.Contains({x, y}); });
       differing += painted.Row(y)[x] != (isInABox ? whole.Row(y)[x] : kUntouched);
     }
   }
@@ -298,7 +294,7 @@ TEST_F(DrawTest, RepaintingTheChangedTilesKeepsThePictureOfAWholePaintingFrameAf
     const std::vector<DrawList::Clip>& changes = tiles.Compare(list);
     PaintInto(kept, list, changes);
     shown = 0;
-    for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+    for (const DrawList::Clip& change : changes) shown += change.PixelCount();
     return Painted(list);
   };
 
@@ -666,7 +662,7 @@ TEST_F(DrawTest, AQuadDrawnSmallerThanItsTextureRepaintsWhereItsManyTexelsShow) 
           << texelsAPixel << " texels a pixel, " << tint.ToHex();
       // The clear tiles are left out once the picture is there.
       int64_t shown = 0;
-      for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+      for (const DrawList::Clip& change : changes) shown += change.PixelCount();
       if (tint != Color::White()) {
         EXPECT_LT(shown, int64_t{pixels.x} * pixels.y / 2) << texelsAPixel << " texels a pixel, " << tint.ToHex();
       }
@@ -798,7 +794,7 @@ TEST_F(DrawTest, StarsThatTwinkleAreRepaintedAroundThemselvesWithWhatLiesAboveTh
       ASSERT_TRUE(std::equal(kept.Row(0), kept.Row(kept.Height()), whole.Row(0))) << sky << ", frame " << frame;
       if (frame == 0 || frame == 5 || frame == 7) continue;
       int64_t shown = 0;
-      for (const auto& [min, max] : changes) shown += int64_t{max.x - min.x} * (max.y - min.y);
+      for (const DrawList::Clip& change : changes) shown += change.PixelCount();
       // Seven stars reach at most four tiles each.
       constexpr int64_t kTile = ChangedTiles::kSide * ChangedTiles::kSide;
       if (alphas[frame] == alphas[frame - 1]) {

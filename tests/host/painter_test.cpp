@@ -479,8 +479,7 @@ TEST_F(PainterTest, PaintingUpToAQuadAndThenOnFromItGivesThePixelsOfOnePainting)
     int count = 0;
     for (int y = 0; y < painted.Height(); ++y) {
       for (int x = 0; x < painted.Width(); ++x) {
-        const bool isInside = x >= clip.min.x && x < clip.max.x && y >= clip.min.y && y < clip.max.y;
-        count += painted.Row(y)[x] != (isInside ? expected.Row(y)[x] : outside);
+        count += painted.Row(y)[x] != (clip.Contains({x, y}) ? expected.Row(y)[x] : outside);
       }
     }
     return count;
@@ -548,8 +547,7 @@ TEST_F(PainterTest, AWatchedPaintingTellsOfRowsOnceEachWhenTheyHoldTheirPixels) 
         // Those rows hold the whole painting's pixels in the area, and nothing else changed there.
         for (int y = std::max(rows.first, test.area.min.y); y < std::min(rows.end, test.area.max.y); ++y) {
           for (int x = 0; x < kSize.x; ++x) {
-            const bool isInside = x >= test.area.min.x && x < test.area.max.x;
-            ASSERT_EQ(picture.Row(y)[x], (isInside ? whole : untouched).Row(y)[x])
+            ASSERT_EQ(picture.Row(y)[x], (test.area.Contains({x, y}) ? whole : untouched).Row(y)[x])
                 << test.name << " at " << x << ", " << y;
           }
         }
@@ -667,12 +665,31 @@ TEST_F(PainterTest, AnAreaShowsWhatLiesBeneathAnOpaqueQuadWhereverTheQuadFallsSh
       int differing = 0;
       for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 80; ++x) {
-          const bool isInside = x >= clip.min.x && x < clip.max.x && y >= clip.min.y && y < clip.max.y;
-          differing += picture.Row(y)[x] != (isInside ? whole.Row(y)[x] : kUntouched);
+          differing += picture.Row(y)[x] != (clip.Contains({x, y}) ? whole.Row(y)[x] : kUntouched);
         }
       }
       EXPECT_EQ(differing, 0) << path << ", " << clip.min.x << " " << clip.min.y << " " << clip.max.x << " "
                               << clip.max.y;
+    }
+  }
+}
+
+TEST_F(PainterTest, APlainColourHidesWhatIsBeneathOnlyWhereTheTexelItShowsIsOpaque) {
+  // Texels that meet in one point between a translucent texel and an opaque one: the quad shows the
+  // one the painter reads there, and only if that one is opaque may it leave out what lies beneath.
+  const auto page = TextureOf({2, 2}, [](int x, int) -> Pixel { return x == 0 ? 0x80402010 : 0xff20c040; });
+  for (const Vector2 point : {Vector2{1.2f, 0.5f}, Vector2{1.8f, 1.5f}, Vector2{0.6f, 0.5f}}) {
+    DrawList list;
+    list.Begin({40, 24}, Color::FromRgb(0x2c2144));
+    list.AddRect({}, {{0, 0}, {40, 24}}, Color::FromRgb(0x336699));
+    list.AddRegion({page, {point, {}}}, {}, {{3.5f, 2}, {30, 17}}, {});
+    // Whatever the target held before, a whole painting gives the same picture.
+    for (const std::string_view path : PainterPaths()) {
+      UsePainterPath(path);
+      Texture onBlack(list.Size(), Color::Black()), onWhite(list.Size(), Color::White());
+      PaintInto(onBlack, list);
+      PaintInto(onWhite, list);
+      EXPECT_EQ(Compare(onBlack, onWhite).most, 0) << path << " at " << point.x << ", " << point.y;
     }
   }
 }

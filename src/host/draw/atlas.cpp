@@ -21,8 +21,7 @@ namespace {
 
 constexpr int kPageSide = QuadRules::kAtlasPageSide;
 constexpr float kLargestSide = 4096;
-// Each picture's outermost pixels are repeated around it, so filtering never reaches a neighbour.
-constexpr int kRim = 1;
+constexpr int kRim = QuadRules::kAtlasRim;
 
 constexpr float kCanvasWidth = 1080;
 constexpr auto kRasterTimePerFrame = std::chrono::milliseconds(4);
@@ -61,7 +60,7 @@ Rect LargestOpaqueRect(const Texture& picture) {
   float largestArea = 0;
   for (int y = 0; y < picture.Height(); ++y) {
     const Pixel* row = picture.Row(y);
-    for (int x = 0; x < width; ++x) heights[x] = row[x] >> 24 == 0xff ? heights[x] + 1 : 0;
+    for (int x = 0; x < width; ++x) heights[x] = IsOpaque(row[x]) ? heights[x] + 1 : 0;
     rising.clear();
     for (int x = 0; x <= width; ++x) {
       while (!rising.empty() && heights[rising.back()] >= heights[x]) {

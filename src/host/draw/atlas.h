@@ -2,6 +2,8 @@
 // frame needs few draw calls. Pictures enter when they are first drawn, at the size they are drawn.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +30,14 @@ void BeginPicture(bool live);
 uint64_t Filling();
 
 const AtlasRegion& White();
+// How many pixels a design unit a sprite is asked for at, when each of its units takes `stretch`
+// pixels along each axis. A sprite drawn out into a strip has little detail along it, so it is asked
+// for by its narrower side, at most doubled. The draw list asks so, and whatever makes sprites ahead
+// for it must ask alike.
+inline float PixelsPerUnitFor(Vector2 stretch) {
+  const auto [least, most] = std::minmax({std::abs(stretch.x), std::abs(stretch.y)});
+  return std::min(most, least * 2);
+}
 const AtlasRegion& Find(const Sprite& sprite, float pixelsPerUnit, bool silhouette);
 // Puts the sprite at that size, whole or as its silhouette, into the atlas if it is not there, in time
 // that a frame leaves over. A large one is finished on another thread and joins when it is next asked

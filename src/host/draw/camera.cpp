@@ -99,9 +99,9 @@ Affine Camera::View(Vector3 eye, Vector2Int picture) const {
 
 void Camera::DrawAlone(DrawList& list) const {
   if (drawsWorld) {
-    list.SetView(View(Object().DrawnPosition(), list.Size()));
+    list.SetView(WorldView(list.Size()));
     Renderer::DrawWorld(list);
   }
-  list.SetView(View(Object().Position(), list.Size()));
+  list.SetView(CanvasView(list.Size()));
   Stage::OnDrawCanvases().ForEachHandler([&](const auto& draw) { Log::Guard([&] { draw(list, this); }); });
 }

@@ -36,6 +36,10 @@ class Camera : public SceneComponent {
 
   // From the world to the pixels of a picture, for a camera like this one at `eye`.
   Affine View(Vector3 eye, Vector2Int picture) const;
+  // As this camera draws into a picture: the world where its object is drawn this frame, between two
+  // steps, and canvases where it stands, as their widgets are laid out.
+  Affine WorldView(Vector2Int picture) const { return View(Object().DrawnPosition(), picture); }
+  Affine CanvasView(Vector2Int picture) const { return View(Object().Position(), picture); }
   // Adds what this camera sees, and then what its stack sees.
   void Draw(DrawList& list) const;
   // The same as a new picture on the camera's background. The camera need not be enabled.

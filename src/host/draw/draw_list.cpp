@@ -22,9 +22,7 @@ bool IsEmpty(const Rect& rect) { return !(rect.size.x > 0 && rect.size.y > 0); }
 // `stretch` is how many pixels one design unit of the sprite takes along each axis.
 const AtlasRegion& RegionOf(const Sprite* sprite, Vector2 stretch, const Paint& paint) {
   if (!sprite) return Atlas::White();
-  // A sprite drawn out into a strip has little detail along it.
-  const auto [least, most] = std::minmax({std::abs(stretch.x), std::abs(stretch.y)});
-  return Atlas::Find(*sprite, std::min(most, least * 2), paint.blend == Blend::Silhouette);
+  return Atlas::Find(*sprite, Atlas::PixelsPerUnitFor(stretch), paint.blend == Blend::Silhouette);
 }
 
 const AtlasRegion& RegionOf(const Sprite* sprite, const Affine& toPixels, Vector2 size, const Paint& paint) {

@@ -23,7 +23,6 @@ T AnyOf(const std::vector<T>& choices) {
 
 Vector2 Heading(float degrees) { return {std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees))}; }
 float FactorAt(const Curve& curve, float share) { return curve.IsEmpty() ? 1 : curve.Evaluate(share); }
-float MeanScale(const Affine& matrix) { return std::sqrt(std::abs(matrix.Determinant())); }
 
 template <class Points>
 Rect BoxAround(const Points& points, float margin) {
@@ -81,7 +80,7 @@ void ParticleEmitter::Emit(int count) {
   count = std::min(count, maxParticles - ParticleCount());
   if (count <= 0) return;
   const Affine toSpace = worldSpace ? RestingSpace().Inverse() * Object().DrawnWorldMatrix() : Affine{};
-  const float scale = MeanScale(toSpace);
+  const float scale = toSpace.MeanScale();
   if (const size_t needed = particles.size() + static_cast<size_t>(count); needed > particles.capacity()) {
     particles.reserve(std::max(needed, 2 * particles.capacity()));
   }
@@ -195,7 +194,7 @@ void Trail::Draw(DrawList& list) {
 
   const auto halfWidthAt = [&](size_t i) {
     const Vector2 along = spine[std::min(i + 1, spine.size() - 1)].position - spine[i > 0 ? i - 1 : 0].position;
-    return Normalized(Vector2{-along.y, along.x}) * Lerp(width, endWidth, spine[i].age) * MeanScale(head) * 0.5f;
+    return Normalized(Vector2{-along.y, along.x}) * Lerp(width, endWidth, spine[i].age) * head.MeanScale() * 0.5f;
   };
   for (size_t i = 1; i < spine.size(); ++i) {
     const Point &from = spine[i - 1], &to = spine[i];
@@ -211,7 +210,7 @@ Rect Trail::Bounds() const {
   const Affine head = Object().DrawnWorldMatrix();
   if (points.empty()) return {head.origin, {}};
   const Affine space = RestingSpace();
-  return space.Bounds(BoxAround(points, std::max(width, endWidth) * MeanScale(space.Inverse() * head)));
+  return space.Bounds(BoxAround(points, std::max(width, endWidth) * (space.Inverse() * head).MeanScale()));
 }
 
 void Trail::OnDisable() {
@@ -225,7 +224,7 @@ void Trail::OnLateFrame() {
   if (!emitting || time <= 0) return;
 
   const Affine toSpace = RestingSpace().Inverse() * Object().DrawnWorldMatrix();
-  if (lastPosition && glm::distance(*lastPosition, toSpace.origin) <= minDistance * MeanScale(toSpace)) return;
+  if (lastPosition && glm::distance(*lastPosition, toSpace.origin) <= minDistance * toSpace.MeanScale()) return;
   points.push_back({toSpace.origin, 0});
   lastPosition = toSpace.origin;
 }

@@ -82,19 +82,16 @@ SceneObject& LookAt(const ObjectTemplate& made) {
 
 float Larger(Vector2 scale) { return std::max(scale.x, scale.y); }
 
-// As the draw list asks the atlas for it, for each way a renderer lays its sprite out. A sliced
-// sprite keeps its margins at any size, so it has none to read here.
+// As the draw list asks the atlas for it, for each way a renderer lays its sprite out, in cells of the
+// world rather than pixels. A sliced sprite keeps its margins at any size, so it has none to read here.
 float CellsPerUnitOf(const SpriteRenderer& renderer, const Sprite& sprite) {
   const Vector2 scale = renderer.Object().DrawnWorldMatrix().Scale();
   switch (renderer.mode) {
     case SpriteRenderer::Mode::Simple: {
       const Vector2 cells = renderer.size == Vector2{} ? sprite.Size() / Sprite::kUnitsPerCell : renderer.size;
-      // A sprite drawn out into a strip is asked for by its narrower side, at most doubled.
-      const auto [least, most] =
-          std::minmax({scale.x * cells.x / sprite.Size().x, scale.y * cells.y / sprite.Size().y});
-      return std::min(most, least * 2);
+      return Atlas::PixelsPerUnitFor(scale * cells / sprite.Size());
     }
-    case SpriteRenderer::Mode::Tiled: return Larger(scale) / Sprite::kUnitsPerCell;
+    case SpriteRenderer::Mode::Tiled: return Atlas::PixelsPerUnitFor(scale / Sprite::kUnitsPerCell);
     case SpriteRenderer::Mode::WorldTiled: return 1 / Sprite::kUnitsPerCell;
     case SpriteRenderer::Mode::Sliced: return 0;
   }
@@ -156,7 +153,7 @@ std::pair<float, float> RangeOverLife(const Curve& curve) {
 // emitter's scale at its birth.
 void WidenBy(const std::vector<ParticleEmitter*>& emitters, Sizes& sizes) {
   for (const ParticleEmitter* emitter : emitters) {
-    const float scale = std::sqrt(std::abs(emitter->Object().DrawnWorldMatrix().Determinant()));
+    const float scale = emitter->Object().DrawnWorldMatrix().MeanScale();
     const auto [leastFactor, mostFactor] = RangeOverLife(emitter->sizeOverLife);
     const auto [leastSize, mostSize] = std::minmax({emitter->size.x, emitter->size.y});
     for (const Sprite* sprite : emitter->sprites) {
@@ -206,7 +203,8 @@ std::vector<Wanted> Read(const ObjectTemplate& made, float scale) {
   object.SetLocalScale(object.LocalScale() * scale);
   WidenBy(object.GetComponentsInChildren<SpriteRenderer>(Inactive::Include), sizes);
   for (const SpriteByCell* renderer : object.GetComponentsInChildren<SpriteByCell>(Inactive::Include)) {
-    const float cellsPerUnit = Larger(renderer->Object().DrawnWorldMatrix().Scale()) / Sprite::kUnitsPerCell;
+    const float cellsPerUnit =
+        Atlas::PixelsPerUnitFor(renderer->Object().DrawnWorldMatrix().Scale() / Sprite::kUnitsPerCell);
     for (const Sprite* sprite : renderer->sprites) sizes.Widen(renderer, sprite, cellsPerUnit, cellsPerUnit);
   }
   WidenBy(object.GetComponentsInChildren<ParticleEmitter>(Inactive::Include), sizes);

@@ -437,7 +437,7 @@ const Glyph& TextLayout::GlyphOf(size_t index, float pixelScale, float outline, 
 
 void TextLayout::Draw(DrawList& list, const Affine& toWorld, Vector2 origin, const TextPaint& paint,
                       std::span<const CharacterPose> poses) const {
-  if (paint.color.a * list.Opacity() <= 0) return;
+  if (!list.Shows(paint.color)) return;
   const Affine boxToWorld = toWorld * Affine::Placing(origin);
   const Vector2 pixelScale = list.PixelScale(toWorld);
 

@@ -11,6 +11,7 @@
 #include "host/draw/sdl_pointers.h"
 #include "host/raster/changed_tiles.h"
 #include "host/raster/painter.h"
+#include "host/raster/quad.h"
 #include "host/raster/repainter.h"
 
 namespace {
@@ -18,6 +19,11 @@ namespace {
 SDL_Color ToSdlColor(Pixel pixel) {
   const auto byte = [pixel](int shift) { return static_cast<Uint8>(pixel >> shift); };
   return {byte(16), byte(8), byte(0), byte(24)};
+}
+
+// A box of the picture's pixels where the window shows it, `leftMargin` pixels further right.
+SDL_Rect RectOf(const DrawList::Clip& box, int leftMargin) {
+  return {box.min.x + leftMargin, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y};
 }
 
 SDL_BlendMode PremultipliedBlending() {
@@ -63,15 +69,18 @@ class CardPresenter : public Presenter {
   void Draw(const DrawList::Batch& batch, std::span<const DrawList::Quad> quads, int leftMargin) {
     const Vector2 textureSize = batch.texture->Size();
     vertices.clear();
+    // Each quad as the two triangles that the painter paints a quad in when it is not one piece.
     for (const DrawList::Quad& quad : quads) {
-      for (const int corner : {0, 1, 2, 0, 2, 3}) {
-        const Vector2 pixel = quad.pixels[corner];
-        const Vector2 share = glm::clamp(quad.texels[corner] / textureSize, 0.0f, 1.0f);
-        vertices.push_back({{pixel.x + leftMargin, pixel.y}, ToSdlColor(quad.tint), {share.x, share.y}});
+      for (const int half : {0, 1}) {
+        const auto pixels = QuadRules::Half(quad.pixels, half), texels = QuadRules::Half(quad.texels, half);
+        for (size_t corner = 0; corner < pixels.size(); ++corner) {
+          const Vector2 share = glm::clamp(texels[corner] / textureSize, 0.0f, 1.0f);
+          vertices.push_back(
+              {{pixels[corner].x + leftMargin, pixels[corner].y}, ToSdlColor(quad.tint), {share.x, share.y}});
+        }
       }
     }
-    const auto& [min, max] = batch.clip;
-    const SDL_Rect clip{min.x + leftMargin, min.y, max.x - min.x, max.y - min.y};
+    const SDL_Rect clip = RectOf(batch.clip, leftMargin);
     SDL_RenderSetClipRect(renderer.get(), &clip);
     SDL_RenderGeometry(renderer.get(), Uploaded(batch.texture), vertices.data(), static_cast<int>(vertices.size()),
                        nullptr, 0);
@@ -184,7 +193,7 @@ class PainterPresenter : public Presenter {
       SDL_UpdateWindowSurfaceRects(&window, rects.data(), static_cast<int>(rects.size()));
       return;
     }
-    for (const auto& [min, max] : changes) rects.push_back({min.x + leftMargin, min.y, max.x - min.x, max.y - min.y});
+    for (const DrawList::Clip& change : changes) rects.push_back(RectOf(change, leftMargin));
     if (Fits(surface, picture.Size(), leftMargin) && !SDL_MUSTLOCK(&surface) &&
         surface.format->format == source->format->format) {
       // The surface's rows, as a picture: a whole new picture is several megabytes to copy.
@@ -193,8 +202,7 @@ class PainterPresenter : public Presenter {
       CopyBoxes(picture, shown, changes, leftMargin);
     } else {
       for (size_t index = 0; index < changes.size(); ++index) {
-        const auto& [min, max] = changes[index];
-        SDL_Rect from{min.x, min.y, max.x - min.x, max.y - min.y};
+        SDL_Rect from = RectOf(changes[index], 0);
         SDL_BlitSurface(source.get(), &from, &surface, &rects[index]);
       }
     }

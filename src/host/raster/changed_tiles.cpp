@@ -456,11 +456,8 @@ void ChangedTiles::LayDown(uint32_t tile) {
   coming.clear();
   std::swap(kept, merged);
 
-  const Vector2Int at{static_cast<int>(tile) % tiles.x, static_cast<int>(tile) / tiles.x};
-  const auto hides = [&](uint32_t index) {
-    const Clip& hidden = touches[index].hidden;
-    return at.x >= hidden.min.x && at.x < hidden.max.x && at.y >= hidden.min.y && at.y < hidden.max.y;
-  };
+  const Vector2Int at = TileAt(tile);
+  const auto hides = [&](uint32_t index) { return touches[index].hidden.Contains(at); };
   const auto hider = std::find_if(kept.rbegin(), kept.rend(), hides);
   hiders[tile] = hider == kept.rend() ? 0 : *hider + 1;
   const auto lowest = hider == kept.rend() ? kept.begin() : std::prev(hider.base());
@@ -486,9 +483,7 @@ void ChangedTiles::Land(Touch& touch, uint32_t index) {
   const bool hides = !hidden.IsEmpty();
   const auto land = [&](int x, int y) {
     const size_t tile = static_cast<size_t>(y) * tiles.x + x;
-    if (hides && x >= hidden.min.x && x < hidden.max.x && y >= hidden.min.y && y < hidden.max.y) {
-      hiders[tile] = index + 1;
-    }
+    if (hides && hidden.Contains({x, y})) hiders[tile] = index + 1;
     *next++ = static_cast<uint32_t>(tile);
   };
   EachTile(touch, land);
@@ -500,22 +495,22 @@ void ChangedTiles::Join() {
   boxes.clear();
   std::vector<size_t> open, stillOpen;
   for (int y = 0; y < tiles.y; ++y) {
-    const auto isChanged = [&](int x) { return changed[static_cast<size_t>(y) * tiles.x + x]; };
-    const int bottom = std::min((y + 1) * kSide, size.y);
+    const size_t row = static_cast<size_t>(y) * tiles.x;
+    const auto isChanged = [&](int x) { return changed[row + x]; };
     stillOpen.clear();
     for (int x = 0; x < tiles.x; ++x) {
       if (!isChanged(x)) continue;
       const int first = x;
       while (x + 1 < tiles.x && isChanged(x + 1)) ++x;
-      const int left = first * kSide, right = std::min((x + 1) * kSide, size.x);
-      const auto above =
-          std::ranges::find_if(open, [&](size_t box) { return boxes[box].min.x == left && boxes[box].max.x == right; });
+      const Clip run{PixelsOf(row + first).min, PixelsOf(row + x).max};
+      const auto above = std::ranges::find_if(
+          open, [&](size_t box) { return boxes[box].min.x == run.min.x && boxes[box].max.x == run.max.x; });
       if (above != open.end()) {
-        boxes[*above].max.y = bottom;
+        boxes[*above].max.y = run.max.y;
         stillOpen.push_back(*above);
       } else {
         stillOpen.push_back(boxes.size());
-        boxes.push_back({{left, y * kSide}, {right, bottom}});
+        boxes.push_back(run);
       }
     }
     std::swap(open, stillOpen);

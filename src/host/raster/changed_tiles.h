@@ -44,10 +44,7 @@ class ChangedTiles {
   // Tiles across and down, counted row by row from the top left.
   Vector2Int Tiles() const { return tiles; }
   // The pixels of a tile, from the top left: those at the picture's right and bottom edges end there.
-  QuadList::Clip PixelsOf(size_t tile) const {
-    const Vector2Int at{static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)};
-    return {at * kSide, glm::min((at + 1) * kSide, size)};
-  }
+  QuadList::Clip PixelsOf(size_t tile) const { return Intersection(TileCoverage::PixelsOf(TileAt(tile)), {{}, size}); }
   // The layers of the tile in the list last compared, from the lowest: from its hider up.
   std::span<const Layer> Layers(size_t tile) const {
     return std::span(layers).subspan(stacks[tile].begin, stacks[tile].count);
@@ -87,6 +84,8 @@ class ChangedTiles {
     }
   };
 
+  // A tile's place across and down.
+  Vector2Int TileAt(size_t tile) const { return {static_cast<int>(tile % tiles.x), static_cast<int>(tile / tiles.x)}; }
   // Whether the layers were kept from the last frame and only some were written again.
   bool Digest(const QuadList& list, bool isLastKnown);
   void MakeTouches(const QuadList& list);

@@ -89,11 +89,12 @@ void CopyBoxes(const Texture& from, Texture& to, std::span<const Clip> boxes, in
   pieces.clear();
   int64_t pixels = 0;
   Texture::Rows rows{boxes.front().min.y, boxes.front().max.y};
-  for (const auto& [min, max] : boxes) {
+  for (const Clip& box : boxes) {
+    const auto& [min, max] = box;
     for (int top = min.y; top < max.y; top += kRowsAtATime) {
       pieces.push_back({{min.x, top}, {max.x, std::min(top + kRowsAtATime, max.y)}});
     }
-    pixels += int64_t{max.x - min.x} * (max.y - min.y);
+    pixels += box.PixelCount();
     rows = {std::min(rows.first, min.y), std::max(rows.end, max.y)};
   }
   PainterCrew().ForEach(pieces.size(), pixels, kPixelsForAHelper, [&](size_t index) {

@@ -58,17 +58,16 @@ void CutIntoParts(std::span<const PaintArea> areas, Vector2Int size, Parts& cut)
       const Clip part{{clip.min.x, top}, {clip.max.x, std::min((top / kBandHeight + 1) * kBandHeight, clip.max.y)}};
       cut.parts.push_back({part, area.first, area.end});
     }
-    cut.pixels += int64_t{clip.max.x - clip.min.x} * (clip.max.y - clip.min.y);
+    cut.pixels += clip.PixelCount();
     cut.rows = {std::min(cut.rows.first, clip.min.y), std::max(cut.rows.end, clip.max.y)};
   }
 }
 
 int64_t WorkOf(const Clip& part, std::span<const Piece* const> pieces) {
   constexpr int64_t kTexelsAsTheyAreEach = 4;
-  const auto pixelsOf = [](const Clip& clip) { return int64_t{clip.max.x - clip.min.x} * (clip.max.y - clip.min.y); };
-  int64_t work = pixelsOf(part);
+  int64_t work = part.PixelCount();
   for (const Piece* piece : pieces) {
-    const int64_t covered = pixelsOf(Intersection(piece->box, part));
+    const int64_t covered = Intersection(piece->box, part).PixelCount();
     work += piece->ShowsTexels() ? covered / kTexelsAsTheyAreEach : covered;
   }
   return work;

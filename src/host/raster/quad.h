@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <utility>
@@ -35,6 +36,11 @@ struct PixelBox {
   Vector2Int max{};
   bool operator==(const PixelBox&) const = default;
   bool IsEmpty() const { return min.x >= max.x || min.y >= max.y; }
+  bool Contains(Vector2Int pixel) const {
+    return pixel.x >= min.x && pixel.x < max.x && pixel.y >= min.y && pixel.y < max.y;
+  }
+  // For a box that is not empty.
+  int64_t PixelCount() const { return int64_t{max.x - min.x} * (max.y - min.y); }
 };
 inline PixelBox Intersection(const PixelBox& a, const PixelBox& b) {
   return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
@@ -160,6 +166,13 @@ inline Vector2Int LastFixedTexel(Vector2Int size) { return glm::max((size - 1) *
   return glm::min(Vector2Int(texel * kFixedOne) + 128, last);
 }
 
+// The texel that a shape whose texels meet in one point (`ShowsOneTexel`) shows all over: where each
+// of its pixels reads, its fraction left out.
+inline Vector2Int OneTexelShown(std::span<const Vector2> texels, Vector2Int size) {
+  const Affine toThePoint{{0, 0}, {0, 0}, texels[0] - kCentre};
+  return FixedTexelAt(toThePoint, size, LastFixedTexel(size), 0, 0) >> kFractionBits;
+}
+
 // A pixel reads the texels about the point its centre falls on, and rounding may reach one further:
 // what it may read lies within this many texels of the one that point falls in, on every side.
 constexpr int kTexelMargin = 2;
@@ -190,6 +203,9 @@ inline std::pair<Vector2, Vector2> TexelsRead(const Affine& toTexels, Vector2 fi
 // The atlas packs pictures into square pages of this side. A picture wider or taller than
 // `kLargestShared` texels, its rim included, has a texture of its own instead, which may be larger.
 constexpr int kAtlasPageSide = 2048;
+// Around each picture in the atlas its outermost texels are repeated, this many deep, so that
+// filtering never reaches a neighbour: a region shows the picture within its rim.
+constexpr int kAtlasRim = 1;
 constexpr int kLargestShared = 640;
 inline bool SharesAtlasPage(Vector2Int size) { return size.x <= kLargestShared && size.y <= kLargestShared; }
 

@@ -39,12 +39,12 @@ QuadList::Clip OpaqueTexelsShown(const Corners& pixels, const Corners& texels, c
 }
 
 QuadList::Clip OpaquePixels(const TextureRegion& region, const Corners& pixels, const Corners& texels, Pixel tint) {
-  if (tint >> 24 != 0xff || !QuadRules::IsParallelogram(pixels) || !QuadRules::IsUpright(texels)) return {};
+  if (!IsOpaque(tint) || !QuadRules::IsParallelogram(pixels) || !QuadRules::IsUpright(texels)) return {};
   if (!QuadRules::ShowsOneTexel(texels)) return OpaqueTexelsShown(pixels, texels, region.opaque);
 
   // A plain colour: the one texel it shows.
-  const Vector2Int texel = glm::clamp(Vector2Int(glm::floor(texels[0])), Vector2Int(0), region.texture->Size() - 1);
-  if (region.texture->Row(texel.y)[texel.x] >> 24 != 0xff || !QuadRules::IsUpright(pixels)) return {};
+  const Vector2Int texel = QuadRules::OneTexelShown(texels, region.texture->Size());
+  if (!IsOpaque(region.texture->Row(texel.y)[texel.x]) || !QuadRules::IsUpright(pixels)) return {};
   // Exactly the pixels that the painter fills.
   return QuadRules::PixelsWithin(glm::min(pixels[0], pixels[2]), glm::max(pixels[0], pixels[2]));
 }
@@ -93,7 +93,7 @@ void QuadList::AddRegion(const TextureRegion& region, const Affine& toWorld, con
 }
 
 bool QuadList::Shows(const Affine& toPixels, const Rect& area, const Paint& paint) const {
-  return paint.color.a * opacity > 0 && toPixels.Determinant() != 0 && Touches(toPixels.Bounds(area));
+  return Shows(paint.color) && toPixels.Determinant() != 0 && Touches(toPixels.Bounds(area));
 }
 
 bool QuadList::Touches(const Rect& pixels) const {
@@ -104,7 +104,7 @@ bool QuadList::Touches(const Rect& pixels) const {
 
 // A floor or a backdrop that fills the picture spares the painter everything beneath it.
 void QuadList::DropWhatIsCovered(const TextureRegion& region, const Affine& toPixels, const Rect& area, Pixel tint) {
-  if (!region.isOpaque || tint >> 24 != 0xff || !QuadRules::IsUpright(Mapped(toPixels, CornersOf(area))) ||
+  if (!region.isOpaque || !IsOpaque(tint) || !QuadRules::IsUpright(Mapped(toPixels, CornersOf(area))) ||
       clips.back() != clips.front()) {
     return;
   }

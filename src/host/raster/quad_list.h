@@ -72,6 +72,9 @@ class QuadList {
   // Multiplies the alpha of everything added from now on.
   float Opacity() const { return opacity; }
   void SetOpacity(float value) { opacity = value; }
+  // Whether what is added in the colour shows at all: what is clear all through at the list's
+  // opacity paints nothing and is left out.
+  bool Shows(const Color& color) const { return color.a * opacity > 0; }
 
   // Until the matching `PopClip`, only what lies in the upright box around the area is drawn. Clips nest.
   void PushClip(const Affine& toWorld, const Rect& area);

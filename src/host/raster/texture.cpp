@@ -144,19 +144,15 @@ void Texture::Paste(const Texture& other, Vector2Int topLeft) {
   for (int y = first.y; y < end.y; ++y) {
     std::copy_n(other.Row(y - topLeft.y) + (first.x - topLeft.x), end.x - first.x, Row(y) + first.x);
   }
-  const Rows rows{first.y, end.y};
-  changed =
-      changed.first == changed.end ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
   Write(first, end - 1);
 }
 
-void Texture::MarkChanged(Rows rows) {
-  const bool first = changed.first == changed.end;
-  changed = first ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
-  Write({0, rows.first}, {size.x - 1, rows.end - 1});
-}
+void Texture::MarkChanged(Rows rows) { Write({0, rows.first}, {size.x - 1, rows.end - 1}); }
 
 void Texture::Write(Vector2Int min, Vector2Int max) {
+  const Rows rows{min.y, max.y + 1};
+  changed =
+      changed.first == changed.end ? rows : Rows{std::min(changed.first, rows.first), std::max(changed.end, rows.end)};
   Change& slot = changes[writes % kChangesKept];
   // The change that gives way was the earliest kept: all that came after it are kept still.
   if (writes >= kChangesKept) earliestKnown = slot.version;

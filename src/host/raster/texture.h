@@ -20,6 +20,8 @@ Pixel ToPixel(Color color);
 Pixel Premultiplied(uint32_t straight);
 // White at an alpha from 0 to 255: every channel is the alpha.
 constexpr Pixel WhiteAt(uint32_t alpha) { return alpha * 0x01010101; }
+// Whether nothing beneath shows through the pixel: its alpha is full.
+constexpr bool IsOpaque(Pixel pixel) { return pixel >> 24 == 0xff; }
 
 class Texture {
  public:
@@ -94,6 +96,7 @@ class Texture {
 
   Texture(Vector2Int size, int pitch, Pixel* memory);
   Texture(Vector2Int size, std::unique_ptr<Pixel[], Free> memory);
+  // Every write, of a box or of whole rows, adds its rows to those to be taken and its box to the changes.
   void Write(Vector2Int min, Vector2Int max);
 
   Vector2Int size;

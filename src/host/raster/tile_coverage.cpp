@@ -22,9 +22,11 @@ TileCoverage::Coverage* TileCoverage::Find(const QuadList::Quad& quad, const Cli
   const auto [first, last] = TilesOf(reach);
   if ((last.x - first.x + 1) * (last.y - first.y + 1) < kFewestTiles) return nullptr;
   if (!QuadRules::IsOnePiece(quad.pixels, quad.texels)) return nullptr;
-  if (!opaque.IsEmpty() && glm::all(glm::lessThan(opaque.min, (first + 1) * kSide)) &&
-      glm::all(glm::greaterThan(opaque.max, last * kSide))) {
-    return nullptr;
+  if (!opaque.IsEmpty()) {
+    const auto [opaqueFirst, opaqueLast] = TilesOf(opaque);
+    if (glm::all(glm::lessThanEqual(opaqueFirst, first)) && glm::all(glm::greaterThanEqual(opaqueLast, last))) {
+      return nullptr;
+    }
   }
 
   const auto [entry, isNew] = coverages.try_emplace(key);
@@ -48,7 +50,6 @@ struct TexelBoxes {
 };
 
 void FindTexelBoxes(const QuadList::Quad& quad, const Texture& texture, const Clip& reach, TexelBoxes& found) {
-  constexpr int kSide = TileCoverage::kSide;
   const auto [first, last] = TileCoverage::TilesOf(reach);
   const Affine toTexels = QuadRules::PixelsToTexels(quad.pixels, quad.texels);
   found.boxes.clear();
@@ -56,8 +57,9 @@ void FindTexelBoxes(const QuadList::Quad& quad, const Texture& texture, const Cl
   found.highest = {-1, -1};
   // From the centres of the tile's first and last pixels within the reach.
   const auto tileTexels = [&](Vector2Int tile) {
-    return QuadRules::TexelsRead(toTexels, Vector2(glm::max(tile * kSide, reach.min)) + QuadRules::kCentre,
-                                 Vector2(glm::min((tile + 1) * kSide, reach.max)) - QuadRules::kCentre, texture.Size());
+    const Clip pixels = Intersection(TileCoverage::PixelsOf(tile), reach);
+    return QuadRules::TexelsRead(toTexels, Vector2(pixels.min) + QuadRules::kCentre,
+                                 Vector2(pixels.max) - QuadRules::kCentre, texture.Size());
   };
   const auto addBox = [&](Vector2 low, Vector2 high) {
     // Clamping also keeps what is not a number from being read as a place.

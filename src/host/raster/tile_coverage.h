@@ -45,6 +45,9 @@ class TileCoverage {
   static std::pair<Vector2Int, Vector2Int> TilesOf(const QuadList::Clip& box) {
     return {box.min / kSide, (box.max - 1) / kSide};
   }
+  // The pixels of the tile, across and down, from the top left: a tile at the picture's right or
+  // bottom edge ends there, which this does not know.
+  static QuadList::Clip PixelsOf(Vector2Int tile) { return {tile * kSide, (tile + 1) * kSide}; }
 
   // The tiles of a quad's reach that it paints something in, row by row.
   struct Coverage {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/draw/atlas.h"
 #include "host/draw/ready_sprites.h"
 #include "host/draw/sprite.h"
 #include "host/scene/scene.h"
@@ -55,9 +56,7 @@ float PixelsPerUnitOf(const Image& image, const Sprite& sprite) {
   const Vector2 fit = area / sprite.Size();
   const Vector2 unitsPerUnit =
       isSliced ? Vector2(image.borderScale) : (image.preserveAspect ? Vector2(std::min(fit.x, fit.y)) : fit);
-  const Vector2 stretch = glm::abs(Canvas::ToScreen(image.Object()).Scale() * unitsPerUnit);
-  const auto [least, most] = std::minmax(stretch.x, stretch.y);
-  return std::min(most, least * 2);
+  return Atlas::PixelsPerUnitFor(Canvas::ToScreen(image.Object()).Scale() * unitsPerUnit);
 }
 
 // An instance that runs no hook is laid out where the list puts its own, looked at, and taken out

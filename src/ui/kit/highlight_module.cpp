@@ -131,12 +131,12 @@ void HighlightModule::DrawLiftedPieces(DrawList& list) const {
   const Ref<Camera> ui = canvas->camera;
   if (sortingGroups.empty() || !world || !ui) return;
 
-  list.SetView(world->View(world->Object().DrawnPosition(), list.Size()));
+  list.SetView(world->WorldView(list.Size()));
   for (const LiftedPiece& piece : sortingGroups) {
     if (!piece.view || !piece.view->IsActive()) continue;
     if (const Ref<SortingGroup> group = piece.view->GetComponent<SortingGroup>()) group->Draw(list);
   }
-  list.SetView(ui->View(ui->Object().Position(), list.Size()));
+  list.SetView(ui->CanvasView(list.Size()));
 }
 
 void HighlightModule::Lift(SceneObject& view) {
