@@ -187,7 +187,9 @@ DatabaseService::DatabaseService() {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                     static_cast<int>(kPatience.count()));
     CheckFileWritable(path);
-    CheckNoOtherTables(path);
+    if (const std::optional<std::string> why = OtherProgramsTables()) {
+      throw PersistenceError(fmt::format("Cannot open the saved game {}: {}", path, *why));
+    }
     connection->exec(kCreateTable);
     CheckTable(path);
     CheckJournalWritable(path);
@@ -219,20 +221,18 @@ void DatabaseService::CheckIsFile(const std::string& path) {
 }
 
 // Another program's database, in a folder named by mistake, is no save; the game would add its table
-// to it and write there.
-void DatabaseService::CheckNoOtherTables(const std::string& path) {
+// to it and write there. Says so, or nothing when the file holds no other tables.
+std::optional<std::string> DatabaseService::OtherProgramsTables() {
   // A view in its place says more about the file, and CheckTable tells it.
   if (SQLite::Statement kind(*connection, kTableKind); kind.executeStep() && kind.getColumn(0).getString() == "view") {
-    return;
+    return std::nullopt;
   }
   SQLite::Statement tables(*connection, kOtherTables);
   std::vector<std::string> names;
   while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
-  if (names.empty()) return;
-  throw PersistenceError(
-      fmt::format("Cannot open the saved game {}: it holds tables that the game does not make ({}), "
-                  "so it is another program's file",
-                  path, fmt::join(names, ", ")));
+  if (names.empty()) return std::nullopt;
+  return fmt::format("it holds tables that the game does not make ({}), so it is another program's file",
+                     fmt::join(names, ", "));
 }
 
 // SQLite opens a file that it may not write for reading alone, and the game would then play on with
@@ -404,6 +404,12 @@ void DatabaseService::WriteRows() {
   // Immediate: a transaction that takes the file for writing before it reads is one that SQLite
   // lets wait for another program.
   SQLite::Transaction transaction(*connection, SQLite::TransactionBehavior::IMMEDIATE);
+  // Another program may have emptied the file or dropped the table while the game ran. Every row is
+  // in memory, so the table is made again, unless the file has become another program's by now.
+  if (SQLite::Statement kind(*connection, kTableKind); !kind.executeStep()) {
+    if (const std::optional<std::string> why = OtherProgramsTables()) throw SQLite::Exception(*why, SQLITE_NOTADB);
+    connection->exec(kCreateTable);
+  }
   SQLite::Statement write(*connection, kWriteRow);
   for (const auto& [key, item] : dbDict) {
     write.bindNoCopy(1, item.Key);
@@ -413,7 +419,23 @@ void DatabaseService::WriteRows() {
     write.exec();
     write.reset();
   }
+  // A trigger that another program gave the table while the game ran could drop or change a row
+  // without an error, and the save would keep something else than the game holds. The rows are
+  // read back before they count as saved.
+  if (const std::optional<std::string> why = WhyRowsDiffer()) throw SQLite::Exception(*why, SQLITE_CONSTRAINT);
   transaction.commit();
+}
+
+std::optional<std::string> DatabaseService::WhyRowsDiffer() {
+  SQLite::Statement rows(*connection, kSelectRows);
+  size_t kept = 0;
+  while (rows.executeStep()) {
+    const DatabaseItem* item = FindValue(dbDict, rows.getColumn(0).getString());
+    if (item && rows.getColumn(1).getString() == item->Data && rows.getColumn(3).getInt() == item->Version) ++kept;
+  }
+  if (kept == dbDict.size()) return std::nullopt;
+  if (const std::optional<std::string> why = RewritesRows()) return *why + ", added while the game ran";
+  return "the file does not keep the rows as the game writes them";
 }
 
 void DatabaseService::ReportFailedFlush(const SQLite::Exception& error) {

@@ -73,13 +73,16 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   void CheckTable(const std::string& path);
   static void CheckPathLength(const std::string& path);
   static void CheckIsFile(const std::string& path);
-  void CheckNoOtherTables(const std::string& path);
+  std::optional<std::string> OtherProgramsTables();
   // What keeps a row of another key from going in beside the others, or nothing.
   std::optional<std::string> UniqueBesidesKey();
   // What could drop or change a row as it goes in, or nothing.
   std::optional<std::string> RewritesRows();
   void ReadRows();
+  // Throws SQLite::Exception, and writes nothing, also when the file cannot keep the rows as they are.
   void WriteRows();
+  // What kept a row that was just written from reading back as it was written, or nothing.
+  std::optional<std::string> WhyRowsDiffer();
   void ReportFailedFlush(const SQLite::Exception& error);
   std::chrono::milliseconds LastSavesTimeLeft() const;
 

@@ -134,6 +134,55 @@ TEST_F(PersistenceTest, ASaveFileDeletedOrReplacedInPlayIsToldSo) {
   }
 }
 
+// Another program that changes the file while the game runs must not leave a save that keeps less
+// than the game holds without a word. Every row is in memory, so a file that was emptied or lost its
+// table is written whole again; a trigger that drops or changes rows fails the save, naming it, and
+// so does another program's database in the place of the save; either leaves the file as it was.
+TEST_F(PersistenceTest, WhatAnotherProgramDoesToTheFileInPlayIsMadeUpForOrNamed) {
+  struct Case {
+    const char* name;
+    // Run by the other program; nothing empties the file.
+    const char* change;
+    // Empty when the save goes through whole.
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"emptied", nullptr, ""},
+      {"table dropped", "drop table DatabaseItem", ""},
+      {"rows deleted", "delete from DatabaseItem", ""},
+      {"trigger that drops", "create trigger dropped before insert on DatabaseItem begin select raise(ignore); end",
+       "has a trigger, dropped"},
+      {"trigger that rewrites",
+       "create trigger rewritten after insert on DatabaseItem begin update DatabaseItem set Data = '0' "
+       "where Key = new.Key; end",
+       "has a trigger, rewritten"},
+      {"another program's file", "drop table DatabaseItem; create table Contacts (Name text)",
+       "tables that the game does not make (Contacts)"},
+  };
+  for (const Case& tried : cases) {
+    std::filesystem::remove(File());
+    DatabaseService database;
+    database.Set("a", 1, true);
+    if (tried.change) {
+      Open().exec(tried.change);
+    } else {
+      std::filesystem::resize_file(File(), 0);
+    }
+    const std::string changed = Files::Read(File()).value();
+
+    database.Set("a", 2, true);
+    if (!*tried.fault) {
+      EXPECT_FALSE(database.HasFailedToFlush()) << tried.name << ": " << database.FlushFailure();
+      EXPECT_THAT(Rows(), ElementsAre("a=2@2", VersionRow(2))) << tried.name;
+      continue;
+    }
+    EXPECT_TRUE(database.HasFailedToFlush()) << tried.name;
+    EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(AllOf(HasSubstr(File().string()), HasSubstr(tried.fault))))
+        << tried.name;
+    EXPECT_EQ(Files::Read(File()), changed) << tried.name;
+  }
+}
+
 // The limit is told as what it is, not as a broken disk, at a save as at the start.
 TEST_F(PersistenceTest, AFullDiskLosesNothingThatWasStored) {
   constexpr const char* kLimit = "the file size limit (ulimit -f) lets the save grow no further";
