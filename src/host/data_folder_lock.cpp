@@ -4,11 +4,14 @@
 #include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "host/files.h"
@@ -75,6 +78,45 @@ int TryLock(int descriptor) {
   return locked == 0 ? 0 : errno;
 }
 
+// The process that holds the flock on the file open at the descriptor, from the kernel's list of
+// locks, or 0 when it cannot be told.
+pid_t LockHolder(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return 0;
+  const std::string file = fmt::format("{:02x}:{:02x}:{}", major(status.st_dev), minor(status.st_dev), status.st_ino);
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    // A process that waits for the lock is listed under the holder, after "->".
+    std::string number, kind, mode, access, where;
+    pid_t holder = 0;
+    fields >> number >> kind >> mode >> access >> holder >> where;
+    if (kind == "FLOCK" && where == file && holder > 0) return holder;
+  }
+  return 0;
+}
+
+// Whether the process keeps a game.lock open, as every game does while it runs, even once that file
+// was deleted or replaced. One whose files cannot be looked at, such as another user's, is taken for
+// a game.
+bool IsGame(pid_t process) {
+  std::error_code error;
+  std::filesystem::directory_iterator descriptors(fmt::format("/proc/{}/fd", process), error);
+  if (error) return true;
+  for (const std::filesystem::directory_entry& descriptor : descriptors) {
+    const std::filesystem::path file = std::filesystem::read_symlink(descriptor.path(), error);
+    if (!error && file.filename().string().starts_with(DataFolderLock::kFileName)) return true;
+  }
+  return false;
+}
+
+std::string ProcessName(pid_t process) {
+  std::ifstream comm(fmt::format("/proc/{}/comm", process));
+  std::string name;
+  std::getline(comm, name);
+  return name.empty() ? "unknown" : name;
+}
+
 }  // namespace
 
 std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem::path& folder) {
@@ -86,18 +128,26 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
   // Closes whatever was taken when a later step throws.
   std::shared_ptr<DataFolderLock> lock(new DataFolderLock(canonical));
   const std::string inUse = fmt::format("The game is already running on the data folder {}", folder.string());
-  const auto take = [&](int descriptor, bool mayFail, const std::string& inUseMessage) {
+  // A program that is no game, such as a backup tool or a player's flock(1), may hold one of them too.
+  const auto take = [&](int descriptor, bool mayFail, const std::string& inUseMessage, std::string_view what) {
     lock->descriptors.push_back(descriptor);
     const int error = TryLock(descriptor);
     if (error == 0) return;
-    if (error == EWOULDBLOCK) throw DataFolderInUse(inUseMessage);
+    if (error == EWOULDBLOCK) {
+      const pid_t holder = LockHolder(descriptor);
+      if (holder <= 0 || IsGame(holder)) throw DataFolderInUse(inUseMessage);
+      throw DataFolderInUse(
+          fmt::format("Cannot use the data folder {}: another program, {} (process {}), holds a "
+                      "lock on {}",
+                      folder.string(), ProcessName(holder), holder, what));
+    }
     // Some network file systems lock no folders; the files still hold the save then.
     if (mayFail) return;
     throw std::runtime_error(fmt::format("Cannot lock the data folder {}: {}", folder.string(), std::strerror(error)));
   };
 
   if (const int descriptor = open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
-    take(descriptor, true, inUse);
+    take(descriptor, true, inUse, "the folder");
   }
   const int lockFile = OpenLockFile(canonical / kFileName);
   if (lockFile < 0) {
@@ -105,7 +155,7 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     const std::string why = errno == ENOENT ? "no file can be made in it" : std::strerror(errno);
     throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), why));
   }
-  take(lockFile, false, inUse);
+  take(lockFile, false, inUse, kFileName);
   const std::filesystem::path saveFile = canonical / kSaveFileName;
   if (const int descriptor = OpenSaveFile(saveFile); descriptor >= 0) {
     // This folder is free by now, so the game that holds the save runs on another folder, one whose
@@ -119,7 +169,8 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
                            "to it",
                            saveName)
              : fmt::format("The game is already running on the saved game {}, which {} links to", named.string(),
-                           saveName));
+                           saveName),
+         kSaveFileName);
   }
 
   Held()[canonical] = lock;

@@ -1,6 +1,7 @@
 #include "host/data_folder_lock.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -58,6 +59,36 @@ class HeldByAnotherProcess {
   }
 
  private:
+  pid_t holder = -1;
+};
+
+// Another program that holds a lock on the folder or one of its files while this lives, as a backup
+// tool or a player's flock(1) would: a process that is no game and keeps no game.lock open.
+class LockedByAnotherProgram {
+ public:
+  explicit LockedByAnotherProgram(const std::filesystem::path& file) {
+    std::array<int, 2> ready{};
+    if (pipe(ready.data()) != 0) throw std::runtime_error("cannot make a pipe");
+    holder = fork();
+    if (holder == 0) {
+      close(ready[0]);
+      const int descriptor =
+          open(file.c_str(), std::filesystem::is_directory(file) ? O_RDONLY : O_RDONLY | O_CREAT, 0644);
+      if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0) _exit(1);
+      close(ready[1]);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char none;
+    (void)!read(ready[0], &none, 1);
+    close(ready[0]);
+  }
+  LockedByAnotherProgram(const LockedByAnotherProgram&) = delete;
+  ~LockedByAnotherProgram() {
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+  }
+
   pid_t holder = -1;
 };
 
@@ -156,6 +187,25 @@ TEST(DataFolderLock, HoldsWhateverBecomesOfTheLockFileAndWhicheverFolderNamesThe
     EXPECT_THAT([&] { DataFolderLock::Hold(linkedFirst ? real : linked); },
                 testing::ThrowsMessage<DataFolderInUse>(testing::HasSubstr("already running")))
         << linkedFirst;
+  }
+}
+
+// A lock that a program which is no game holds on the folder or the save file is not told as a game
+// that runs, which the player would look for in vain: the line names the program and what it holds.
+TEST(DataFolderLock, NamesAnotherProgramThatHoldsTheFolderOrTheSave) {
+  struct Case {
+    const char* locked;
+    const char* told;
+  };
+  const Case cases[] = {{"", "holds a lock on the folder"}, {DataFolderLock::kSaveFileName, "holds a lock on gameDB"}};
+  for (const Case& tried : cases) {
+    const TemporaryFolder folder;
+    const LockedByAnotherProgram program(*tried.locked ? folder.Path() / tried.locked : folder.Path());
+    EXPECT_THAT([&] { DataFolderLock::Hold(folder.Path()); },
+                testing::ThrowsMessage<DataFolderInUse>(testing::AllOf(
+                    testing::HasSubstr(folder.Path().string()), testing::HasSubstr("another program"),
+                    testing::HasSubstr(fmt::format("(process {})", program.holder)), testing::HasSubstr(tried.told))))
+        << tried.told;
   }
 }
 
