@@ -86,10 +86,25 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
       parent.value.push_back(std::move(value));
     } else if (repeatedKeys == RepeatedKeys::KeepAll) {
       parent.value.get_ref<Json::object_t&>().emplace_back(parent.key, std::move(value));
+    } else if (repeatedKeys == RepeatedKeys::Refuse && parent.value.contains(parent.key)) {
+      throw JsonError(Text::ToValidUtf8(fmt::format("{} is given twice", PathOfNext())));
     } else {
       parent.value[parent.key] = std::move(value);
     }
     return true;
+  }
+
+  // Where the value that comes next goes, as "orders[1].Order".
+  std::string PathOfNext() const {
+    std::string path;
+    for (const Container& container : open) {
+      if (container.value.is_array()) {
+        path += fmt::format("[{}]", container.value.size());
+      } else {
+        path += (path.empty() ? "" : ".") + container.key;
+      }
+    }
+    return path;
   }
 
   std::string_view text;

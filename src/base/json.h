@@ -33,7 +33,9 @@ class JsonContext {
   bool isStrict = false;
 };
 
-enum class RepeatedKeys { KeepLast, KeepAll };
+// Refuse: a key that stands twice in one object is an error that names where, as for a save, which
+// the game never writes so and which would lose one of the two values unseen.
+enum class RepeatedKeys { KeepLast, KeepAll, Refuse };
 
 Json ParseJson(std::string_view text, RepeatedKeys repeatedKeys = RepeatedKeys::KeepLast);
 // A negative indent writes one line.

@@ -82,9 +82,10 @@ struct SpoiltSaveTest : GameTest {
   }
 
   // The failure, or nothing when the game came up with the record and played a little on it.
-  std::optional<std::string> StartOn(const Json& record) {
+  std::optional<std::string> StartOn(const Json& record) { return StartOn(DumpJson(record)); }
+  std::optional<std::string> StartOn(const std::string& record) {
     dataFolder.Write("gameDB", pristine);
-    WriteRecord(kKey, DumpJson(record));
+    WriteRecord(kKey, record);
     const std::string before = Files::Read(DatabaseFile()).value();
     StartHost();
     log.clear();
@@ -199,6 +200,26 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
     } else {
       EXPECT_EQ(failure, spoiling.refusal);
     }
+  }
+}
+
+// The game never writes a key twice into one object, and taking either value would drop the other
+// without a word once the game saved.
+TEST_F(SpoiltSaveTest, AKeyThatStandsTwiceIsRefusedWhereverItStands) {
+  SaveTheFixture();
+  const std::string record = DumpJson(fixture);
+  const std::pair<std::string, std::string> repeated[] = {
+      {R"("playerLevel":6)", "playerLevel"},
+      {R"("ore_ruby":12)", "orders[1].Order.requirements.ore_ruby"},
+      {R"("bag":{)", "bag"},
+  };
+  for (const auto& [member, where] : repeated) {
+    SCOPED_TRACE(member);
+    std::string twice = record;
+    const size_t at = twice.find(member);
+    ASSERT_NE(at, std::string::npos);
+    twice.insert(at, member.back() == '{' ? member + "}," : member + ",");
+    EXPECT_EQ(StartOn(twice), fmt::format(R"(Cannot read the saved record "meta_data": {} is given twice)", where));
   }
 }
 

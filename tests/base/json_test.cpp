@@ -119,6 +119,19 @@ TEST(Json, CanKeepRepeatedKeys) {
   EXPECT_EQ(ParseJson(R"({"a":1,"a":2})")["a"], 2);
 }
 
+TEST(Json, CanRefuseRepeatedKeysNamingWhere) {
+  const std::pair<const char*, const char*> repeated[] = {
+      {R"({"a":1,"a":2})", "a is given twice"},
+      {R"({"o":[{"x":1},{"x":1,"y":{},"x":{}}]})", "o[1].x is given twice"},
+      {R"({"o":{"p":[[1],{"q":1,"q":1}]}})", "o.p[1].q is given twice"},
+  };
+  for (const auto& [text, what] : repeated) {
+    EXPECT_THAT([text] { ParseJson(text, RepeatedKeys::Refuse); }, ThrowsMessage<JsonError>(testing::StrEq(what)))
+        << text;
+  }
+  EXPECT_EQ(ParseJson(R"({"a":{"b":1},"c":{"b":2}})", RepeatedKeys::Refuse).size(), 2u);
+}
+
 TEST(Value, IsFoundThroughBasesAndSharedPointers) {
   const auto vein = std::make_shared<Vein>();
   EXPECT_EQ(Value(vein).As<Named>(), vein.get());

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "base/text.h"
 #include "framework/utils/dbg.h"
 #include "host/preferences.h"
@@ -9,7 +11,7 @@
 void ReadSavedText(const std::string& key, const std::string& text, const Type& type, void* value) {
   if (Text::IsBlank(text)) return;
   try {
-    ReadJsonText(text, type, value);
+    ReadJson(ParseJson(text, RepeatedKeys::Refuse), type, value);
   } catch (const std::exception& error) {
     throw UnreadableRecord(key, error);
   }
