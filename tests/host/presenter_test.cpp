@@ -4,13 +4,9 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <bit>
 #include <cstdlib>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -22,53 +18,9 @@
 #include "host/draw/sprite.h"
 #include "host/raster/painter.h"
 #include "support/host/host_test.h"
+#include "support/host/own_display.h"
 
 namespace {
-
-// A display server of the test's own: nothing on a desktop can cover its window, and no desktop is needed.
-class OwnDisplay {
- public:
-  OwnDisplay() {
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    server = fork();
-    if (server == 0) {
-      close(ends[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string told = std::to_string(ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", "640x1200x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(ends[1]);
-    if (server > 0) name = ReadNumber(ends[0]);
-    close(ends[0]);
-  }
-  OwnDisplay(const OwnDisplay&) = delete;
-  ~OwnDisplay() {
-    if (server <= 0) return;
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-  }
-
-  // Empty when the server could not be started.
-  std::string name;
-
- private:
-  // The server writes its number once it takes connections.
-  static std::string ReadNumber(int from) {
-    constexpr int kStartMilliseconds = 20000;
-    std::string number;
-    pollfd waiting{.fd = from, .events = POLLIN};
-    for (char digit; poll(&waiting, 1, kStartMilliseconds) == 1 && read(from, &digit, 1) == 1 && digit != '\n';) {
-      number += digit;
-    }
-    return number.empty() ? "" : ":" + number;
-  }
-
-  pid_t server = -1;
-};
 
 class PresenterTest : public HostTest {
  protected:
@@ -96,7 +48,7 @@ class PresenterTest : public HostTest {
   // False when SDL cannot show a window on the display.
   bool OpenWindow(const char* renderDriver, Vector2Int size = kSize, const char* videoDriver = "x11") {
     if (const char* old = std::getenv("DISPLAY")) oldDisplay = old;
-    setenv("DISPLAY", display.name.c_str(), 1);
+    setenv("DISPLAY", display->name.c_str(), 1);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, videoDriver, SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderDriver, SDL_HINT_OVERRIDE);
     isVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -137,9 +89,18 @@ class PresenterTest : public HostTest {
     XImage* image =
         XGetImage(info.info.x11.display, info.info.x11.window, leftMargin, 0, size.x, size.y, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("The window cannot be read back");
+    // A channel of the display may have more bits than eight, or fewer.
+    const auto eightBits = [](unsigned long value, unsigned long mask) {
+      const unsigned long most = mask >> std::countr_zero(mask);
+      return static_cast<Pixel>(((value & mask) >> std::countr_zero(mask)) * 255 * 2 + most) / (most * 2);
+    };
     Texture shown(size);
     for (int y = 0; y < size.y; ++y) {
-      for (int x = 0; x < size.x; ++x) shown.Row(y)[x] = 0xff000000 | (XGetPixel(image, x, y) & 0xffffff);
+      for (int x = 0; x < size.x; ++x) {
+        const unsigned long value = XGetPixel(image, x, y);
+        shown.Row(y)[x] = 0xff000000 | eightBits(value, image->red_mask) << 16 |
+                          eightBits(value, image->green_mask) << 8 | eightBits(value, image->blue_mask);
+      }
     }
     XDestroyImage(image);
     return shown;
@@ -174,7 +135,7 @@ class PresenterTest : public HostTest {
     return opaque;
   }
 
-  OwnDisplay display;
+  std::unique_ptr<OwnDisplay> display = std::make_unique<OwnDisplay>();
   std::optional<std::string> oldDisplay;
   bool isVideoStarted = false;
   SdlPointer<SDL_Window> window;
@@ -182,7 +143,7 @@ class PresenterTest : public HostTest {
 };
 
 TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsAfterEveryChange) {
-  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
   ASSERT_EQ(SDL_GetRenderer(window.get()), nullptr);
 
@@ -194,7 +155,7 @@ TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsAfterEveryCh
 }
 
 TEST_F(PresenterTest, ALargeWindowWithAMarginShowsWhatThePainterPaints) {
-  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   // Large enough for the painter's threads to share the copying.
   constexpr Vector2Int kLarge{560, 460};
   constexpr int kMargin = 40;
@@ -211,10 +172,27 @@ TEST_F(PresenterTest, ALargeWindowWithAMarginShowsWhatThePainterPaints) {
   }
 }
 
+// A desktop of ten bits a channel has a window surface in no format that SDL keeps memory for itself.
+TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsOnADeepColourDisplay) {
+  display = std::make_unique<OwnDisplay>("640x1200x30");
+  if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+#ifdef __SANITIZE_ADDRESS__
+  // The surface goes through the display's software GL, whose driver keeps a little memory for good.
+  __lsan::ScopedDisabler driverMayLeak;
+#endif
+  ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
+
+  for (const float turn : {0.0f, 3.7f, 9.1f}) {
+    const DrawList list = Scene(turn);
+    presenter->Present(list, 0);
+    EXPECT_EQ(Compare(Shown(), Opaque(Painted(list)), 1).farShare, 0) << "turned by " << turn;
+  }
+}
+
 // Where most of the picture changes, the window takes its rows while the rest is painted, and then
 // the changes in the rows it has not taken.
 TEST_F(PresenterTest, AWindowWhosePictureMovesWholeShowsEachPictureWhole) {
-  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   // Tall enough for the rows to go in three slices, the last one short.
   constexpr Vector2Int kLarge{400, 1100};
   constexpr int kMargin = 30;
@@ -239,7 +217,7 @@ TEST_F(PresenterTest, AWindowWhosePictureMovesWholeShowsEachPictureWhole) {
 }
 
 TEST_F(PresenterTest, APictureWiderThanItsWindowIsCutOffAtTheWindowsEdge) {
-  if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   // As a frame may be laid out for the window before it shrank: wider than the window, and lower.
   constexpr Vector2Int kWider{kSize.x + 40, kSize.y - 32};
   ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
@@ -332,7 +310,7 @@ TEST_F(PresenterTest, AWindowSurfaceMadeAnewHoldsTheWholePictureCutOffAtItsEdges
 class CardPresenterTest : public PresenterTest {
  protected:
   void SetUp() override {
-    if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+    if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
     ASSERT_TRUE(OpenWindow("opengl")) << SDL_GetError();
   }
 

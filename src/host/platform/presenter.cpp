@@ -118,8 +118,13 @@ class PainterPresenter : public Presenter {
  public:
   explicit PainterPresenter(SDL_Window& window) : window(window) {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    // Left alone, SDL would show even plain pixels through an emulated graphics card.
-    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Left alone, SDL would show even plain pixels through an emulated graphics card. Its own memory
+    // for them takes only the pixel formats it knows, though, and a deep-colour desktop's ten bits a
+    // channel is none of them: such a window could not be shown at all, and goes through a texture.
+    if (driver == "x11") {
+      const bool isFormatKnown = SDL_GetWindowPixelFormat(&window) != SDL_PIXELFORMAT_UNKNOWN;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, isFormatKnown ? "0" : "1");
+    }
     // These keep the surface's pixels in memory of their own from one frame to the next, and only
     // read them when told which parts changed.
     keepsPixels = driver == "x11" || driver == "windows" || driver == "offscreen" || driver == "dummy";

@@ -1,0 +1,46 @@
+#include "support/host/own_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The server writes its number once it takes connections.
+std::string ReadNumber(int from) {
+  constexpr int kStartMilliseconds = 20000;
+  std::string number;
+  pollfd waiting{.fd = from, .events = POLLIN};
+  for (char digit; poll(&waiting, 1, kStartMilliseconds) == 1 && read(from, &digit, 1) == 1 && digit != '\n';) {
+    number += digit;
+  }
+  return number.empty() ? "" : ":" + number;
+}
+
+}  // namespace
+
+OwnDisplay::OwnDisplay(const std::string& screen) {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  server = fork();
+  if (server == 0) {
+    close(ends[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    const std::string told = std::to_string(ends[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    _exit(127);
+  }
+  close(ends[1]);
+  if (server > 0) name = ReadNumber(ends[0]);
+  close(ends[0]);
+}
+
+OwnDisplay::~OwnDisplay() {
+  if (server <= 0) return;
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+}

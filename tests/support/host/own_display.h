@@ -1,0 +1,20 @@
+// A display server of the test's own: nothing on a desktop can cover its window, and no desktop is needed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class OwnDisplay {
+ public:
+  // One screen of that size and depth, such as "640x1200x24".
+  explicit OwnDisplay(const std::string& screen = "640x1200x24");
+  OwnDisplay(const OwnDisplay&) = delete;
+  ~OwnDisplay();
+
+  // Empty when the server could not be started.
+  std::string name;
+
+ private:
+  pid_t server = -1;
+};
