@@ -1,13 +1,17 @@
 #include "host/platform/game_window.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 
 #include "host/input/input.h"
 #include "host/scene/scene_object.h"
 #include "host/time.h"
 #include "support/host/host_test.h"
+#include "support/host/own_display.h"
 
 namespace {
 
@@ -64,6 +68,28 @@ TEST_F(GameWindowTest, TheMouseIsAFingerBetweenTheBarsAndKeysAreAxes) {
 
   EXPECT_THAT(touches, testing::ElementsAre(Vector2(10, 150)));
   EXPECT_EQ(Input::Axes(), Vector2(0, 1));
+}
+
+TEST_F(HostTest, AWindowOfNoGivenSizeLiesWholeOnTheDesktopAndIsAPortrait) {
+  const std::optional<std::string> oldDisplay =
+      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : std::optional<std::string>();
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  for (const auto& [width, height] : {std::pair{320, 240}, {240, 320}, {1024, 600}, {1920, 1080}, {2160, 3840}}) {
+    const std::string desktop = fmt::format("{}x{}", width, height);
+    OwnDisplay server(desktop + "x24");
+    if (server.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+    setenv("DISPLAY", server.name.c_str(), 1);
+    const GameWindow window(*host, std::nullopt);
+    const std::optional<OwnDisplay::Place> place = server.PlaceOfAWindow();
+    ASSERT_TRUE(place) << "no window shows on " << desktop;
+    EXPECT_GE(place->x, 0) << "on " << desktop;
+    EXPECT_GE(place->y, 0) << "on " << desktop;
+    EXPECT_LE(place->x + place->width, width) << "on " << desktop;
+    EXPECT_LE(place->y + place->height, height) << "on " << desktop;
+    EXPECT_EQ(place->width * 16, place->height * 9) << "on " << desktop;
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  oldDisplay ? setenv("DISPLAY", oldDisplay->c_str(), 1) : unsetenv("DISPLAY");
 }
 
 }  // namespace

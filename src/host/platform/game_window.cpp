@@ -77,7 +77,9 @@ Vector2Int SizeThatFitsTheDesktop() {
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return Screen::kDefaultSize;
   const int units = std::min(desktop.w / kAspect.x, static_cast<int>(desktop.h * kShare) / kAspect.y);
-  return glm::max(kAspect * units, kSmallestSize);
+  // A desktop too small for the smallest window would cut off its top and bottom, and the controls there.
+  const bool holdsSmallest = desktop.w >= kSmallestSize.x && desktop.h >= kSmallestSize.y;
+  return glm::max(kAspect * units, holdsSmallest ? kSmallestSize : Vector2Int(Screen::kShortestSide));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/host/own_display.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -43,4 +44,22 @@ OwnDisplay::~OwnDisplay() {
   if (server <= 0) return;
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
+}
+
+std::optional<OwnDisplay::Place> OwnDisplay::PlaceOfAWindow() const {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return std::nullopt;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  std::optional<Place> place;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned index = 0; index < count; ++index) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, children[index], &attributes) && attributes.map_state == IsViewable)
+        place = Place{attributes.x, attributes.y, attributes.width, attributes.height};
+    }
+    XFree(children);
+  }
+  XCloseDisplay(display);
+  return place;
 }
