@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "base/process_state.h"
 #include "host/host.h"
 #include "host/log.h"
@@ -11,6 +16,8 @@
 namespace {
 
 constexpr Uint16 kFramesABuffer = 1024;
+// A device closes within a buffer or two.
+constexpr auto kLongestClose = std::chrono::seconds(2);
 
 void FillBuffer(void* mixer, Uint8* bytes, int size) {
   static_cast<Mixer*>(mixer)->Render({reinterpret_cast<float*>(bytes), size / sizeof(float)});
@@ -25,10 +32,24 @@ AudioOutput::AudioOutput() {
   if (!device) Host::On(Phase::FrameEnd).Add(this, [this] { mixer.Skip(Time::UnscaledDelta()); });
 }
 
+// SDL closes a device by waiting for its audio thread, which a sound card or sound server that has
+// stopped taking samples holds in its write for good. The game, saved by then, would never end, and
+// would hold its data folder against every next start. Paused first, the device no longer asks the
+// mixer for samples, so it can be left to close whenever it comes free.
 AudioOutput::~AudioOutput() {
   if (!device) return;
-  SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_PauseAudioDevice(device, 1);
+  auto closed = std::make_shared<std::promise<void>>();
+  std::future<void> hasClosed = closed->get_future();
+  std::thread([device = device, closed] {
+    SDL_CloseAudioDevice(device);
+    closed->set_value();
+  }).detach();
+  if (hasClosed.wait_for(kLongestClose) == std::future_status::ready) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Log::Warning("The sound device takes no more sound and does not close; the game ends without it");
 }
 
 void AudioOutput::OpenDevice() {

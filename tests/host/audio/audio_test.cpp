@@ -1,3 +1,14 @@
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_source.h"
 #include "host/time.h"
@@ -114,6 +125,34 @@ TEST_F(AudioTest, ReadsTheSamplesOfEveryLayoutAlike) {
     ASSERT_EQ(clip->FrameCount(), frames.size()) << path;
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(clip->Frame(i), frames[i]) << path << " " << i;
   }
+}
+
+// SDL's disk driver, writing into a pipe that nobody reads, stands in for a sound card or a sound
+// server that stops taking samples: once the pipe is full, SDL's audio thread waits in its write.
+TEST(AudioOutputTest, ADeviceThatTakesNoMoreSamplesLetsTheGameEnd) {
+  const TemporaryFolder folder;
+  const std::string pipe = (folder.Path() / "device").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+  // Once the reader is gone, the writes fail instead.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  auto output = std::make_unique<AudioOutput>();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::promise<void> ended;
+  std::thread ending([&] {
+    output.reset();
+    ended.set_value();
+  });
+  EXPECT_EQ(ended.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the output waited for the device";
+  close(reader);
+  ending.join();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace
