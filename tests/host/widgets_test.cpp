@@ -199,9 +199,11 @@ TEST_F(WidgetsTest, AButtonClicksOnlyWhenUsableAndReleasedOverIt) {
 
 // A finger put down on a button and lifted after a popup has come up over it, as a run's results come up
 // over the pause button, does not click the button. A button that shrinks from under a still finger is
-// still clicked.
+// still clicked, and so is one whose finger drifts onto the button beside it without straying.
 TEST_F(WidgetsTest, AButtonCoveredWhileHeldIsNotClicked) {
   Show(R"({"name": "Go", "UIRect": {"size": 200}, "Button": {}, "children": [{"name": "Icon", "Image": {}}]},
+          {"name": "Beside", "UIRect": {"position": [200, 0], "size": 200}, "Button": {}, "children": [
+            {"name": "Its icon", "Image": {}}]},
           {"name": "Popup", "active": false, "children": [
             {"name": "Dim", "Image": {}},
             {"name": "Window", "UIRect": {"position": [0, 400], "size": 300}, "Image": {}}]})");
@@ -226,6 +228,15 @@ TEST_F(WidgetsTest, AButtonCoveredWhileHeldIsNotClicked) {
   ASSERT_NE(Canvas::HitTest(nearTheEdge), &Named("Icon"));
   player.Release();
   EXPECT_EQ(clicks, 2);
+
+  Named("Go").SetLocalScale({1, 1, 1});
+  RunFrames();
+  player.Press(kMiddle + Vector2(95, 0));
+  player.MoveTo(kMiddle + Vector2(105, 0));
+  RunFrames();
+  ASSERT_EQ(Canvas::HitTest(kMiddle + Vector2(105, 0)), &Named("Its icon"));
+  player.Release();
+  EXPECT_EQ(clicks, 3) << "a finger that drifts onto a neighbour within the slack still taps the button it pressed";
 }
 
 TEST_F(WidgetsTest, TouchesPassACoverByRaycasterFilterOrGroup) {

@@ -105,10 +105,12 @@ class Router {
     if (ended.dragged) return Send(ended.dragged, &IDragHandler::OnEndDrag, event);
 
     // A button shrinks under the finger, so a still finger clicks even where the button no longer reaches,
-    // unless something has come up in front of it meanwhile, such as a popup that opened by itself.
+    // unless something has come up in front of it meanwhile, such as a popup that opened by itself. That
+    // is asked where the finger went down, which the button held then: where it lifts may lie on the
+    // button beside it, within the slack.
     SceneObject* clicked = Nearest<IPointerClickHandler>(ended.pressed);
     const bool isReached = ended.hasStrayed ? clicked == Nearest<IPointerClickHandler>(Canvas::HitTest(event.position))
-                                            : clicked && !Canvas::IsCoveredAt(*clicked, event.position);
+                                            : clicked && !Canvas::IsCoveredAt(*clicked, event.pressPosition);
     if (isReached) Send(clicked, &IPointerClickHandler::OnPointerClick, event);
     if (!selectedBefore || selectedBefore != Control::Selected()) return;
     // A button inside a text input, such as the one that empties it, leaves it the focus.
