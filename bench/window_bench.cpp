@@ -61,6 +61,7 @@ class Display {
     presenter->Present(list, Screen::LeftMargin());
     return listed;
   }
+  void PaintAhead(Stopwatch::time_point deadline) { presenter->PaintAhead(list, deadline); }
 
  private:
   SDL_Window* window = nullptr;
@@ -113,6 +114,7 @@ class LastMine : public GameTest, public Tracked {
     ObjectTemplate::PrepareReady(start + kFramePeriod - kSpareMargin);
     ReadySprites::Prepare(start + kFramePeriod - kSpareMargin, Screen::Size());
     SpareTime::Use(start + kFramePeriod - kSpareMargin);
+    display.PaintAhead(start + kFramePeriod - kSpareMargin);
     const GameEntityPtr hero = gameContext().heroEntity();
     if (!startFrames && hero && hero->isUnitMoving()) startFrames = frameMilliseconds.size();
   }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -59,9 +60,9 @@ class PresenterTest : public HostTest {
     return true;
   }
 
-  static DrawList Scene(float turn, Vector2Int size = kSize) {
+  static DrawList Scene(float turn, Vector2Int size = kSize, Color background = Color::FromRgb(0x2c2144)) {
     DrawList list;
-    list.Begin(size, Color::FromRgb(0x2c2144));
+    list.Begin(size, background);
     list.AddSliced(Sprite::Find("Test#Frame"), {}, {{6, 8}, {100, 60}}, {}, 0.4f);
     list.AddSprite(Sprite::Find("Test#Disc"), Affine::Placing({80 + turn, 56}, {1, 0.8f}, 20 + turn * 9),
                    {{-30, -30}, {60, 60}}, Color::FromRgb(0xffc928).WithAlpha(0.8f));
@@ -151,6 +152,26 @@ TEST_F(PresenterTest, TheWindowWithoutACardShowsWhatThePainterPaintsAfterEveryCh
     const DrawList list = Scene(turn);
     presenter->Present(list, 0);
     EXPECT_EQ(Compare(Shown(), Opaque(Painted(list)), 0).farShare, 0) << "turned by " << turn;
+  }
+}
+
+TEST_F(PresenterTest, TheWindowShowsWhatThePainterPaintsOverTheGroundPaintedAheadInWhatFramesLeftOver) {
+  if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
+  ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
+
+  // A new view comes in over the first picture and stands still, and then a small square moves over
+  // its ground.
+  const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  const struct {
+    uint32_t background;
+    float square;
+  } frames[] = {{0x2c2144, 20}, {0x102030, 20}, {0x102030, 20}, {0x102030, 24}, {0x102030, 31}, {0x102030, 31}};
+  for (const auto& [background, square] : frames) {
+    DrawList list = Scene(0, kSize, Color::FromRgb(background));
+    list.AddRect({}, {{square, 30}, {9, 9}}, Color::FromRgb(0xfff1d6).WithAlpha(0.7f));
+    presenter->Present(list, 0);
+    EXPECT_EQ(Compare(Shown(), Opaque(Painted(list)), 0).farShare, 0) << "the square at " << square;
+    EXPECT_TRUE(presenter->PaintAhead(list, later)) << "the square at " << square;
   }
 }
 

@@ -145,6 +145,7 @@ void GameWindow::Run() {
       ObjectTemplate::PrepareReady(nextFrame - kSpareMargin);
       ReadySprites::Prepare(nextFrame - kSpareMargin, Screen::Size());
       SpareTime::Use(nextFrame - kSpareMargin);
+      if (!parts->isTooLarge) parts->presenter->PaintAhead(parts->list, nextFrame - kSpareMargin);
     });
     std::this_thread::sleep_until(nextFrame);
   }

@@ -132,6 +132,7 @@ class PainterPresenter : public Presenter {
   }
 
   void Present(const DrawList& list, int leftMargin) override {
+    isRepainted = false;
     SDL_Surface& surface = Surface();
     // A surface that SDL made anew, after a resize or wherever it lost the old one, holds nothing of
     // the picture, though it may lie where the old one lay.
@@ -166,6 +167,7 @@ class PainterPresenter : public Presenter {
       });
     }
     const std::vector<DrawList::Clip>& changes = repainter.Repaint(picture, list);
+    isRepainted = true;
     watch.reset();
 
     if (showsAll) {
@@ -216,6 +218,11 @@ class PainterPresenter : public Presenter {
 
   void ShowAllAgain() override { shown = {}; }
 
+  bool PaintAhead(const DrawList& list, std::chrono::steady_clock::time_point deadline) override {
+    // Only over the list as it was repainted: a present that failed left the one before in the repainter.
+    return !isRepainted || repainter.PaintGroundAhead(list, deadline);
+  }
+
  private:
   // What the window's surface holds of the picture.
   struct Shown {
@@ -252,6 +259,7 @@ class PainterPresenter : public Presenter {
   Texture picture{{0, 0}};
   SdlPointer<SDL_Surface> source;
   Repainter repainter;
+  bool isRepainted = false;
   Shown shown;
   std::vector<SDL_Rect> rects;
   // The rows of this frame's picture that went to the window while it was painted.

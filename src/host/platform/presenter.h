@@ -2,6 +2,7 @@
 // SDL_RENDER_DRIVER in the environment overrides the choice; "software" means the painter.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 class DrawList;
@@ -18,4 +19,7 @@ class Presenter {
   virtual void ForgetTextures() {}
   // The window has lost what it showed, or may have: the next picture goes to all of it.
   virtual void ShowAllAgain() {}
+  // What is left of a frame after the list was presented, the list as it was, goes to work that
+  // makes the next pictures cheaper to paint. Returns whether none is left.
+  virtual bool PaintAhead(const DrawList& /*list*/, std::chrono::steady_clock::time_point /*deadline*/) { return true; }
 };

@@ -123,7 +123,7 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const Clip> area
   PaintInto(target, list, whole);
 }
 
-void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas) {
+void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas, int64_t frameWork) {
   // Painting this much work (`WorkOf`) takes about a millisecond; a screen left alone repaints a
   // little every frame, and wakes no helper for it.
   constexpr int64_t kWorkForAHelper = 320 * 1024;
@@ -174,6 +174,7 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea>
     teller.Painted(parts[part]);
     if (std::this_thread::get_id() == caller) teller.Tell();
   };
+  work = std::max(work, frameWork);
   // Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.
   if (isMost && work >= kWorkForAHelper) work = std::numeric_limits<int64_t>::max();
   PainterCrew().ForEach(busiest.size(), work, kWorkForAHelper, paintPart);

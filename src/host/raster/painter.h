@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <span>
@@ -30,7 +31,10 @@ struct PaintArea {
   size_t first = 0;
   size_t end = std::numeric_limits<size_t>::max();
 };
-void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas);
+// `frameWork` is about what the frame paints in all, when this painting is one of several goes of
+// it: pixels counted once, and once more for each quad laid on them. Helpers are woken for that, so
+// that each go of a heavy frame has the helpers that its whole work calls for.
+void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas, int64_t frameWork = 0);
 
 // While one lives, a painting on its thread into its target that paints at least half of the target
 // tells it, on that thread and as it goes, of the bands of rows that it is done with, each once, from

@@ -1,12 +1,17 @@
 #include "host/raster/repainter.h"
 
+#include <algorithm>
 #include <span>
+#include <utility>
 
 using Clip = QuadList::Clip;
 
 const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& list) {
+  // Until this list is repainted, nothing is painted ahead over it.
+  lastList = nullptr;
   const std::vector<Clip>& changes = tiles.Compare(list);
   const Vector2Int count = tiles.Tiles();
+  const bool isFirstPicture = underlay.Size() != picture.Size() || std::exchange(isForgotten, false);
   if (underlay.Size() != picture.Size()) {
     underlay = Texture(picture.Size());
     // Every tile then changes from its lowest layer, and the underlay is filled anew.
@@ -16,6 +21,8 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
   above.clear();
   copies.clear();
   const size_t quads = list.Quads().size();
+  int64_t beneathWork = 0;
+  size_t paintedWhole = 0;
   for (int y = 0; y < count.y; ++y) {
     for (int x = 0; x < count.x; ++x) {
       const size_t tile = static_cast<size_t>(y) * count.x + x;
@@ -29,6 +36,7 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
       uint32_t& kept = underlaid[tile];
       if (same == 0) {
         kept = 0;
+        ++paintedWhole;
         // What lies beneath a quad that hides the tile whole is not painted.
         Add(above, changed, tiles.IsHidden(tile) ? layers.front().order : 0, quads);
         continue;
@@ -36,18 +44,101 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
       // Layers that stayed below the lowest change since the underlay was painted are there still, and
       // the underlay rises to the lowest change; a change beneath it starts it again.
       const uint32_t from = kept <= same ? kept : 0;
-      if (from < same) Add(beneath, clip, from == 0 ? 0 : orderOf(from), orderOf(same));
+      if (from < same) {
+        Add(beneath, clip, from == 0 ? 0 : orderOf(from), orderOf(same));
+        beneathWork += WorkOf(list, clip, layers.subspan(from, std::min<size_t>(same, layers.size()) - from));
+      }
       kept = same;
       Add(copies, changed, 0, 0);
       if (same < layers.size()) Add(above, changed, orderOf(same), quads);
     }
   }
-  PaintInto(underlay, list, beneath);
+  // Painting beneath this much takes less than waking a helper for it would.
+  constexpr int64_t kWorkToShare = 64 * 1024;
+  // A frame that paints much beneath as well paints in two goes, with the helpers that the two call for.
+  const int64_t frameWork = beneathWork < kWorkToShare ? 0 : beneathWork + WorkAbove(list);
+  PaintInto(underlay, list, beneath, frameWork);
   copyBoxes.clear();
   for (const PaintArea& copy : copies) copyBoxes.push_back(copy.clip);
   CopyBoxes(underlay, picture, copyBoxes);
-  PaintInto(picture, list, above);
+  PaintInto(picture, list, above, frameWork);
+  lastList = &list;
+  lastQuads = quads;
+  stillTiles.clear();
+  nextStill = std::nullopt;
+  // A view that came in over most of the last picture, as a run's first sight of the mine does, or a
+  // camera that moves, has its ground painted ahead once it stands still. The window's first picture,
+  // or the first after it forgot the last, has not: a screen that opens and stays, as the home screen
+  // does, keeps the memory and the time.
+  if (!isFirstPicture && paintedWhole * 2 >= underlaid.size()) isAheadWanted = true;
   return changes;
+}
+
+bool Repainter::PaintGroundAhead(const QuadList& list, std::chrono::steady_clock::time_point deadline) {
+  // About a tenth of a millisecond of painting between looks at the clock.
+  constexpr size_t kTilesAtATime = 32;
+  const size_t quads = list.Quads().size();
+  if (!isAheadWanted || &list != lastList || quads != lastQuads || list.Size() != underlay.Size()) return true;
+  if (!nextStill) {
+    for (size_t tile = 0; tile < underlaid.size(); ++tile) {
+      if (underlaid[tile] == 0 && tiles.SameLayers(tile) == ChangedTiles::kUnchanged) stillTiles.push_back(tile);
+    }
+    nextStill = 0;
+  }
+  size_t& next = *nextStill;
+  while (next < stillTiles.size()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ahead.clear();
+    grounds.clear();
+    for (; next < stillTiles.size() && grounds.size() < kTilesAtATime; ++next) {
+      const size_t tile = stillTiles[next];
+      const uint32_t ground = GroundOf(list, tile);
+      if (ground == 0) continue;
+      const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);
+      Add(ahead, tiles.PixelsOf(tile), 0, ground < layers.size() ? layers[ground].order : quads);
+      grounds.emplace_back(tile, ground);
+    }
+    PaintInto(underlay, list, ahead);
+    for (const auto& [tile, ground] : grounds) underlaid[tile] = ground;
+  }
+  // Once, over the tiles that stood still: those that an animation keeps changing are left as they are.
+  if (!stillTiles.empty()) isAheadWanted = false;
+  return true;
+}
+
+uint32_t Repainter::GroundOf(const QuadList& list, size_t tile) const {
+  const int least = std::min(list.Size().x, list.Size().y) / 4;
+  const QuadList::Clip whole{{0, 0}, list.Size()};
+  const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);
+  uint32_t ground = 0;
+  for (; ground < layers.size(); ++ground) {
+    const QuadList::Clip box = QuadRules::PixelsWithin(list.Quads()[layers[ground].order].pixels, whole);
+    if (box.max.x - box.min.x < least || box.max.y - box.min.y < least) break;
+  }
+  return ground;
+}
+
+int64_t Repainter::WorkAbove(const QuadList& list) const {
+  int64_t work = 0;
+  const size_t tileCount = static_cast<size_t>(tiles.Tiles().x) * tiles.Tiles().y;
+  for (size_t tile = 0; tile < tileCount; ++tile) {
+    const uint32_t same = tiles.SameLayers(tile);
+    if (same == ChangedTiles::kUnchanged) continue;
+    const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);
+    if (same < layers.size()) work += WorkOf(list, tiles.Changed(tile), layers.subspan(same));
+  }
+  return work;
+}
+
+int64_t Repainter::WorkOf(const QuadList& list, const Clip& area, std::span<const ChangedTiles::Layer> layers) {
+  const auto pixelsOf = [](const Clip& clip) {
+    return clip.IsEmpty() ? 0 : int64_t{clip.max.x - clip.min.x} * (clip.max.y - clip.min.y);
+  };
+  int64_t work = pixelsOf(area);
+  for (const ChangedTiles::Layer& layer : layers) {
+    work += pixelsOf(QuadRules::PixelsWithin(list.Quads()[layer.order].pixels, area));
+  }
+  return work;
 }
 
 // Tiles side by side in a row that paint the same quads become one area.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -205,6 +206,52 @@ TEST_P(SeededRepaintTest, RepaintingTheChangedTilesOfRandomListsGivesTheWholePic
       ASSERT_EQ(differs, kept.Row(y) + kSize.x)
           << "seed " << seed << " on the " << path << " path, frame " << frame << ": pixel (" << differs - kept.Row(y)
           << ", " << y << ") of " << list.Quads().size() << " quads";
+    }
+  }
+}
+
+// As the window does with what is left of a frame: the ground of tiles that stood still is painted
+// into the underlay ahead, at times only once there was no time left for it, at times after canvases
+// were drawn on again while the last list still shows them. Another list than the last, as the next
+// one is, paints nothing ahead.
+TEST_P(SeededRepaintTest, PaintingTheGroundOfStillTilesAheadLeavesEveryRepaintTheWholePicture) {
+  const auto [seed, path] = GetParam();
+  UsePainterPath(path);
+  Dice dice(seed);
+  std::vector<Picture> pictures = Pictures(dice);
+  std::vector<Item> items;
+  for (int count = 4 + dice.Below(20); count > 0; --count) items.push_back(NewItem(dice, pictures));
+
+  Repainter repainter;
+  Texture kept(kSize);
+  auto list = std::make_unique<QuadList>();
+  for (size_t frame = 0; frame < kFrames; ++frame) {
+    auto next = std::make_unique<QuadList>();
+    if (frame > 0) {
+      const auto now = std::chrono::steady_clock::now();
+      const bool isWrittenFirst = frame % 4 == 1;
+      if (isWrittenFirst) Change(dice, items, pictures);
+      if (frame % 3 == 0) repainter.PaintGroundAhead(*list, now);
+      if (!isWrittenFirst) Change(dice, items, pictures);
+      List(*next, items, pictures);
+      if (frame % 5 == 2) {
+        EXPECT_TRUE(repainter.PaintGroundAhead(*next, now + std::chrono::hours(1)));
+      }
+      if (frame % 3 != 1) {
+        EXPECT_TRUE(repainter.PaintGroundAhead(*list, now + std::chrono::hours(1)));
+      }
+    } else {
+      List(*next, items, pictures);
+    }
+    list = std::move(next);
+    repainter.Repaint(kept, *list);
+    Texture whole(kSize);
+    PaintInto(whole, *list);
+    for (int y = 0; y < kSize.y; ++y) {
+      const Pixel* differs = std::mismatch(kept.Row(y), kept.Row(y) + kSize.x, whole.Row(y)).first;
+      ASSERT_EQ(differs, kept.Row(y) + kSize.x)
+          << "seed " << seed << " on the " << path << " path, frame " << frame << ": pixel (" << differs - kept.Row(y)
+          << ", " << y << ") of " << list->Quads().size() << " quads";
     }
   }
 }
