@@ -20,6 +20,7 @@
 #include "host/raster/tile_coverage.h"
 #include "host/scene/object_template.h"
 #include "support/host/host_test.h"
+#include "support/host/picture_difference.h"
 
 namespace {
 
@@ -353,15 +354,7 @@ void PaintWithPixman(benchmark::State& state) {
   // darkens less beneath a coloured tint such as the vignette's; elsewhere the two pictures agree.
   Texture ours(cave.list.Size());
   PaintInto(ours, cave.list);
-  double difference = 0;
-  const size_t pixels = static_cast<size_t>(ours.Width()) * ours.Height();
-  for (size_t at = 0; at < pixels; ++at) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      difference += std::abs(static_cast<int>(ours.Row(0)[at] >> shift & 0xff) -
-                             static_cast<int>(picture.Row(0)[at] >> shift & 0xff));
-    }
-  }
-  state.counters["meanLevelsFromOurs"] = difference / (4.0 * pixels);
+  state.counters["meanLevelsFromOurs"] = DifferenceOf(ours, picture).mean;
 }
 
 // Walking in a mine, most of the painted pixels are upright pictures shown 1.15 to 1.7 times smaller

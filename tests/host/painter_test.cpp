@@ -20,6 +20,7 @@
 #include "host/raster/quad.h"
 #include "host/thread_crew.h"
 #include "support/host/host_test.h"
+#include "support/host/picture_difference.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ void PaintSpan(std::span<Pixel> span, const Texture& texture, Vector2Int at, Vec
   const Pixels ySteps = Pixels{0, 1, 2, 3} * static_cast<uint32_t>(step.y);
 
   ShadeSpan(span, [=](size_t lanes, Pixels target) mutable {
-    const Words across = Factors((xSteps + static_cast<uint32_t>(at.x)) >> 8 & 0xff);
-    const Words downward = Factors((ySteps + static_cast<uint32_t>(at.y)) >> 8 & 0xff);
+    const Words across = Factors(WeightAt(xSteps + static_cast<uint32_t>(at.x)));
+    const Words downward = Factors(WeightAt(ySteps + static_cast<uint32_t>(at.y)));
     const auto next = [&](size_t lane) {
       // Spare lanes must not read beyond the texture.
       if (lane >= lanes) return texels;
@@ -150,7 +151,8 @@ void PaintShape(Texture& target, const Clip& clip, const Texture& texture, std::
     const Vector2Int start = texelAt(first, y);
     if (!isAsBefore) step = QuadRules::StepAcross(start, texelAt(end - 1, y), end - first);
     if (QuadRules::ShowsOneTexel(texels)) {
-      FillSpan(span, texture.Row(start.y >> 16)[start.x >> 16], tint);
+      const Vector2Int shown = QuadRules::OneTexelShown(texels, texture.Size());
+      FillSpan(span, texture.Row(shown.y)[shown.x], tint);
     } else {
       PaintSpan(span, texture, start, step, tint);
     }
@@ -213,26 +215,6 @@ class PainterTest : public HostTest {
     list.AddSprite(Find(sprite), Affine::Placing(at, {1, 1}, degrees), {{}, side}, paint);
   }
 };
-
-struct Difference {
-  double mean = 0;
-  int most = 0;
-};
-
-Difference Compare(const Texture& painted, const Texture& expected) {
-  Difference difference;
-  const size_t pixels = static_cast<size_t>(painted.Width()) * painted.Height();
-  for (size_t at = 0; at < pixels; ++at) {
-    const Pixel a = painted.Row(0)[at], b = expected.Row(0)[at];
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int channel = std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff));
-      difference.mean += channel;
-      difference.most = std::max(difference.most, channel);
-    }
-  }
-  difference.mean /= 4.0 * pixels;
-  return difference;
-}
 
 // A texture whose texel at column x and row y is `texel(x, y)`.
 template <typename TexelAt>
@@ -413,12 +395,12 @@ TEST_F(PainterTest, EveryPathPaintsThePictureAsBefore) {
       UsePainterPath(path);
       Texture painted(list.Size());
       PaintInto(painted, list);
-      const Difference difference = Compare(painted, expected);
+      const PictureDifference difference = DifferenceOf(painted, expected);
       EXPECT_LT(difference.mean, 1) << name << ", " << path;
       EXPECT_LE(difference.most, 16) << name << ", " << path;
       // The paths differ in speed alone.
       if (widest) {
-        EXPECT_EQ(Compare(painted, *widest).most, 0) << name << ", " << path;
+        EXPECT_EQ(DifferenceOf(painted, *widest).most, 0) << name << ", " << path;
       } else {
         widest.emplace(std::move(painted));
       }
@@ -630,7 +612,7 @@ TEST_F(PainterTest, RowsOfAnyLengthPaintTheirPixelsAndNoneBeyond) {
       }
       EXPECT_EQ(changed, 3 * kRows * length) << path << ", " << length << " pixels";
       if (widest) {
-        EXPECT_EQ(Compare(picture, *widest).most, 0) << path << ", " << length << " pixels";
+        EXPECT_EQ(DifferenceOf(picture, *widest).most, 0) << path << ", " << length << " pixels";
       } else {
         widest.emplace(std::move(picture));
       }
@@ -689,7 +671,7 @@ TEST_F(PainterTest, APlainColourHidesWhatIsBeneathOnlyWhereTheTexelItShowsIsOpaq
       Texture onBlack(list.Size(), Color::Black()), onWhite(list.Size(), Color::White());
       PaintInto(onBlack, list);
       PaintInto(onWhite, list);
-      EXPECT_EQ(Compare(onBlack, onWhite).most, 0) << path << " at " << point.x << ", " << point.y;
+      EXPECT_EQ(DifferenceOf(onBlack, onWhite).most, 0) << path << " at " << point.x << ", " << point.y;
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "host/raster/painter.h"
 #include "support/host/host_test.h"
 #include "support/host/own_display.h"
+#include "support/host/picture_difference.h"
 
 namespace {
 
@@ -107,26 +108,9 @@ class PresenterTest : public HostTest {
     return shown;
   }
 
-  struct Difference {
-    double mean = 0;
-    double farShare = 0;
-  };
-  // The mean difference per channel, in levels, and the share of pixels that differ by more than `far` in a channel.
-  static Difference Compare(const Texture& a, const Texture& b, int far) {
-    int64_t total = 0, farPixels = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-      for (int x = 0; x < a.Width(); ++x) {
-        int most = 0;
-        for (const int shift : {0, 8, 16}) {
-          const int difference = std::abs(int(a.Row(y)[x] >> shift & 0xff) - int(b.Row(y)[x] >> shift & 0xff));
-          total += difference;
-          most = std::max(most, difference);
-        }
-        farPixels += most > far;
-      }
-    }
-    const double pixels = double(a.Width()) * a.Height();
-    return {total / pixels / 3, farPixels / pixels};
+  // The window shows no alpha: its colours alone are compared.
+  static PictureDifference Compare(const Texture& a, const Texture& b, int far) {
+    return DifferenceOf(a, b, false, far);
   }
 
   static Texture Opaque(const Texture& picture) {
@@ -352,7 +336,7 @@ TEST_F(CardPresenterTest, DrawsTheSameScreenAsThePainter) {
     const DrawList list = Scene(turn);
     presenter->Present(list, 0);
     // Edges may fall on the other side of a pixel, and the card filters with its own rounding.
-    const Difference difference = Compare(Shown(), Opaque(Painted(list)), 16);
+    const PictureDifference difference = Compare(Shown(), Opaque(Painted(list)), 16);
     EXPECT_LT(difference.mean, 1) << "turned by " << turn;
     EXPECT_LT(difference.farShare, 0.005) << "turned by " << turn;
   }
@@ -374,7 +358,7 @@ TEST_F(CardPresenterTest, DrawsATextureThatTookAPictureOfAnotherSizeAtItsNewSize
   *texture = std::move(larger);
   texture->MarkChanged({0, 8});
   const DrawList list = draw();
-  const Difference difference = Compare(Shown(), Opaque(Painted(list)), 16);
+  const PictureDifference difference = Compare(Shown(), Opaque(Painted(list)), 16);
   EXPECT_LT(difference.mean, 1);
   EXPECT_LT(difference.farShare, 0.01);
 }

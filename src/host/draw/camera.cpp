@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "base/process_state.h"
-#include "host/draw/atlas.h"
 #include "host/draw/draw_list.h"
 #include "host/draw/renderer.h"
 #include "host/draw/stage.h"
 #include "host/log.h"
 #include "host/platform/screen.h"
-#include "host/raster/painter.h"
 
 namespace {
 
@@ -80,13 +78,10 @@ void Camera::Draw(DrawList& list) const {
 }
 
 std::shared_ptr<Texture> Camera::Render(Vector2Int size) const {
-  DrawList list;
-  Atlas::BeginPicture(false);
-  list.Begin(size, background);
-  Draw(list);
-  auto picture = std::make_shared<Texture>(list.Size());
-  PaintInto(*picture, list);
-  return picture;
+  return Stage::PaintApart([&](DrawList& list) {
+    list.Begin(size, background);
+    Draw(list);
+  });
 }
 
 void Camera::OnEnable() { ProcessState<EnabledCameras>().all.push_back(this); }

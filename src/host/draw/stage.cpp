@@ -56,14 +56,16 @@ void Compose(DrawList& list) {
   Fill(list);
 }
 
-std::shared_ptr<Texture> Screenshot() {
+std::shared_ptr<Texture> PaintApart(const std::function<void(DrawList&)>& fill) {
   DrawList list;
   Atlas::BeginPicture(false);
-  Fill(list);
+  fill(list);
   auto picture = std::make_shared<Texture>(list.Size());
   PaintInto(*picture, list);
   return picture;
 }
+
+std::shared_ptr<Texture> Screenshot() { return PaintApart(Fill); }
 
 void HoldThisFrame() { ProcessState<Hooks>().heldFrame = Time::FrameCount(); }
 

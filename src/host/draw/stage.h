@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "base/event.h"
@@ -24,6 +25,9 @@ void Compose(DrawList& list);
 // building it and painting it are not one frame's work.
 void HoldThisFrame();
 
+// A picture painted apart from the window's, as a screenshot or a camera's own picture is: what
+// `fill` begins and draws in a list, with every sprite at its size, whatever that holds up.
+std::shared_ptr<Texture> PaintApart(const std::function<void(DrawList&)>& fill);
 std::shared_ptr<Texture> Screenshot();
 // Writes a PNG file, or throws.
 void SaveScreenshot(const std::filesystem::path& file);

@@ -166,6 +166,7 @@ PiecePainter::PiecePainter(Texture& target, const Piece& piece, Band& band, cons
     firstTexel.x = piece.firstColumn;
     job.step = {piece.stepAcross, 0};
   }
+  if (piece.isFill) job.tint = TintedTexel(piece.shownTexel, piece.tint);
   const bool showsTexels = piece.ShowsTexels();
   keepsRows = piece.isUpright && !piece.isFill && std::abs(piece.toTexels.yAxis.y) < 1 && !showsTexels;
   band.filteredRows = {-1, -1};
@@ -230,7 +231,6 @@ void PiecePainter::PaintUncovered() {
   for (int y = firstRow; y < endRow; ++y) {
     job.pixels = target.Row(y) + from;
     job.at.y = RowAt(first, y);
-    if (piece.isFill) job.tint = TintedTexel(texture.Row(job.at.y >> 16)[firstTexel.x >> 16], piece.tint);
     kernel(job);
   }
 }
@@ -247,7 +247,6 @@ void PiecePainter::PaintRow(int y) {
   // Runs continue the row's steps, so a row cut into runs is painted as it would be whole.
   const Vector2Int start = piece.isUpright ? Vector2Int{firstTexel.x, RowAt(first, y)} : TexelAtPixel(first, y);
   if (!piece.isUpright) job.step = QuadRules::StepAcross(start, TexelAtPixel(end - 1, y), end - first);
-  if (piece.isFill) job.tint = TintedTexel(texture.Row(start.y >> 16)[start.x >> 16], piece.tint);
   if (keepsRows) return PaintRowFromKeptRows(y, start, first, from, to);
   // Inlined, as every run's call would cost as much as painting a short run.
   const auto paintRun = [&](int runFirst, int runEnd) __attribute__((always_inline)) {

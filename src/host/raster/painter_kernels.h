@@ -101,7 +101,7 @@ template <class Shade>
 // backwards. Reading one end alone spares taking the vector apart.
 inline int32_t LeastOf(Lanes places, int32_t step) { return step >= 0 ? places[0] : places[kLanes - 1]; }
 
-inline Words FractionOf(Lanes fixed) { return Factors(Pixels(fixed >> 8 & 0xff)); }
+inline Words FractionOf(Lanes fixed) { return Factors(Pixels(WeightAt(fixed))); }
 
 // Whether every vector of the row finds its texels in one window of each of the two rows it reads,
 // and the windows stay within the texture.
@@ -161,7 +161,7 @@ template <bool kTinted, bool kMixesDown>
 void PaintUprightRow(const SpanJob& job) {
   const Pixel* const upper = job.texels + (job.at.y >> 16) * job.width;
   const Pixel* const lower = upper + job.down;
-  const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
+  const Words downward = Factors(Pixels{} + static_cast<Pixel>(WeightAt(job.at.y)));
   const Channels tints = Split(Pixels{} + job.tint);
   const ptrdiff_t right = job.right;
   const auto paint = [=](Channels source, Pixels beneath) {
@@ -279,7 +279,7 @@ void FilterAcross(const SpanJob& job) {
 // over the pixels. A clear source leaves a pixel as it is, so skipping one changes nothing.
 template <bool kTinted>
 void MixDownSpan(const SpanJob& job, const Pixel* above, const Pixel* below) {
-  const Words downward = Factors(Pixels{} + static_cast<Pixel>(job.at.y >> 8 & 0xff));
+  const Words downward = Factors(Pixels{} + static_cast<Pixel>(WeightAt(job.at.y)));
   const Channels tints = Split(Pixels{} + job.tint);
   ShadeTexelRuns(job.pixels, job.count, above, below, [=](Pixels upper, Pixels lower, Pixels beneath) {
     if (IsZero(upper | lower)) return beneath;
@@ -399,7 +399,7 @@ int32_t LayOutColumns(const SpanJob& job, int first, int end, int padded, int32_
 
 // `job.tint` is the colour, already tinted.
 void FillSpan(const SpanJob& job) {
-  if (job.tint >> 24 == 0xff) {
+  if (IsOpaque(job.tint)) {
     std::fill_n(job.pixels, job.count, job.tint);
     return;
   }

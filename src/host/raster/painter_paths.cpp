@@ -38,13 +38,7 @@ inline bool IsZero(auto pixels) {
   return (halves[0] | halves[1]) == 0;
 }
 inline auto Least(auto a, auto b) { return a < b ? a : b; }
-// The first `count` pixels, fewer than a vector's; the other lanes are clear.
-inline auto LoadFirst(const Pixel* pixels, int count) {
-  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) first{};
-  std::memcpy(&first, pixels, count * sizeof(Pixel));
-  return first;
-}
-inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
+#include "host/raster/painter_copied_ends.h"
 // Texels that one row of a vector can read without gathering them one by one; none here.
 constexpr int kWindow = 0;
 struct Window {};
@@ -200,13 +194,7 @@ inline auto Least(auto a, auto b) {
   const __m512i least = _mm512_min_epu16(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
   return __builtin_bit_cast(decltype(a), least);
 }
-// The first `count` pixels, fewer than a vector's; the other lanes are clear.
-inline auto LoadFirst(const Pixel* pixels, int count) {
-  Pixel __attribute__((vector_size(kLanes * sizeof(Pixel)))) first{};
-  std::memcpy(&first, pixels, count * sizeof(Pixel));
-  return first;
-}
-inline void StoreFirst(Pixel* pixels, auto vector, int count) { std::memcpy(pixels, &vector, count * sizeof(Pixel)); }
+#include "host/raster/painter_copied_ends.h"
 #include "host/raster/painter_kernels.h"
 }  // namespace avx512
 #pragma GCC pop_options

@@ -16,9 +16,13 @@ namespace Painting {
 constexpr int kMostLanes = 16;
 constexpr Pixel kWhite = 0xffffffff;
 
+namespace Blending {
+#include "host/raster/painter_blending.h"
+}
+
 // Whether a place in a texture, in texels with sixteen bits of fraction, falls on a texel as filtering
-// weighs it: the next texel's weight, the top eight bits of the fraction, is nothing.
-constexpr bool FallsOnTexel(int32_t place) { return (place & 0xff00) == 0; }
+// weighs it: the next texel's weight is nothing.
+constexpr bool FallsOnTexel(int32_t place) { return Blending::WeightAt(place) == 0; }
 // Whether a row that starts there and steps so far a pixel shows each texel as it is, one a pixel, as
 // a picture at its own size on whole pixels does.
 constexpr bool ShowsTexelsAsTheyAre(int32_t place, int32_t step) { return step == 1 << 16 && FallsOnTexel(place); }

@@ -36,6 +36,10 @@ void AddPiece(std::vector<Piece>& pieces, size_t order, const Clip& clip, const 
       .isFill = QuadRules::ShowsOneTexel(texels),
       .tint = quad.tint,
   });
+  if (piece.isFill) {
+    const Vector2Int shown = QuadRules::OneTexelShown(texels, texture.Size());
+    piece.shownTexel = texture.Row(shown.y)[shown.x];
+  }
   std::ranges::copy(shape, piece.shape.begin());
 }
 

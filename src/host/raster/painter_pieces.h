@@ -48,6 +48,8 @@ struct Piece {
   bool isUpright;
   bool isFill;
   Pixel tint;
+  // For a plain colour (`isFill`), the texel it shows.
+  Pixel shownTexel = 0;
   // For an upright piece that reaches an area: where its first column of pixels falls across the
   // texture, and how far each next one steps, in texels with sixteen bits of fraction. Every row and
   // every band reads the same columns.
