@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/components/components.h"
 #include "app/developer_tools.h"
 #include "app/startup/startup_states.h"
+#include "base/json.h"
 #include "base/lifetime.h"
 #include "core/config/config_manager.h"
 #include "core/constants.h"
@@ -20,7 +23,9 @@
 #include "ecs/game.h"
 #include "ecs/meta.h"
 #include "framework/ui/ui_control_module.h"
+#include "host/draw/font.h"
 #include "host/draw/ready_sprites.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/scene/object_template.h"
 #include "host/scene/scene.h"
@@ -127,33 +132,62 @@ bool HoldsGameAssets(const std::filesystem::path& folder) {
 
 namespace {
 
-bool AnyHolds(const std::vector<std::filesystem::path>& folders, const std::string& file) {
-  return std::ranges::any_of(folders, [&file](const std::filesystem::path& folder) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(folder / file, error);
-  });
+// What stands first at the name in the folders, as the game would read it; absent when none holds
+// anything there. Whatever is not a file is refused rather than passed over, as the game does.
+std::optional<std::filesystem::path> FirstAt(const std::vector<std::filesystem::path>& folders, const std::string& file,
+                                             std::string_view what) {
+  for (const std::filesystem::path& folder : folders) {
+    const std::filesystem::path path = folder / file;
+    if (const std::optional<std::string> kind = Files::WhatIsNotAFile(path)) {
+      throw std::runtime_error(fmt::format("{} {} is {}, not a file", what, path.string(), *kind));
+    }
+    if (std::error_code error; std::filesystem::exists(path, error)) return path;
+  }
+  return std::nullopt;
+}
+
+std::string ReadWhole(const std::filesystem::path& file, std::string_view what) {
+  std::optional<std::string> bytes = Files::Read(file);
+  if (!bytes) throw std::runtime_error(fmt::format("{} {} cannot be read", what, file.string()));
+  return std::move(*bytes);
 }
 
 }  // namespace
 
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
+  constexpr std::string_view kPanelBase = "The panel base";
   for (const char* panelBase : Constants::PanelBase::ALL) {
     const std::string file = std::string(panelBase) + ".json";
-    if (!AnyHolds(assetFolders, file)) {
+    const std::optional<std::filesystem::path> found = FirstAt(assetFolders, file, kPanelBase);
+    if (!found) {
       throw std::runtime_error(
           fmt::format("The panel base {} is missing from the assets: a screen would have no controls", file));
     }
+    // Read as the screen reads it, which would otherwise first meet a file cut short in play.
+    const std::string text = ReadWhole(*found, kPanelBase);
+    UIBasePanels panels;
+    try {
+      ReadJsonText(text, TypeOf<UIBasePanels>(), &panels, /*isStrict=*/true);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("{} {} is broken: {}", kPanelBase, found->string(), error.what()));
+    }
   }
 
+  constexpr std::string_view kFont = "The game's font";
   const std::string font = std::string(kMainFont) + kFontExtension;
-  for (const std::filesystem::path& folder : assetFolders) {
-    const std::filesystem::path file = folder / font;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) continue;
-    // The first one found is the one the game would open; an install cut short can leave it empty.
-    if (std::filesystem::file_size(file, error) > 0 && !error) return;
-    throw std::runtime_error(
-        fmt::format("The game's font {} is empty: the program was installed without it", file.string()));
+  if (const std::optional<std::filesystem::path> file = FirstAt(assetFolders, font, kFont)) {
+    // An install cut short can leave it empty, or with only its first part.
+    const std::string bytes = ReadWhole(*file, kFont);
+    if (bytes.empty()) {
+      throw std::runtime_error(
+          fmt::format("The game's font {} is empty: the program was installed without it", file->string()));
+    }
+    if (!Font::IsFace(bytes)) {
+      throw std::runtime_error(
+          fmt::format("The game's font {} is cut short or is not a font: the program was installed without it whole",
+                      file->string()));
+    }
+    return;
   }
   // Where the build puts it: that is what the install lacks.
   const std::filesystem::path expected = Application::ProgramFolder() / "built-assets" / font;

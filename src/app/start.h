@@ -17,10 +17,11 @@ void RegisterGameComponents(ComponentRegistry& registry);
 // Whether a folder holds the game's assets, as far as starting the game needs them.
 bool HoldsGameAssets(const std::filesystem::path& folder);
 
-// Throws, in one line that names it, when a file is missing from the asset folders (AssetFoldersOf)
-// that the game cannot play without: the game's font, without which there would be no text, not even
-// to say so, and the screens' panel bases, without which a screen would lack its controls. It only
-// reads, so that a start it refuses writes nothing.
+// Throws, in one line that names it, when a file that the game cannot play without is missing from
+// the asset folders (AssetFoldersOf), or is there but cannot be read as the game reads it: the game's
+// font, without which there would be no text, not even to say so, and the screens' panel bases,
+// without which a screen would lack its controls. It only reads, so that a start it refuses writes
+// nothing.
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders);
 
 // Starts the game in the current Host, whose frames then carry it on. Bad input does not throw: it

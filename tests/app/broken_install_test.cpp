@@ -1,7 +1,10 @@
 // An install that lacks a file which a template or the data names: the game plays on, and says once
 // which file is missing, however often it is asked for; without one it cannot play, the start is refused.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "app/start.h"
 #include "support/game/run_test.h"
@@ -54,8 +57,7 @@ TEST(InstalledWhole, TheFontAndThePanelBasesAreFoundInAnyAssetFolder) {
   const fs::path assets = Application::ProgramFolder() / "assets";
 
   const TemporaryFolder bare, withFont;
-  fs::create_directories(withFont.Path() / "Fonts");
-  std::ofstream(withFont.Path() / "Fonts/Main.otf") << "font";
+  fs::copy(Application::ProgramFolder() / "built-assets/Fonts", withFont.Path() / "Fonts", fs::copy_options::recursive);
   EXPECT_NO_THROW(CheckInstalledWhole({assets, bare.Path(), withFont.Path()}));
   const std::string expected = (Application::ProgramFolder() / "built-assets/Fonts/Main.otf").string();
   EXPECT_THAT(
@@ -82,6 +84,74 @@ TEST(InstalledWhole, TheFontAndThePanelBasesAreFoundInAnyAssetFolder) {
                   testing::HasSubstr("The panel base PanelBases/Dungeon.json is missing from the assets")));
   EXPECT_THAT([&] { AssetFoldersOf({.assetFolders = {bare.Path() / "nowhere"}}); },
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("nowhere")));
+}
+
+struct SpoiltFile {
+  const char* name;
+  const char* file;
+  std::function<void(const fs::path&)> spoil;
+  const char* message;
+};
+
+// A copy cut short, or a download that left something else in a file's place, is refused as a
+// missing file is, before the host makes the data folder, and the line tells what is wrong with it.
+TEST(InstalledWhole, AFontOrAPanelBaseThatCannotBeReadIsRefused) {
+  const auto cutInHalf = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
+  const auto lastByteCut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); };
+  const auto emptied = [](const fs::path& file) { fs::resize_file(file, 0); };
+  const auto garbled = [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(4096, '\x9c'); };
+  const auto madeAFolder = [](const fs::path& file) {
+    fs::remove(file);
+    fs::create_directory(file);
+  };
+  const auto madeAPipe = [](const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  };
+  const auto linkedToNothing = [](const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink(file.parent_path() / "gone", file);
+  };
+  const std::vector<SpoiltFile> cases = {
+      {"font cut in half", "Fonts/Main.otf", cutInHalf, "is cut short or is not a font"},
+      // It still opens, and draws some letters as nothing.
+      {"font short of its last byte", "Fonts/Main.otf", lastByteCut, "is cut short or is not a font"},
+      {"font of noise", "Fonts/Main.otf", garbled, "is cut short or is not a font"},
+      {"font that is a folder", "Fonts/Main.otf", madeAFolder, "is a folder, not a file"},
+      {"font that is a pipe", "Fonts/Main.otf", madeAPipe, "is a named pipe, not a file"},
+      {"panel base cut short", "PanelBases/Dungeon.json", cutInHalf, "is broken: parse error at line 1"},
+      {"empty panel base", "PanelBases/Main.json", emptied, "is broken: parse error at line 1, column 1"},
+      {"panel base that is a folder", "PanelBases/Page.json", madeAFolder, "is a folder, not a file"},
+      {"panel base linked to nothing", "PanelBases/Main.json", linkedToNothing, "is a symbolic link to nothing"},
+  };
+  for (const SpoiltFile& spoilt : cases) {
+    SCOPED_TRACE(spoilt.name);
+    const TemporaryFolder assets, built;
+    fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
+    fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
+    const fs::path file = (std::string_view(spoilt.file).starts_with("Fonts") ? built : assets).Path() / spoilt.file;
+    spoilt.spoil(file);
+    EXPECT_THAT(
+        [&] {
+          CheckInstalledWhole({assets.Path(), built.Path()});
+        },
+        testing::ThrowsMessage<std::runtime_error>(
+            testing::AllOf(testing::HasSubstr(file.string()), testing::HasSubstr(spoilt.message))));
+  }
+}
+
+// One that the game may not read is refused likewise, even where root would read it.
+TEST(InstalledWhole, AnUnreadableFontIsRefused) {
+  const TemporaryFolder built;
+  fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
+  fs::permissions(built.Path() / "Fonts/Main.otf", fs::perms::none);
+  const HeldToPermissions held;
+  EXPECT_THAT(
+      [&] {
+        CheckInstalledWhole({Application::ProgramFolder() / "assets", built.Path()});
+      },
+      testing::ThrowsMessage<std::runtime_error>(
+          testing::HasSubstr((built.Path() / "Fonts/Main.otf").string() + " cannot be read")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenInstall,

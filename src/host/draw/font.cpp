@@ -510,7 +510,47 @@ class Faces {
   hb_buffer_t* buffer;
 };
 
+uint32_t BigEndianAt(std::string_view bytes, size_t offset) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[offset + i]);
+  return value;
+}
+
+// Whether every table that the file's directory lists lies within the file. A face cut short near its
+// end still opens, and then draws some letters as nothing and sets others apart.
+bool HoldsItsTables(std::string_view bytes) {
+  constexpr size_t kHeader = 12;
+  constexpr size_t kRecord = 16;
+  constexpr uint32_t kCollection = 0x74746366;  // "ttcf": the first face's directory lies further on.
+  if (bytes.size() < kHeader) return false;
+  size_t directory = 0;
+  if (BigEndianAt(bytes, 0) == kCollection) {
+    if (bytes.size() < kHeader + 4) return false;
+    directory = BigEndianAt(bytes, kHeader);
+    if (directory > bytes.size() || bytes.size() - directory < kHeader) return false;
+  }
+  const size_t tables = BigEndianAt(bytes, directory + 4) >> 16;
+  if ((bytes.size() - directory - kHeader) / kRecord < tables) return false;
+  for (size_t table = 0; table < tables; ++table) {
+    const size_t record = directory + kHeader + table * kRecord;
+    const uint64_t end = uint64_t{BigEndianAt(bytes, record + 8)} + BigEndianAt(bytes, record + 12);
+    if (end > bytes.size()) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsFace(std::string fileBytes) {
+  if (!HoldsItsTables(fileBytes)) return false;
+  FreeTypeLibrary freeType;
+  try {
+    const Typeface face(freeType, std::move(fileBytes));
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
 
 float CapHeight() { return ProcessState<Faces>().capHeight; }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@
 namespace Font {
 
 inline constexpr float kLineHeight = 1.15f;
+
+// Whether the bytes of a file open as the game's own face does, with glyphs to shape. Needs no host,
+// so that a start can be refused before it writes anything.
+bool IsFace(std::string fileBytes);
 
 float CapHeight();
 // The list of installed faces is read on another thread from the first text laid out. This waits
