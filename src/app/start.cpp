@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -22,6 +24,10 @@
 #include "ecs/contexts.h"
 #include "ecs/game.h"
 #include "ecs/meta.h"
+#include "framework/services/analytics/analytics_settings.h"
+#include "framework/services/backend/backend_settings.h"
+#include "framework/services/consent/gdpr_service.h"
+#include "framework/services/settings.h"
 #include "framework/ui/ui_control_module.h"
 #include "host/draw/font.h"
 #include "host/draw/ready_sprites.h"
@@ -31,12 +37,15 @@
 #include "host/scene/scene.h"
 #include "host/spare_time.h"
 #include "host/widgets/ready_images.h"
+#include "ui/popups/settings_popup.h"
 
 namespace {
 
 constexpr char kFirstScene[] = "Init";
 constexpr char kMainFont[] = "Fonts/Main";
 constexpr char kFontExtension[] = ".otf";
+constexpr char kDataFolder[] = "Data";
+constexpr char kDataIndex[] = "Data/Index";
 
 // Templates that a run makes dozens or hundreds of in one frame, with about as many as the largest mine
 // needs: its rocks, and the ore that the landing pod's blast knocks out of those around it.
@@ -152,9 +161,60 @@ std::string ReadWhole(const std::filesystem::path& file, std::string_view what) 
   return std::move(*bytes);
 }
 
+// The configuration that the start reads: the index of the data folder and each file that it lists,
+// which must be there and hold JSON. What they hold is checked once they are loaded.
+void CheckDataFiles(const std::vector<std::filesystem::path>& folders) {
+  static constexpr std::string_view kData = "The configuration file";
+  const auto read = [&folders](const std::string& file) {
+    const std::optional<std::filesystem::path> found = FirstAt(folders, file, kData);
+    if (!found) throw std::runtime_error(fmt::format("{} {} is missing", kData, file));
+    std::string text = ReadWhole(*found, kData);
+    if (text.empty()) throw std::runtime_error(fmt::format("{} {} is empty", kData, file));
+    return text;
+  };
+  const auto parsed = [](const std::string& file, auto parse) {
+    try {
+      return parse();
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("Cannot read the configuration file {}: {}", file, error.what()));
+    }
+  };
+
+  const std::string index = std::string(kDataIndex) + ".json";
+  const std::string indexText = read(index);
+  const auto names = parsed(index, [&] { return FromJson<std::optional<std::vector<std::string>>>(indexText); });
+  for (const std::string& name : names.value_or(std::vector<std::string>())) {
+    const std::string file = fmt::format("{}/{}.json", kDataFolder, name);
+    const std::string text = read(file);
+    parsed(file, [&] { return ParseJson(text); });
+  }
+}
+
+// The settings that the start reads from the asset folders. Any may be left out, and is then read as
+// its defaults; one that is there must be a file of JSON. The message of a fault holds nothing of the
+// text, since some of them hold keys.
+void CheckSettings(const std::vector<std::filesystem::path>& folders) {
+  constexpr std::string_view kSettings = "The settings file";
+  for (const std::string_view path : {CoreSettings::path, BackendSettings::path, GdprSettings::path,
+                                      AnalyticsSettings::path, SupportSettings::path}) {
+    const std::string file = std::string(path) + ".json";
+    const std::optional<std::filesystem::path> found = FirstAt(folders, file, kSettings);
+    if (!found) continue;
+    const std::string text = ReadWhole(*found, kSettings);
+    try {
+      ParseJson(text);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("{} {}: {}", kSettings, found->string(), error.what()));
+    }
+  }
+}
+
 }  // namespace
 
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
+  CheckSettings(assetFolders);
+  CheckDataFiles(assetFolders);
+
   constexpr std::string_view kPanelBase = "The panel base";
   for (const char* panelBase : Constants::PanelBase::ALL) {
     const std::string file = std::string(panelBase) + ".json";

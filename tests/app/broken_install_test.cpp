@@ -94,8 +94,9 @@ struct SpoiltFile {
 };
 
 // A copy cut short, or a download that left something else in a file's place, is refused as a
-// missing file is, before the host makes the data folder, and the line tells what is wrong with it.
-TEST(InstalledWhole, AFontOrAPanelBaseThatCannotBeReadIsRefused) {
+// missing file is, before the host makes the data folder, and the line names the file and tells what
+// is wrong with it: the font, a panel base, a configuration file or a settings file.
+TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
   const auto cutInHalf = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
   const auto lastByteCut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); };
   const auto emptied = [](const fs::path& file) { fs::resize_file(file, 0); };
@@ -123,6 +124,11 @@ TEST(InstalledWhole, AFontOrAPanelBaseThatCannotBeReadIsRefused) {
       {"empty panel base", "PanelBases/Main.json", emptied, "is broken: parse error at line 1, column 1"},
       {"panel base that is a folder", "PanelBases/Page.json", madeAFolder, "is a folder, not a file"},
       {"panel base linked to nothing", "PanelBases/Main.json", linkedToNothing, "is a symbolic link to nothing"},
+      {"data file cut short", "Data/Shop.json", cutInHalf, "Cannot read the configuration file Data/Shop.json: parse"},
+      {"empty data index", "Data/Index.json", emptied, "The configuration file Data/Index.json is empty"},
+      {"data file that is a pipe", "Data/Ores.json", madeAPipe, "is a named pipe, not a file"},
+      {"settings of noise", "ZarnBackendSettings.json", garbled, "parse error at line 1, column 1"},
+      {"settings that are a folder", "ZarnCoreSettings.json", madeAFolder, "is a folder, not a file"},
   };
   for (const SpoiltFile& spoilt : cases) {
     SCOPED_TRACE(spoilt.name);
@@ -136,7 +142,7 @@ TEST(InstalledWhole, AFontOrAPanelBaseThatCannotBeReadIsRefused) {
           CheckInstalledWhole({assets.Path(), built.Path()});
         },
         testing::ThrowsMessage<std::runtime_error>(
-            testing::AllOf(testing::HasSubstr(file.string()), testing::HasSubstr(spoilt.message))));
+            testing::AllOf(testing::HasSubstr(spoilt.file), testing::HasSubstr(spoilt.message))));
   }
 }
 
