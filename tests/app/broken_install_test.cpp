@@ -1,5 +1,6 @@
-// An install that lacks a file which a template or the data names: the game plays on, and says once
-// which file is missing, however often it is asked for; without one it cannot play, the start is refused.
+// An install that lacks a file which a template or the data names, or holds one cut short: the game
+// plays on, and says once which file is missing or cannot be read, however often it is asked for; without one it cannot
+// play, the start is refused.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 struct MissingFile {
   const char* file;
   const char* message;
+  // What is left at the file's place, where the file is not simply gone.
+  const char* spoilt = nullptr;
 };
 
 void PrintTo(const MissingFile& missing, std::ostream* stream) { *stream << missing.file; }
@@ -26,6 +29,7 @@ class BrokenInstall : public RunTest, public testing::WithParamInterface<Missing
   void RemoveTheFile() {
     fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
     ASSERT_TRUE(fs::remove(assets.Path() / GetParam().file));
+    if (GetParam().spoilt) std::ofstream(assets.Path() / GetParam().file) << GetParam().spoilt;
     std::ranges::replace(options.assetFolders, Application::ProgramFolder() / "assets", assets.Path());
     RestartHost();
   }
@@ -160,10 +164,16 @@ TEST(InstalledWhole, AnUnreadableFontIsRefused) {
           testing::HasSubstr((built.Path() / "Fonts/Main.otf").string() + " cannot be read")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenInstall,
-                         testing::Values(MissingFile{"SpriteAtlases/Units/PodHull.svg",
-                                                     "the file SpriteAtlases/Units/PodHull.svg is missing"},
-                                         MissingFile{"SpriteAtlases/Ores/Copper.svg",
-                                                     "the file SpriteAtlases/Ores/Copper.svg is missing"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenInstall,
+    testing::Values(
+        MissingFile{"SpriteAtlases/Units/PodHull.svg", "the file SpriteAtlases/Units/PodHull.svg is missing"},
+        MissingFile{"SpriteAtlases/Ores/Copper.svg", "the file SpriteAtlases/Ores/Copper.svg is missing"},
+        // A copy cut short, in the middle of its first shape.
+        MissingFile{"SpriteAtlases/Ores/Copper.svg", "the file SpriteAtlases/Ores/Copper.svg cannot be read",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d="M0 0)"},
+        MissingFile{"SpriteAtlases/Units/PodHull.svg",
+                    "the file SpriteAtlases/Units/PodHull.svg cannot be read: a sprite needs a width and a height",
+                    "<svg/>"}));
 
 }  // namespace

@@ -23,6 +23,8 @@ constexpr std::string_view kExtension = ".svg";
 
 struct ReportedMissing {
   std::set<std::string, std::less<>> paths;
+  // Why the file of a sprite that is there could not be read, by the sprite's path.
+  std::map<std::string, std::string, std::less<>> unreadable;
 };
 
 struct Library {
@@ -31,7 +33,7 @@ struct Library {
 
 pugi::xml_node ReadSvg(pugi::xml_document& document, const std::filesystem::path& file) {
   const pugi::xml_parse_result result = document.load_file(file.c_str());
-  if (!result) throw std::runtime_error(fmt::format("{}: {}", file.string(), result.description()));
+  if (!result) throw std::runtime_error(result.description());
   return document.child("svg");
 }
 
@@ -66,7 +68,15 @@ std::string Sprite::FileOf(std::string_view path) {
 void Sprite::ReportMissing(std::string_view path) {
   if (!ProcessState<ReportedMissing>().paths.emplace(path).second) return;
   if (!Contains(path, '#')) return Log::Error(fmt::format("\"{}\" is no sprite path such as Atlas#Name", path));
-  Log::Error(fmt::format("There is no sprite \"{}\": the file {} is missing", path, FileOf(path)));
+  Log::Error(fmt::format("There is no sprite \"{}\": {}", path, WhyNone(path)));
+}
+
+std::string Sprite::WhyNone(std::string_view path) {
+  const auto& unreadable = ProcessState<ReportedMissing>().unreadable;
+  if (const auto why = unreadable.find(path); why != unreadable.end()) {
+    return fmt::format("the file {} cannot be read: {}", FileOf(path), why->second);
+  }
+  return fmt::format("the file {} is missing", FileOf(path));
 }
 
 Sprite::Sprite(std::string spritePath, std::filesystem::path svgFile)
@@ -77,7 +87,7 @@ Sprite::Sprite(std::string spritePath, std::filesystem::path svgFile)
   ReadNumbers(svg.attribute("height"), size.y);
   ReadNumbers(svg.attribute("data-pivot"), pivot.x, pivot.y);
   ReadNumbers(svg.attribute("data-border"), border.left, border.top, border.right, border.bottom);
-  if (size.x <= 0 || size.y <= 0) throw std::runtime_error(file.string() + ": a sprite needs a width and a height");
+  if (size.x <= 0 || size.y <= 0) throw std::runtime_error("a sprite needs a width and a height");
 }
 
 Texture Sprite::Rasterize(Vector2Int pixels) const {
@@ -124,7 +134,14 @@ Sprite* SpriteAtlas::GetSprite(std::string_view name) {
   if (const auto known = sprites.find(name); known != sprites.end()) return known->second.get();
   const auto file = Assets::Find(fmt::format("{}/{}", folder, name), kExtension);
   if (!file) return nullptr;
-  auto sprite = std::make_unique<Sprite>(fmt::format("{}#{}", folder.substr(kAtlasFolder.size()), name), *file);
+  const std::string path = fmt::format("{}#{}", folder.substr(kAtlasFolder.size()), name);
+  std::unique_ptr<Sprite> sprite;
+  try {
+    sprite = std::make_unique<Sprite>(path, *file);
+  } catch (const std::runtime_error& error) {
+    // A file that a copy cut short or spoilt is passed over as a missing one is, and read only once.
+    ProcessState<ReportedMissing>().unreadable.emplace(path, error.what());
+  }
   return sprites.emplace(name, std::move(sprite)).first->second.get();
 }
 

@@ -37,8 +37,11 @@ class Sprite {
   // Logs that the sprite's file is missing, the first time a run asks for it: a template or a
   // configured path that names it is met again and again, often every frame.
   static void ReportMissing(std::string_view path);
+  // Why there is no sprite "Atlas#Name", as the end of a line that names it: its file is missing, or
+  // is there but cannot be read, as one that a copy cut short.
+  static std::string WhyNone(std::string_view path);
 
-  // Throws when the file is not an SVG with a size.
+  // Throws when the file is not an SVG with a size. An atlas passes such a file over as a missing one.
   Sprite(std::string path, std::filesystem::path file);
 
   const std::string& Path() const { return path; }

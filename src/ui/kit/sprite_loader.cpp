@@ -43,7 +43,7 @@ SpriteRef SpriteLoader::GetSprite(const std::string& path) {
   }
   Sprite* sprite = atlas->GetSprite(pieces[1]);
   if (!sprite) {
-    logOnce(fmt::format("Invalid sprite: {} / {}: the file {} is missing", pieces[1], pieces[0], Sprite::FileOf(path)));
+    logOnce(fmt::format("Invalid sprite: {} / {}: {}", pieces[1], pieces[0], Sprite::WhyNone(path)));
     return {};
   }
 
