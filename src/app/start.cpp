@@ -209,11 +209,34 @@ void CheckSettings(const std::vector<std::filesystem::path>& folders) {
   }
 }
 
+// The templates that a run makes, which the start makes ahead. Without the rock's, say, a mine would
+// stand full of rocks that no one sees. What they hold is for the asset test.
+void CheckRunTemplates(const std::vector<std::filesystem::path>& folders) {
+  constexpr std::string_view kTemplate = "The template";
+  std::vector<std::string> paths;
+  for (const auto& [path, count] : kMadeInBursts) paths.emplace_back(path);
+  for (const char* path : kMadeAtLanding) paths.emplace_back(path);
+  for (const std::string& path : paths) {
+    const std::string file = path + ".json";
+    const std::optional<std::filesystem::path> found = FirstAt(folders, file, kTemplate);
+    if (!found) {
+      throw std::runtime_error(fmt::format("{} {} is missing from the assets: a run would lack it", kTemplate, file));
+    }
+    const std::string text = ReadWhole(*found, kTemplate);
+    try {
+      ParseJson(text);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("{} {} is broken: {}", kTemplate, found->string(), error.what()));
+    }
+  }
+}
+
 }  // namespace
 
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
   CheckSettings(assetFolders);
   CheckDataFiles(assetFolders);
+  CheckRunTemplates(assetFolders);
 
   constexpr std::string_view kPanelBase = "The panel base";
   for (const char* panelBase : Constants::PanelBase::ALL) {

@@ -133,6 +133,10 @@ TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
       {"data file that is a pipe", "Data/Ores.json", madeAPipe, "is a named pipe, not a file"},
       {"settings of noise", "ZarnBackendSettings.json", garbled, "parse error at line 1, column 1"},
       {"settings that are a folder", "ZarnCoreSettings.json", madeAFolder, "is a folder, not a file"},
+      // A mine would stand full of rocks that no one sees.
+      {"rock template gone", "Prefabs/Game/Rock.json", [](const fs::path& file) { fs::remove(file); },
+       "The template Prefabs/Game/Rock.json is missing from the assets"},
+      {"hero template cut short", "Prefabs/Game/Hero.json", cutInHalf, "is broken: parse error"},
   };
   for (const SpoiltFile& spoilt : cases) {
     SCOPED_TRACE(spoilt.name);
