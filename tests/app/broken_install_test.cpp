@@ -1,6 +1,6 @@
-// An install that lacks a file which a template or the data names, or holds one cut short: the game
-// plays on, and says once which file is missing or cannot be read, however often it is asked for; without one it cannot
-// play, the start is refused.
+// An install that lacks a file which a template or the data names, or holds one cut short or unreadable:
+// the game plays on, and says once which file is missing or cannot be read, however often it is asked
+// for; without one it cannot play, the start is refused.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +19,8 @@ struct MissingFile {
   const char* message;
   // What is left at the file's place, where the file is not simply gone.
   const char* spoilt = nullptr;
+  // Left in place, but the game may not read it.
+  bool isUnreadable = false;
 };
 
 void PrintTo(const MissingFile& missing, std::ostream* stream) { *stream << missing.file; }
@@ -28,13 +30,20 @@ class BrokenInstall : public RunTest, public testing::WithParamInterface<Missing
   // The shipped assets without the file, in place of the shipped ones.
   void RemoveTheFile() {
     fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
-    ASSERT_TRUE(fs::remove(assets.Path() / GetParam().file));
-    if (GetParam().spoilt) std::ofstream(assets.Path() / GetParam().file) << GetParam().spoilt;
+    const fs::path file = assets.Path() / GetParam().file;
+    if (GetParam().isUnreadable) {
+      fs::permissions(file, fs::perms::none);
+      held.emplace();
+    } else {
+      ASSERT_TRUE(fs::remove(file));
+      if (GetParam().spoilt) std::ofstream(file) << GetParam().spoilt;
+    }
     std::ranges::replace(options.assetFolders, Application::ProgramFolder() / "assets", assets.Path());
     RestartHost();
   }
 
   TemporaryFolder assets;
+  std::optional<HeldToPermissions> held;
 };
 
 TEST_P(BrokenInstall, NamesTheMissingFileOnceAndPlaysOn) {
@@ -155,17 +164,21 @@ TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
 }
 
 // One that the game may not read is refused likewise, even where root would read it.
-TEST(InstalledWhole, AnUnreadableFontIsRefused) {
-  const TemporaryFolder built;
-  fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
-  fs::permissions(built.Path() / "Fonts/Main.otf", fs::perms::none);
-  const HeldToPermissions held;
-  EXPECT_THAT(
-      [&] {
-        CheckInstalledWhole({Application::ProgramFolder() / "assets", built.Path()});
-      },
-      testing::ThrowsMessage<std::runtime_error>(
-          testing::HasSubstr((built.Path() / "Fonts/Main.otf").string() + " cannot be read")));
+TEST(InstalledWhole, AnUnreadableFileIsRefused) {
+  for (const char* name : {"Fonts/Main.otf", "PanelBases/Dungeon.json", "Data/Index.json", "Prefabs/Game/Drone.json"}) {
+    SCOPED_TRACE(name);
+    const TemporaryFolder assets, built;
+    fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
+    fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
+    const fs::path file = (std::string_view(name).starts_with("Fonts") ? built : assets).Path() / name;
+    fs::permissions(file, fs::perms::none);
+    const HeldToPermissions held;
+    EXPECT_THAT(
+        [&] {
+          CheckInstalledWhole({assets.Path(), built.Path()});
+        },
+        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(file.string() + " cannot be read")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d="M0 0)"},
         MissingFile{"SpriteAtlases/Units/PodHull.svg",
                     "the file SpriteAtlases/Units/PodHull.svg cannot be read: a sprite needs a width and a height",
-                    "<svg/>"}));
+                    "<svg/>"},
+        MissingFile{"SpriteAtlases/Ores/Copper.svg",
+                    "the file SpriteAtlases/Ores/Copper.svg cannot be read: Permission denied", nullptr,
+                    /*isUnreadable=*/true}));
 
 }  // namespace

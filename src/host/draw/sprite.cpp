@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "base/collections.h"
 #include "base/process_state.h"
@@ -33,6 +35,8 @@ struct Library {
 
 pugi::xml_node ReadSvg(pugi::xml_document& document, const std::filesystem::path& file) {
   const pugi::xml_parse_result result = document.load_file(file.c_str());
+  // The parser tells a file that it could not open as one that is not there: the reason is the system's.
+  if (result.status == pugi::status_file_not_found) throw std::system_error(errno, std::generic_category());
   if (!result) throw std::runtime_error(result.description());
   return document.child("svg");
 }
