@@ -270,8 +270,7 @@ void ChangedTiles::MakeTouches(const QuadList& list) {
       const Clip opaque = Intersection(quad.opaque, clip);
       // The tiles that the quad hides whole, `hidden.max` excluded; one at the picture's right or
       // bottom edge ends there.
-      const Clip hidden{(opaque.min + kSide - 1) / kSide,
-                        glm::mix(opaque.max / kSide, tiles, glm::greaterThanEqual(opaque.max, size))};
+      const Clip hidden = CellsCoveredWhole<kSide, kSide>(opaque, {{0, 0}, size});
       TileCoverage::Coverage* found = coverage.Find(quad, reach, opaque, place, frame);
       if (found && !std::exchange(found->isKnown, true)) {
         uncovered.push_back({found, &batch, &quad, reach, touches.size()});

@@ -297,9 +297,9 @@ void PaintBand(Texture& target, const QuadList& list, std::span<const Piece* con
   for (const Piece* piece : pieces) {
     const Clip opaque = Intersection(piece->opaque, area);
     if (opaque.IsEmpty()) continue;
-    // Only cells that lie wholly within the opaque pixels, or whose pixels beyond them lie beyond the area.
-    const int firstCell = opaque.min.x == area.min.x ? band.firstCell : (opaque.min.x + kCellWidth - 1) / kCellWidth;
-    const int endCell = opaque.max.x == area.max.x ? band.firstCell + band.cellsAcross : opaque.max.x / kCellWidth;
+    // A cell holds `kCellWidth` pixels of one row.
+    const Clip cells = CellsCoveredWhole<kCellWidth, 1>(opaque, area);
+    const int firstCell = cells.min.x, endCell = cells.max.x;
     if (firstCell >= endCell) continue;
     const auto order = static_cast<int32_t>(piece->order);
     if (endCell - firstCell == band.cellsAcross) {

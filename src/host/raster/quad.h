@@ -46,6 +46,22 @@ inline PixelBox Intersection(const PixelBox& a, const PixelBox& b) {
   return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
 }
 
+// The cells, `kSideAcross` pixels across and `kSideDown` down, counted from pixel 0, that a box
+// within `area` covers whole: those whose pixels inside the area are all in the box, so that a cell
+// the area's edge cuts counts where the box reaches that edge. The painter's cells of a band and the
+// changed tiles are both found so. Cells from `min` up to, and not including, `max`; an empty box
+// covers none.
+template <int kSideAcross, int kSideDown>
+inline PixelBox CellsCoveredWhole(const PixelBox& box, const PixelBox& area) {
+  const auto along = [](int low, int high, int areaLow, int areaHigh, int side) {
+    return std::pair{low == areaLow ? areaLow / side : (low + side - 1) / side,
+                     high == areaHigh ? (areaHigh + side - 1) / side : high / side};
+  };
+  const auto [firstX, endX] = along(box.min.x, box.max.x, area.min.x, area.max.x, kSideAcross);
+  const auto [firstY, endY] = along(box.min.y, box.max.y, area.min.y, area.max.y, kSideDown);
+  return {{firstX, firstY}, {endX, endY}};
+}
+
 namespace QuadRules {
 
 // Pixel (x, y) is the square from (x, y) to (x + 1, y + 1), and is painted with what falls at its
@@ -147,7 +163,13 @@ inline Affine PixelsToTexels(const Corners& pixels, const Corners& texels) {
 }
 
 // Whether a shape's texels, of which its first and third points are enough, meet in one point: it then
-// shows that texel all over, a plain colour.
+// shows that texel all over, a plain colour. The first and third are enough for every quad the draw
+// list makes: its texels are a rectangle of fractions (a sprite, a part of one, a tile, a letter, an
+// image), a strip of a trail from fractions 0 to 1 down, or a wedge of a sector from the middle out
+// to the edge, each scaled along the axes onto a region at least a texel across and down, or onto the
+// white region's one point. A rectangle's first and third corners meet only where it has no size,
+// and then its others meet there too; a strip's and a wedge's never do. Turning, flipping or
+// mirroring moves the pixels, not the texels.
 inline bool ShowsOneTexel(std::span<const Vector2> texels) { return texels[0] == texels[2]; }
 
 // The painter reads a texture at places in texels with sixteen bits of fraction: the texel a pixel's
