@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -741,6 +742,43 @@ TEST_F(DrawTest, RepaintingFromBeneathTheLowestChangeKeepsThePictureOfAWholePain
 
     if (kept.Size() != frame.size) kept = Texture(frame.size);
     EXPECT_TRUE(RepaintsAsAWhole(repainter, kept, list)) << "after " << frame.change;
+  }
+}
+
+// What is left to paint ahead once a list stands still, told by a deadline already gone. A view that
+// comes in over the picture before it has its ground painted ahead; the first picture has not, nor
+// the first after the repainter forgot the last, so that a screen that opens and stays spends no
+// time on it.
+TEST_F(DrawTest, TheGroundOfAViewThatComesInOverThePictureIsLeftToPaintAheadButNotThatOfAFirstPicture) {
+  constexpr uint32_t kForget = 0;
+  const struct {
+    const char* views;
+    std::vector<uint32_t> steps;
+    bool isGroundLeft;
+  } cases[] = {
+      {"the first picture", {0x102030}, false},
+      {"the first picture after the window forgot it", {kForget, 0x102030}, false},
+      {"the first picture after the last was forgotten", {0x102030, kForget, 0x301020}, false},
+      {"a view over the first picture", {0x102030, 0x301020}, true},
+  };
+  for (const auto& [views, steps, isGroundLeft] : cases) {
+    Texture kept({96, 64});
+    Repainter repainter;
+    DrawList list;
+    for (const uint32_t step : steps) {
+      if (step == kForget) {
+        repainter.Forget();
+        continue;
+      }
+      list.Begin(kept.Size(), Color::FromRgb(step));
+      list.AddRect({}, {{0, 0}, {96, 64}}, Color::FromRgb(0x445566).WithAlpha(0.5f));
+      repainter.Repaint(kept, list);
+    }
+    // The next frame stands still.
+    repainter.Repaint(kept, list);
+    EXPECT_EQ(!repainter.PaintGroundAhead(list, std::chrono::steady_clock::now() - std::chrono::seconds(1)),
+              isGroundLeft)
+        << views;
   }
 }
 

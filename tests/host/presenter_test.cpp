@@ -143,18 +143,23 @@ TEST_F(PresenterTest, TheWindowShowsWhatThePainterPaintsOverTheGroundPaintedAhea
   if (display->name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
   ASSERT_TRUE(OpenWindow("software")) << SDL_GetError();
 
-  // A new view comes in over the first picture and stands still, and then a small square moves over
-  // its ground.
-  const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  // New views come in over the window's first pictures, the last stands still, and then a small
+  // square moves over its ground. A deadline already gone tells whether ground was left to paint
+  // ahead: that of the last view, once it stood still.
+  const auto now = std::chrono::steady_clock::now();
+  const auto gone = now - std::chrono::seconds(1), later = now + std::chrono::hours(1);
   const struct {
     uint32_t background;
     float square;
-  } frames[] = {{0x2c2144, 20}, {0x102030, 20}, {0x102030, 20}, {0x102030, 24}, {0x102030, 31}, {0x102030, 31}};
-  for (const auto& [background, square] : frames) {
+    bool isGroundLeft = false;
+  } frames[] = {{0x2c2144, 20}, {0x301020, 20}, {0x102030, 20}, {0x102030, 20, true},
+                {0x102030, 24}, {0x102030, 31}, {0x102030, 31}};
+  for (const auto& [background, square, isGroundLeft] : frames) {
     DrawList list = Scene(0, kSize, Color::FromRgb(background));
     list.AddRect({}, {{square, 30}, {9, 9}}, Color::FromRgb(0xfff1d6).WithAlpha(0.7f));
     presenter->Present(list, 0);
     EXPECT_EQ(Compare(Shown(), Opaque(Painted(list)), 0).farShare, 0) << "the square at " << square;
+    EXPECT_EQ(!presenter->PaintAhead(list, gone), isGroundLeft) << "the square at " << square;
     EXPECT_TRUE(presenter->PaintAhead(list, later)) << "the square at " << square;
   }
 }
