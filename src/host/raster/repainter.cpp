@@ -11,7 +11,8 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
   lastList = nullptr;
   const std::vector<Clip>& changes = tiles.Compare(list);
   const Vector2Int count = tiles.Tiles();
-  const bool isFirstPicture = underlay.Size() != picture.Size() || std::exchange(isForgotten, false);
+  const bool isLeftOut = underlay.Size() != picture.Size() || picturesLeftOut > 0;
+  if (picturesLeftOut > 0) --picturesLeftOut;
   if (underlay.Size() != picture.Size()) {
     underlay = Texture(picture.Size());
     // Every tile then changes from its lowest layer, and the underlay is filled anew.
@@ -67,10 +68,9 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
   stillTiles.clear();
   nextStill = std::nullopt;
   // A view that came in over most of the last picture, as a run's first sight of the mine does, or a
-  // camera that moves, has its ground painted ahead once it stands still. The window's first picture,
-  // or the first after it forgot the last, has not: a screen that opens and stays, as the home screen
-  // does, keeps the memory and the time.
-  if (!isFirstPicture && paintedWhole * 2 >= underlaid.size()) isAheadWanted = true;
+  // camera that moves, has its ground painted ahead once it stands still; the pictures left out have
+  // not.
+  if (!isLeftOut && paintedWhole * 2 >= underlaid.size()) isAheadWanted = true;
   return changes;
 }
 

@@ -28,16 +28,16 @@ class Repainter {
   void Forget() {
     tiles.Forget();
     lastList = nullptr;
-    isForgotten = true;
+    picturesLeftOut = kPicturesLeftOut;
   }
 
   // Paints into the underlay, until the deadline, the ground of tiles that stood still in the list
   // last repainted and hold nothing there: their lowest layers, up to the first quad that spans less
   // than a quarter of the picture's shorter side either way, as the rocks and sprites that stand on
   // the ground do. Whatever changes there later is then painted from no lower than before. This is
-  // done once after each repaint that painted most of the picture whole, but for the first and the
-  // first after `Forget`, in the first frame that finds tiles standing still. `list` is the one last repainted, as it
-  // was; another does nothing. Returns whether nothing is left to paint ahead.
+  // done once after each repaint that painted most of the picture whole, but for a picture of a new
+  // size and the two after `Forget`, in the first frame that finds tiles standing still. `list` is the
+  // one last repainted, as it was; another does nothing. Returns whether nothing is left to paint ahead.
   bool PaintGroundAhead(const QuadList& list, std::chrono::steady_clock::time_point deadline);
 
  private:
@@ -63,7 +63,11 @@ class Repainter {
   size_t lastQuads = 0;
   // Whether a view that came in over most of the picture still has its ground to paint ahead.
   bool isAheadWanted = false;
-  bool isForgotten = false;
+  // The window forgets its picture when it gets a surface, at its first picture or a new size, and the
+  // screen that comes in next, the home screen after the loading picture at launch, opens and stays:
+  // painting its ground ahead would only spend the underlay's memory and the time.
+  static constexpr int kPicturesLeftOut = 2;
+  int picturesLeftOut = 0;
   // Found at the first call after a repaint, then painted one after another.
   std::vector<uint32_t> stillTiles;
   std::optional<size_t> nextStill;
