@@ -29,21 +29,17 @@ bool IsFree(const std::filesystem::path& folder) {
   return taken;
 }
 
-// Another process that holds the folder while this lives, as a game that runs.
-class HeldByAnotherProcess {
+// A process of the test's own that takes a lock and holds it while this lives; `take` runs in it and
+// says whether it took the lock, and the constructor returns once it has tried.
+class ForkedHolder {
  public:
-  explicit HeldByAnotherProcess(const std::filesystem::path& folder) {
+  explicit ForkedHolder(const std::function<bool()>& take) {
     std::array<int, 2> ready{};
     if (pipe(ready.data()) != 0) throw std::runtime_error("cannot make a pipe");
     holder = fork();
     if (holder == 0) {
       close(ready[0]);
-      std::shared_ptr<const DataFolderLock> lock;
-      try {
-        lock = DataFolderLock::Hold(folder);
-      } catch (const std::exception&) {
-        _exit(1);
-      }
+      if (!take()) _exit(1);
       close(ready[1]);
       for (;;) pause();
     }
@@ -52,44 +48,40 @@ class HeldByAnotherProcess {
     (void)!read(ready[0], &none, 1);
     close(ready[0]);
   }
-  HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
-  ~HeldByAnotherProcess() {
+  ForkedHolder(const ForkedHolder&) = delete;
+  ~ForkedHolder() {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
   }
 
- private:
   pid_t holder = -1;
+};
+
+// Another process that holds the folder while this lives, as a game that runs.
+class HeldByAnotherProcess : ForkedHolder {
+ public:
+  explicit HeldByAnotherProcess(const std::filesystem::path& folder)
+      : ForkedHolder([&folder] {
+          try {
+            // Kept for the rest of the process's life, which ends by its kill.
+            static std::shared_ptr<const DataFolderLock> lock = DataFolderLock::Hold(folder);
+            return true;
+          } catch (const std::exception&) {
+            return false;
+          }
+        }) {}
 };
 
 // Another program that holds a lock on the folder or one of its files while this lives, as a backup
 // tool or a player's flock(1) would: a process that is no game and keeps no game.lock open.
-class LockedByAnotherProgram {
+class LockedByAnotherProgram : public ForkedHolder {
  public:
-  explicit LockedByAnotherProgram(const std::filesystem::path& file) {
-    std::array<int, 2> ready{};
-    if (pipe(ready.data()) != 0) throw std::runtime_error("cannot make a pipe");
-    holder = fork();
-    if (holder == 0) {
-      close(ready[0]);
-      const int descriptor =
-          open(file.c_str(), std::filesystem::is_directory(file) ? O_RDONLY : O_RDONLY | O_CREAT, 0644);
-      if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0) _exit(1);
-      close(ready[1]);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char none;
-    (void)!read(ready[0], &none, 1);
-    close(ready[0]);
-  }
-  LockedByAnotherProgram(const LockedByAnotherProgram&) = delete;
-  ~LockedByAnotherProgram() {
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-  }
-
-  pid_t holder = -1;
+  explicit LockedByAnotherProgram(const std::filesystem::path& file)
+      : ForkedHolder([&file] {
+          const int descriptor =
+              open(file.c_str(), std::filesystem::is_directory(file) ? O_RDONLY : O_RDONLY | O_CREAT, 0644);
+          return descriptor >= 0 && flock(descriptor, LOCK_EX) == 0;
+        }) {}
 };
 
 // One process holds a folder once, however it is spelled, until its last holder lets go.

@@ -181,17 +181,30 @@ void PrintTo(const Case& param, std::ostream* out) {
 
 class SeededRepaintTest : public testing::TestWithParam<Case> {
  protected:
+  SeededRepaintTest() : dice(GetParam().seed), pictures(Pictures(dice)) {
+    UsePainterPath(GetParam().path);
+    for (int count = 4 + dice.Below(20); count > 0; --count) items.push_back(NewItem(dice, pictures));
+  }
   ~SeededRepaintTest() override { UsePainterPath(PainterPaths().front()); }
+
+  // The picture kept from frame to frame holds what a whole paint of the list gives.
+  void ExpectWhole(const Texture& kept, const QuadList& list, size_t frame) const {
+    Texture whole(kSize);
+    PaintInto(whole, list);
+    for (int y = 0; y < kSize.y; ++y) {
+      const Pixel* differs = std::mismatch(kept.Row(y), kept.Row(y) + kSize.x, whole.Row(y)).first;
+      ASSERT_EQ(differs, kept.Row(y) + kSize.x)
+          << "seed " << GetParam().seed << " on the " << GetParam().path << " path, frame " << frame << ": pixel ("
+          << differs - kept.Row(y) << ", " << y << ") of " << list.Quads().size() << " quads";
+    }
+  }
+
+  Dice dice;
+  std::vector<Picture> pictures;
+  std::vector<Item> items;
 };
 
 TEST_P(SeededRepaintTest, RepaintingTheChangedTilesOfRandomListsGivesTheWholePicture) {
-  const auto [seed, path] = GetParam();
-  UsePainterPath(path);
-  Dice dice(seed);
-  std::vector<Picture> pictures = Pictures(dice);
-  std::vector<Item> items;
-  for (int count = 4 + dice.Below(20); count > 0; --count) items.push_back(NewItem(dice, pictures));
-
   Repainter repainter;
   Texture kept(kSize);
   for (size_t frame = 0; frame < kFrames; ++frame) {
@@ -199,14 +212,7 @@ TEST_P(SeededRepaintTest, RepaintingTheChangedTilesOfRandomListsGivesTheWholePic
     QuadList list;
     List(list, items, pictures);
     repainter.Repaint(kept, list);
-    Texture whole(kSize);
-    PaintInto(whole, list);
-    for (int y = 0; y < kSize.y; ++y) {
-      const Pixel* differs = std::mismatch(kept.Row(y), kept.Row(y) + kSize.x, whole.Row(y)).first;
-      ASSERT_EQ(differs, kept.Row(y) + kSize.x)
-          << "seed " << seed << " on the " << path << " path, frame " << frame << ": pixel (" << differs - kept.Row(y)
-          << ", " << y << ") of " << list.Quads().size() << " quads";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectWhole(kept, list, frame));
   }
 }
 
@@ -215,13 +221,6 @@ TEST_P(SeededRepaintTest, RepaintingTheChangedTilesOfRandomListsGivesTheWholePic
 // were drawn on again while the last list still shows them. Another list than the last, as the next
 // one is, paints nothing ahead.
 TEST_P(SeededRepaintTest, PaintingTheGroundOfStillTilesAheadLeavesEveryRepaintTheWholePicture) {
-  const auto [seed, path] = GetParam();
-  UsePainterPath(path);
-  Dice dice(seed);
-  std::vector<Picture> pictures = Pictures(dice);
-  std::vector<Item> items;
-  for (int count = 4 + dice.Below(20); count > 0; --count) items.push_back(NewItem(dice, pictures));
-
   Repainter repainter;
   Texture kept(kSize);
   auto list = std::make_unique<QuadList>();
@@ -245,14 +244,7 @@ TEST_P(SeededRepaintTest, PaintingTheGroundOfStillTilesAheadLeavesEveryRepaintTh
     }
     list = std::move(next);
     repainter.Repaint(kept, *list);
-    Texture whole(kSize);
-    PaintInto(whole, *list);
-    for (int y = 0; y < kSize.y; ++y) {
-      const Pixel* differs = std::mismatch(kept.Row(y), kept.Row(y) + kSize.x, whole.Row(y)).first;
-      ASSERT_EQ(differs, kept.Row(y) + kSize.x)
-          << "seed " << seed << " on the " << path << " path, frame " << frame << ": pixel (" << differs - kept.Row(y)
-          << ", " << y << ") of " << list->Quads().size() << " quads";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectWhole(kept, *list, frame));
   }
 }
 
