@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,7 @@
 #include "framework/services/consent/gdpr_service.h"
 #include "framework/services/settings.h"
 #include "framework/ui/ui_control_module.h"
+#include "host/assets.h"
 #include "host/draw/font.h"
 #include "host/draw/ready_sprites.h"
 #include "host/files.h"
@@ -58,6 +61,16 @@ constexpr char kPlayerHealthBar[] = "Prefabs/UI/ContextUIs/PlayerHealthBar";
 constexpr char kDroneMagazineBar[] = "Prefabs/UI/ContextUIs/DroneMagazineBar";
 constexpr const char* kMadeAtLanding[] = {"Prefabs/Game/Hero", "Prefabs/Game/King", "Prefabs/Game/Drone",
                                           kPlayerHealthBar, kDroneMagazineBar};
+// What else a run makes, at its own pace: the pods, the drone's arrows and the bars over enemies.
+// The mines, the enemies and what drops are the data's to name.
+constexpr char kPod[] = "Prefabs/Game/Pods/Pod";
+constexpr char kEnemyHealthBar[] = "Prefabs/UI/ContextUIs/EnemyHealthBar";
+constexpr const char* kMadeInRun[] = {kPod, "Prefabs/Game/Pods/BoosterPod", "Prefabs/Game/Projectiles/Arrow",
+                                      kEnemyHealthBar};
+// The members of the data's entries that name templates, as the configuration's requirements have them: a
+// mine's, an enemy's, a shop row's and what an ore or a booster drops.
+constexpr std::pair<const char*, const char*> kTemplateMembers[] = {{"Prefab", "path"},
+                                                                    {"CollectableConfig", "collectPrefab"}};
 // What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
 constexpr int kRocksAtOnce = 800;
 // Entities are kept spare only for the rocks a run's first step makes, those in sight (some 160 in a
@@ -108,7 +121,7 @@ constexpr std::pair<const char*, float> kShownAtStart[] = {{kRock, 1},
                                                            {"Prefabs/Game/Hero", 1},
                                                            {"Prefabs/Game/King", 1},
                                                            {"Prefabs/Game/Drone", 1},
-                                                           {"Prefabs/Game/Pods/Pod", PodExtensions::kPodScale}};
+                                                           {kPod, PodExtensions::kPodScale}};
 
 // The mine that the next run goes down into.
 ObjectTemplate CurrentMine() {
@@ -161,9 +174,36 @@ std::string ReadWhole(const std::filesystem::path& file, std::string_view what) 
   return std::move(*bytes);
 }
 
+// A template that the start reads, and who wants it, which the line of a fault tells.
+struct WantedTemplate {
+  std::string path;
+  // "a run makes", or "Data/Enemies.json names" and the entry that names it.
+  std::string wantedBy;
+  std::string entry;
+
+  std::string For() const { return entry.empty() ? "" : " for " + entry; }
+};
+
+// The templates that an entry of a data file names, by the members that name templates.
+void AddNamedTemplates(const Json& data, const std::string& file, std::vector<WantedTemplate>& named) {
+  if (!data.is_object()) return;
+  for (const auto& [id, entry] : data.items()) {
+    if (!entry.is_object()) continue;
+    for (const auto& [component, member] : kTemplateMembers) {
+      const auto members = entry.find(component);
+      if (members == entry.end() || !members->is_object()) continue;
+      const auto path = members->find(member);
+      // An empty one is the configuration's to refuse, where it says which member it lacks.
+      if (path == members->end() || !path->is_string() || path->get<std::string>().empty()) continue;
+      named.push_back({path->get<std::string>(), file + " names", id});
+    }
+  }
+}
+
 // The configuration that the start reads: the index of the data folder and each file that it lists,
-// which must be there and hold JSON. What they hold is checked once they are loaded.
-void CheckDataFiles(const std::vector<std::filesystem::path>& folders) {
+// which must be there and hold JSON. What they hold is checked once they are loaded, but for the
+// templates that they name, which are given back to be read as a run's are.
+std::vector<WantedTemplate> CheckDataFiles(const std::vector<std::filesystem::path>& folders) {
   static constexpr std::string_view kData = "The configuration file";
   const auto read = [&folders](const std::string& file) {
     const std::optional<std::filesystem::path> found = FirstAt(folders, file, kData);
@@ -183,11 +223,13 @@ void CheckDataFiles(const std::vector<std::filesystem::path>& folders) {
   const std::string index = std::string(kDataIndex) + ".json";
   const std::string indexText = read(index);
   const auto names = parsed(index, [&] { return FromJson<std::optional<std::vector<std::string>>>(indexText); });
+  std::vector<WantedTemplate> named;
   for (const std::string& name : names.value_or(std::vector<std::string>())) {
     const std::string file = fmt::format("{}/{}.json", kDataFolder, name);
     const std::string text = read(file);
-    parsed(file, [&] { return ParseJson(text); });
+    AddNamedTemplates(parsed(file, [&] { return ParseJson(text); }), file, named);
   }
+  return named;
 }
 
 // The settings that the start reads from the asset folders. Any may be left out, and is then read as
@@ -209,34 +251,66 @@ void CheckSettings(const std::vector<std::filesystem::path>& folders) {
   }
 }
 
-// The templates that a run makes, which the start makes ahead. Without the rock's, say, a mine would
-// stand full of rocks that no one sees. What they hold is for the asset test.
-void CheckRunTemplates(const std::vector<std::filesystem::path>& folders) {
+// The templates that a run makes and those that the data names, each read as its first instance reads it,
+// with every template that it includes: without the rock's a mine would stand full of rocks that no one
+// sees, and without the hero's markers the pod would land with no one in it. Each file is read once, however
+// many include it. What their components hold is for the asset test.
+void CheckTemplates(const std::vector<std::filesystem::path>& folders, const std::vector<WantedTemplate>& wanted) {
   constexpr std::string_view kTemplate = "The template";
-  std::vector<std::string> paths;
-  for (const auto& [path, count] : kMadeInBursts) paths.emplace_back(path);
-  for (const char* path : kMadeAtLanding) paths.emplace_back(path);
-  for (const std::string& path : paths) {
+  // Why a file could not be read, where that was the fault rather than what the file holds.
+  struct Unread {
+    std::string path;
+    std::string why;
+  };
+  std::optional<Unread> unread;
+  TemplateReader reader([&](const std::string& path) -> std::optional<std::string> {
     const std::string file = path + ".json";
-    const std::optional<std::filesystem::path> found = FirstAt(folders, file, kTemplate);
-    if (!found) {
-      throw std::runtime_error(fmt::format("{} {} is missing from the assets: a run would lack it", kTemplate, file));
-    }
-    const std::string text = ReadWhole(*found, kTemplate);
     try {
-      ParseJson(text);
+      const std::optional<std::filesystem::path> found =
+          Assets::StaysInside(path) ? FirstAt(folders, file, kTemplate) : std::nullopt;
+      if (!found) throw std::runtime_error(fmt::format("{} {} is missing from the assets", kTemplate, file));
+      return ReadWhole(*found, kTemplate);
     } catch (const std::exception& error) {
-      throw std::runtime_error(fmt::format("{} {} is broken: {}", kTemplate, found->string(), error.what()));
+      unread = Unread{path, error.what()};
+      throw;
+    }
+  });
+
+  for (const WantedTemplate& made : wanted) {
+    unread.reset();
+    try {
+      reader.Read(made.path);
+    } catch (const std::exception& error) {
+      if (!unread) {
+        throw std::runtime_error(fmt::format("{} {}.json, which {}{}, is broken: {}", kTemplate, made.path,
+                                             made.wantedBy, made.For(), error.what()));
+      }
+      if (unread->path == made.path) {
+        throw std::runtime_error(fmt::format("{}: {} it{}", unread->why, made.wantedBy, made.For()));
+      }
+      throw std::runtime_error(
+          fmt::format("{}: it is part of {}.json, which {}{}", unread->why, made.path, made.wantedBy, made.For()));
     }
   }
+}
+
+// What every run makes, before what the data names.
+std::vector<WantedTemplate> RunTemplates() {
+  constexpr std::string_view kMadeByRun = "a run makes";
+  std::vector<WantedTemplate> made;
+  for (const auto& [path, count] : kMadeInBursts) made.push_back({path, std::string(kMadeByRun), ""});
+  for (const char* path : kMadeAtLanding) made.push_back({path, std::string(kMadeByRun), ""});
+  for (const char* path : kMadeInRun) made.push_back({path, std::string(kMadeByRun), ""});
+  return made;
 }
 
 }  // namespace
 
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
   CheckSettings(assetFolders);
-  CheckDataFiles(assetFolders);
-  CheckRunTemplates(assetFolders);
+  std::vector<WantedTemplate> templates = RunTemplates();
+  std::ranges::move(CheckDataFiles(assetFolders), std::back_inserter(templates));
+  CheckTemplates(assetFolders, templates);
 
   constexpr std::string_view kPanelBase = "The panel base";
   for (const char* panelBase : Constants::PanelBase::ALL) {
@@ -318,7 +392,7 @@ void StartGame(const StartOptions& options) {
   ReadySprites::KeepOnCanvas("Pods", ObjectTemplate::Load("Prefabs/UI/Run/PodIndicator"));
   // The bars that hang over the hero and the drone from the frame they step out, and over an enemy
   // from its first hurt.
-  for (const char* bar : {kPlayerHealthBar, kDroneMagazineBar, "Prefabs/UI/ContextUIs/EnemyHealthBar"}) {
+  for (const char* bar : {kPlayerHealthBar, kDroneMagazineBar, kEnemyHealthBar}) {
     ReadySprites::KeepOnCanvas("ContextUI", ObjectTemplate::Load(bar));
   }
   // A rock takes the looks of the mine it is in.

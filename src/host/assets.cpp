@@ -12,11 +12,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool StaysInside(std::string_view path) {
+bool Assets::StaysInside(std::string_view path) {
   return !path.starts_with('/') && !Contains(path, '\0') && !Contains(Text::Split(path, '/'), "..");
 }
+
+namespace {
 
 std::string ReadSlice(const fs::path& file, size_t offset, size_t size) {
   std::ifstream stream(file, std::ios::binary);

@@ -13,6 +13,9 @@
 
 namespace Assets {
 
+// Whether an asset path names something inside the asset folders, not beside or above them.
+bool StaysInside(std::string_view path);
+
 std::optional<std::filesystem::path> Find(std::string_view path, std::string_view extension);
 // The asset paths at any depth below a folder, sorted.
 std::vector<std::string> List(std::string_view folder, std::string_view extension);

@@ -3,6 +3,8 @@
 // for; without one it cannot play, the start is refused.
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -99,6 +101,21 @@ TEST(InstalledWhole, TheFontAndThePanelBasesAreFoundInAnyAssetFolder) {
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("nowhere")));
 }
 
+// A copy of the shipped assets and of the built font, to spoil a file of.
+class InstallCopy {
+ public:
+  InstallCopy() {
+    fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
+    fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
+  }
+
+  std::vector<fs::path> Folders() const { return {assets.Path(), built.Path()}; }
+  fs::path PathOf(std::string_view file) const { return (file.starts_with("Fonts") ? built : assets).Path() / file; }
+
+ private:
+  TemporaryFolder assets, built;
+};
+
 struct SpoiltFile {
   const char* name;
   const char* file;
@@ -110,6 +127,7 @@ struct SpoiltFile {
 // missing file is, before the host makes the data folder, and the line names the file and tells what
 // is wrong with it: the font, a panel base, a configuration file or a settings file.
 TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
+  const auto removed = [](const fs::path& file) { ASSERT_TRUE(fs::remove(file)); };
   const auto cutInHalf = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
   const auto lastByteCut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); };
   const auto emptied = [](const fs::path& file) { fs::resize_file(file, 0); };
@@ -143,41 +161,93 @@ TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
       {"settings of noise", "ZarnBackendSettings.json", garbled, "parse error at line 1, column 1"},
       {"settings that are a folder", "ZarnCoreSettings.json", madeAFolder, "is a folder, not a file"},
       // A mine would stand full of rocks that no one sees.
-      {"rock template gone", "Prefabs/Game/Rock.json", [](const fs::path& file) { fs::remove(file); },
+      {"rock template gone", "Prefabs/Game/Rock.json", removed,
        "The template Prefabs/Game/Rock.json is missing from the assets"},
-      {"hero template cut short", "Prefabs/Game/Hero.json", cutInHalf, "is broken: parse error"},
+      {"hero template cut short", "Prefabs/Game/Hero.json", cutInHalf,
+       "which a run makes, is broken: Prefabs/Game/Hero.json, object \"Hero\": parse error"},
+      // Without it the game plays on until the pod lands, which then throws, and the save is written.
+      {"pod template gone", "Prefabs/Game/Pods/Pod.json", removed, "is missing from the assets: a run makes it"},
+      // What the data names, in any mine: this one is met only in the last world.
+      {"enemy template gone", "Prefabs/Game/Enemies/Golem.json", removed,
+       "is missing from the assets: Data/Enemies.json names it for enemy_golem"},
+      {"booster's drop emptied", "Prefabs/Game/Collectables/Charge.json", emptied,
+       "which Data/Boosters.json names for charge, is broken: Prefabs/Game/Collectables/Charge.json, object "
+       "\"Charge\": parse error at line 1, column 1"},
+      {"last mine's template that is a pipe", "Prefabs/Game/Dungeons/Ember.json", madeAPipe,
+       "is a named pipe, not a file: Data/Dungeons.json names it for dungeon_9"},
   };
   for (const SpoiltFile& spoilt : cases) {
     SCOPED_TRACE(spoilt.name);
-    const TemporaryFolder assets, built;
-    fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
-    fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
-    const fs::path file = (std::string_view(spoilt.file).starts_with("Fonts") ? built : assets).Path() / spoilt.file;
-    spoilt.spoil(file);
-    EXPECT_THAT(
-        [&] {
-          CheckInstalledWhole({assets.Path(), built.Path()});
-        },
-        testing::ThrowsMessage<std::runtime_error>(
-            testing::AllOf(testing::HasSubstr(spoilt.file), testing::HasSubstr(spoilt.message))));
+    const InstallCopy install;
+    spoilt.spoil(install.PathOf(spoilt.file));
+    EXPECT_THAT([&] { CheckInstalledWhole(install.Folders()); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::AllOf(testing::HasSubstr(spoilt.file), testing::HasSubstr(spoilt.message))));
+  }
+}
+
+// A template that a run's templates are made of is read with them, at any depth, and the line names it and
+// the template it is part of: without the hero's markers the pod lands with no hero and no drone, without the
+// arrow's bolt the home screen's Play takes no touches, and without the others a run throws.
+TEST(InstalledWhole, ATemplateThatARunsTemplatesIncludeIsRefused) {
+  struct Part {
+    const char* file;
+    const char* object;
+    // The template that includes it, and who wants that.
+    const char* whole;
+    const char* wantedBy;
+  };
+  const std::vector<Part> parts = {
+      {"Prefabs/Rigs/Rock.json", "Rock", "Prefabs/Game/Rock.json", "a run makes"},
+      {"Prefabs/Rigs/HeroMarkers.json", "HeroMarkers", "Prefabs/Game/Hero.json", "a run makes"},
+      {"Prefabs/Rigs/Pod.json", "Pod", "Prefabs/Game/Pods/Pod.json", "a run makes"},
+      {"Prefabs/Rigs/BoosterPod.json", "BoosterPod", "Prefabs/Game/Pods/BoosterPod.json", "a run makes"},
+      {"Prefabs/Rigs/Bolt.json", "Bolt", "Prefabs/Game/Projectiles/Arrow.json", "a run makes"},
+      {"Prefabs/Rigs/Scorpion.json", "Scorpion", "Prefabs/Game/Enemies/Scorpion.json",
+       "Data/Enemies.json names for enemy_scorpion"},
+      // Two deep: a booster's drop is an ore's.
+      {"Prefabs/Rigs/Collectable.json", "Collectable", "Prefabs/Game/Collectables/Ore.json", "a run makes"},
+      // The ground of the mines of the last world.
+      {"Prefabs/Rigs/GroundEmber.json", "GroundEmber", "Prefabs/Game/Dungeons/Ember.json",
+       "Data/Dungeons.json names for dungeon_9"},
+  };
+  struct Spoil {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+  };
+  const std::vector<Spoil> spoils = {
+      {"gone", [](const fs::path& file) { ASSERT_TRUE(fs::remove(file)); }},
+      {"emptied", [](const fs::path& file) { fs::resize_file(file, 0); }},
+      {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+  };
+  for (const Part& part : parts) {
+    for (const Spoil& spoil : spoils) {
+      SCOPED_TRACE(fmt::format("{} {}", part.file, spoil.name));
+      const InstallCopy install;
+      spoil.spoil(install.PathOf(part.file));
+      const std::string expected =
+          std::string_view(spoil.name) == "gone"
+              ? fmt::format("The template {} is missing from the assets: it is part of {}, which {}", part.file,
+                            part.whole, part.wantedBy)
+              : fmt::format("The template {}, which {}, is broken: {}, object \"{}\": parse error at line ", part.whole,
+                            part.wantedBy, part.file, part.object);
+      EXPECT_THAT([&] { CheckInstalledWhole(install.Folders()); },
+                  testing::ThrowsMessage<std::runtime_error>(testing::StartsWith(expected)));
+    }
   }
 }
 
 // One that the game may not read is refused likewise, even where root would read it.
 TEST(InstalledWhole, AnUnreadableFileIsRefused) {
-  for (const char* name : {"Fonts/Main.otf", "PanelBases/Dungeon.json", "Data/Index.json", "Prefabs/Game/Drone.json"}) {
+  for (const char* name : {"Fonts/Main.otf", "PanelBases/Dungeon.json", "Data/Index.json", "Prefabs/Game/Drone.json",
+                           "Prefabs/Rigs/Drone.json"}) {
     SCOPED_TRACE(name);
-    const TemporaryFolder assets, built;
-    fs::copy(Application::ProgramFolder() / "assets", assets.Path(), fs::copy_options::recursive);
-    fs::copy(Application::ProgramFolder() / "built-assets/Fonts", built.Path() / "Fonts", fs::copy_options::recursive);
-    const fs::path file = (std::string_view(name).starts_with("Fonts") ? built : assets).Path() / name;
+    const InstallCopy install;
+    const fs::path file = install.PathOf(name);
     fs::permissions(file, fs::perms::none);
     const HeldToPermissions held;
-    EXPECT_THAT(
-        [&] {
-          CheckInstalledWhole({assets.Path(), built.Path()});
-        },
-        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(file.string() + " cannot be read")));
+    EXPECT_THAT([&] { CheckInstalledWhole(install.Folders()); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(file.string() + " cannot be read")));
   }
 }
 

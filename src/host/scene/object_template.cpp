@@ -98,36 +98,6 @@ class ReadValues {
   std::unordered_map<Key, std::shared_ptr<void>, Hash> values;
 };
 
-struct Reserve {
-  int count = 0;
-  std::vector<Ref<SceneObject>> ready;
-};
-
-struct Library {
-  OrderedMap<std::string, std::string> definedTexts;
-  OrderedMap<std::string, Reserve> reserves;
-  // Where the ready instances wait.
-  Ref<SceneObject> readyRoot;
-  OrderedMap<std::string, std::shared_ptr<const Node>> trees;
-  // By the root of a tree of `trees`, and cleared with them.
-  std::unordered_map<const Node*, ReadValues> readValues;
-  std::vector<std::string> beingRead;
-};
-
-// Ready instances leave the root only when they are taken or destroyed, and only ready instances are
-// put there: while the root holds as many as the reserves list, each is still there, and none needs
-// to be looked at. Its count is the first thing to drop when one goes.
-bool IsEveryReserveFull(const Library& library) {
-  if (!library.readyRoot || library.readyRoot->IsDoomed()) return false;
-  size_t ready = 0;
-  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
-    const Reserve& reserve = entry.value();
-    if (static_cast<int>(reserve.ready.size()) < reserve.count) return false;
-    ready += reserve.ready.size();
-  }
-  return library.readyRoot->Children().size() == ready;
-}
-
 // Its message already names the file and the object.
 class TemplateError : public std::runtime_error {
  public:
@@ -145,8 +115,6 @@ void Blame(const std::string& file, const std::string& object, Call call) {
     throw TemplateError(file, object, error.what());
   }
 }
-
-std::shared_ptr<const Node> TreeOf(const std::string& path);
 
 Node* FindNode(Node& root, std::string_view path) {
   const size_t slash = path.find('/');
@@ -174,92 +142,143 @@ void ApplyComponent(Node& node, const std::string& key, const Json& members) {
   }
 }
 
-Node ReadNode(const Json& json, const std::string& file, const std::string& unnamed = "");
-void Apply(Node& node, const Json& json, const std::string& file);
+// Reads the trees of templates, with their includes folded in, each once, from the text that it finds
+// for an asset path: the game's from its asset folders, a check of the install's from folders of its own.
+class TreeReader {
+ public:
+  explicit TreeReader(TemplateReader::TextOf textOf) : textOf(std::move(textOf)) {}
 
-void ApplyKey(Node& node, const std::string& key, const Json& value, const std::string& file) {
-  if (!key.empty() && std::isupper(static_cast<unsigned char>(key.front()))) return ApplyComponent(node, key, value);
+  std::shared_ptr<const Node> TreeOf(const std::string& path) {
+    if (const auto* cached = FindValue(trees, path)) return *cached;
+    if (Contains(beingRead, path)) throw std::runtime_error("\"" + path + "\" includes itself");
 
-  if (key == "name") {
-    ReadJson(value, node.name);
-  } else if (key == "tag") {
-    ReadJson(value, node.tag);
-  } else if (key == "layer") {
-    ReadJson(value, node.layer);
-  } else if (key == "active") {
-    ReadJson(value, node.isActive);
-  } else if (key == "position") {
-    ReadJson(value, node.position);
-  } else if (key == "rotation") {
-    value.is_number() ? ReadJson(value, node.angles.z) : ReadJson(value, node.angles);
-  } else if (key == "scale") {
-    ReadJson(value, node.scale);
-  } else if (key == "children") {
-    for (const Json& child : value) node.children.push_back(ReadNode(child, file));
-  } else if (key == "overrides") {
-    for (const auto& entry : value.items()) {
-      Node* target = FindNode(node, entry.key());
-      if (!target) throw JsonError("there is no object \"" + entry.key() + "\" to override");
-      Apply(*target, entry.value(), file);
+    beingRead.push_back(path);
+    try {
+      trees[path] = std::make_shared<const Node>(ReadTree(path));
+    } catch (...) {
+      beingRead.pop_back();
+      throw;
     }
-  } else if (key != "include") {
-    throw JsonError("unknown key \"" + key + "\"");
+    beingRead.pop_back();
+    return trees.at(path);
   }
-}
 
-void Apply(Node& node, const Json& json, const std::string& file) {
-  node.file = file;
-  Blame(file, node.name, [&] {
-    if (!json.is_object()) throw JsonError("an object is expected");
-    for (const auto& entry : json.items()) ApplyKey(node, entry.key(), entry.value(), file);
-  });
-}
+  bool HasRead(const std::string& path) const { return trees.count(path) != 0; }
+  void Forget() { trees.clear(); }
 
-// An unnamed root takes the name of its file, before its keys are read, so that a fault in them names it.
-Node ReadNode(const Json& json, const std::string& file, const std::string& unnamed) {
-  Node node;
-  const std::string name = json.contains("name") ? json["name"].get<std::string>() : "";
-  if (json.contains("include")) {
-    const Json& included = json["include"];
-    // An entry that only includes takes the name of the template's file, which a missing one cannot give it.
-    std::string blamed = name;
-    if (blamed.empty() && included.is_string()) {
-      const std::string path = included.get<std::string>();
-      blamed = path.substr(path.rfind('/') + 1);
+ private:
+  Node ReadTree(const std::string& path) {
+    const std::optional<std::string> text = textOf(path);
+    if (!text) throw std::runtime_error("there is no template \"" + path + "\"");
+
+    const std::string fileName = path.substr(path.rfind('/') + 1);
+    Node root;
+    Blame(path, fileName, [&] { root = ReadNode(ParseJson(*text), path, fileName); });
+    return root;
+  }
+
+  // An unnamed root takes the name of its file, before its keys are read, so that a fault in them names it.
+  Node ReadNode(const Json& json, const std::string& file, const std::string& unnamed = "") {
+    Node node;
+    const std::string name = json.contains("name") ? json["name"].get<std::string>() : "";
+    if (json.contains("include")) {
+      const Json& included = json["include"];
+      // An entry that only includes takes the name of the template's file, which a missing one cannot give it.
+      std::string blamed = name;
+      if (blamed.empty() && included.is_string()) {
+        const std::string path = included.get<std::string>();
+        blamed = path.substr(path.rfind('/') + 1);
+      }
+      Blame(file, blamed, [&] { node = *TreeOf(included.get<std::string>()); });
     }
-    Blame(file, blamed, [&] { node = *TreeOf(included.get<std::string>()); });
+    if (!name.empty()) node.name = name;
+    if (node.name.empty()) node.name = unnamed;
+    Apply(node, json, file);
+    return node;
   }
-  if (!name.empty()) node.name = name;
-  if (node.name.empty()) node.name = unnamed;
-  Apply(node, json, file);
-  return node;
-}
 
-Node ReadTree(const std::string& path) {
+  void Apply(Node& node, const Json& json, const std::string& file) {
+    node.file = file;
+    Blame(file, node.name, [&] {
+      if (!json.is_object()) throw JsonError("an object is expected");
+      for (const auto& entry : json.items()) ApplyKey(node, entry.key(), entry.value(), file);
+    });
+  }
+
+  void ApplyKey(Node& node, const std::string& key, const Json& value, const std::string& file) {
+    if (!key.empty() && std::isupper(static_cast<unsigned char>(key.front()))) {
+      return ApplyComponent(node, key, value);
+    }
+
+    if (key == "name") {
+      ReadJson(value, node.name);
+    } else if (key == "tag") {
+      ReadJson(value, node.tag);
+    } else if (key == "layer") {
+      ReadJson(value, node.layer);
+    } else if (key == "active") {
+      ReadJson(value, node.isActive);
+    } else if (key == "position") {
+      ReadJson(value, node.position);
+    } else if (key == "rotation") {
+      value.is_number() ? ReadJson(value, node.angles.z) : ReadJson(value, node.angles);
+    } else if (key == "scale") {
+      ReadJson(value, node.scale);
+    } else if (key == "children") {
+      for (const Json& child : value) node.children.push_back(ReadNode(child, file));
+    } else if (key == "overrides") {
+      for (const auto& entry : value.items()) {
+        Node* target = FindNode(node, entry.key());
+        if (!target) throw JsonError("there is no object \"" + entry.key() + "\" to override");
+        Apply(*target, entry.value(), file);
+      }
+    } else if (key != "include") {
+      throw JsonError("unknown key \"" + key + "\"");
+    }
+  }
+
+  TemplateReader::TextOf textOf;
+  OrderedMap<std::string, std::shared_ptr<const Node>> trees;
+  std::vector<std::string> beingRead;
+};
+
+// The game's templates: those defined for a test stand before the asset folders.
+std::optional<std::string> TextOfGame(const std::string& path);
+
+struct Reserve {
+  int count = 0;
+  std::vector<Ref<SceneObject>> ready;
+};
+
+struct Library {
+  OrderedMap<std::string, std::string> definedTexts;
+  OrderedMap<std::string, Reserve> reserves;
+  // Where the ready instances wait.
+  Ref<SceneObject> readyRoot;
+  TreeReader trees{&TextOfGame};
+  // By the root of a tree of `trees`, and forgotten with them.
+  std::unordered_map<const Node*, ReadValues> readValues;
+};
+
+std::optional<std::string> TextOfGame(const std::string& path) {
   const std::string* defined = FindValue(ProcessState<Library>().definedTexts, path);
-  const std::optional<std::string> text = defined ? *defined : Assets::LoadText(path);
-  if (!text) throw std::runtime_error("there is no template \"" + path + "\"");
-
-  const std::string fileName = path.substr(path.rfind('/') + 1);
-  Node root;
-  Blame(path, fileName, [&] { root = ReadNode(ParseJson(*text), path, fileName); });
-  return root;
+  return defined ? *defined : Assets::LoadText(path);
 }
 
-std::shared_ptr<const Node> TreeOf(const std::string& path) {
-  Library& library = ProcessState<Library>();
-  if (const auto* cached = FindValue(library.trees, path)) return *cached;
-  if (Contains(library.beingRead, path)) throw std::runtime_error("\"" + path + "\" includes itself");
+std::shared_ptr<const Node> TreeOf(const std::string& path) { return ProcessState<Library>().trees.TreeOf(path); }
 
-  library.beingRead.push_back(path);
-  try {
-    library.trees[path] = std::make_shared<const Node>(ReadTree(path));
-  } catch (...) {
-    library.beingRead.pop_back();
-    throw;
+// Ready instances leave the root only when they are taken or destroyed, and only ready instances are
+// put there: while the root holds as many as the reserves list, each is still there, and none needs
+// to be looked at. Its count is the first thing to drop when one goes.
+bool IsEveryReserveFull(const Library& library) {
+  if (!library.readyRoot || library.readyRoot->IsDoomed()) return false;
+  size_t ready = 0;
+  for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {
+    const Reserve& reserve = entry.value();
+    if (static_cast<int>(reserve.ready.size()) < reserve.count) return false;
+    ready += reserve.ready.size();
   }
-  library.beingRead.pop_back();
-  return library.trees.at(path);
+  return library.readyRoot->Children().size() == ready;
 }
 
 // Makes the objects and components first and fills in their members afterwards, so that a member
@@ -366,10 +385,20 @@ class Instantiation final : public JsonContext {
 
 }  // namespace
 
+struct TemplateReader::Trees {
+  TreeReader reader;
+};
+
+TemplateReader::TemplateReader(TextOf textOf) : trees(std::make_unique<Trees>(TreeReader(std::move(textOf)))) {}
+
+TemplateReader::~TemplateReader() = default;
+
+void TemplateReader::Read(std::string_view path) { trees->reader.TreeOf(std::string(path)); }
+
 ObjectTemplate ObjectTemplate::Load(std::string_view path) {
   const Library& library = ProcessState<Library>();
   const std::string key(path);
-  const bool exists = library.trees.count(key) || library.definedTexts.count(key) || Assets::Find(path, ".json");
+  const bool exists = library.trees.HasRead(key) || library.definedTexts.count(key) || Assets::Find(path, ".json");
   return exists ? ObjectTemplate(path) : ObjectTemplate();
 }
 
@@ -396,7 +425,7 @@ std::optional<std::string> ObjectTemplate::Fault(std::string_view path) {
 ObjectTemplate ObjectTemplate::Define(std::string_view path, std::string_view jsonText) {
   Library& library = ProcessState<Library>();
   library.definedTexts[std::string(path)] = jsonText;
-  library.trees.clear();
+  library.trees.Forget();
   library.readValues.clear();
   // Made from what the template was.
   for (auto entry = library.reserves.begin(); entry != library.reserves.end(); ++entry) {

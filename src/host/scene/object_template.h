@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,25 @@ class ObjectTemplate {
   explicit ObjectTemplate(std::string_view assetPath) : path(assetPath) {}
 
   std::string path;
+};
+
+// Reads templates as their first instances would read their trees, each with every template that it includes at any
+// depth, from the text that it is given for an asset path, and each file once. It keeps apart from the game's
+// templates, so it can read other folders than the game's, and before there is a host: a look at an install.
+class TemplateReader {
+ public:
+  // The text of the template at an asset path; none where there is no file.
+  using TextOf = std::function<std::optional<std::string>(const std::string& path)>;
+
+  explicit TemplateReader(TextOf textOf);
+  ~TemplateReader();
+
+  // Throws, naming the file and the object, where the template or one that it includes cannot be read.
+  void Read(std::string_view path);
+
+ private:
+  struct Trees;
+  std::unique_ptr<Trees> trees;
 };
 
 template <>
