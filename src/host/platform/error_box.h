@@ -1,5 +1,7 @@
 // The desktop's own message box for a start that is refused before, or instead of, the game's window:
 // a player who started the game from a file manager or a menu has no terminal to read the line in.
+// The box shows from a process of its own, which holds nothing of the game's but its standard streams
+// and ends with the game: on SIGINT, SIGTERM or SIGHUP to the game, and when the game dies however.
 #pragma once
 
 #include <string>
@@ -9,8 +11,9 @@ namespace ErrorBox {
 // Whether a box would reach anybody: stderr is no terminal, a display is there, and CI is not set.
 bool IsFitting();
 
-// Shows the text with one button and waits for it. Needs no window and no initialised video; false
-// when the desktop could not show it.
+// Shows the text with one button and waits for it. Needs no window and no initialised video. True once
+// the player has closed it; false when the desktop could not show it, or a signal ended the game's wait
+// (a SIGHUP that the game ignores, as under nohup, leaves the box up).
 bool Show(const std::string& title, const std::string& text);
 
 }  // namespace ErrorBox
