@@ -15,6 +15,7 @@
 #include "host/platform/error_box.h"
 #include "host/platform/game_window.h"
 #include "host/platform/screen.h"
+#include "host/standard_streams.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ int Play(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StandardStreams::OpenClosedOnes();
   Memory::ShareOnePool();
   CLI::App command("Dig deep, fill your bag and make it back to the pod.", "deephaul");
   Arguments arguments;

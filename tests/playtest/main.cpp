@@ -14,6 +14,7 @@
 #include "host/platform/screen.h"
 #include "host/random.h"
 #include "host/scene/scene_object.h"
+#include "host/standard_streams.h"
 #include "host/time.h"
 #include "monkey.h"
 #include "staging.h"
@@ -168,6 +169,7 @@ void Play(const Arguments& arguments) {
 }  // namespace
 
 int main(int count, char** words) {
+  StandardStreams::OpenClosedOnes();
   Arguments arguments;
   CLI::App app("Plays Deephaul from a script, with no window and as fast as it can.", "playtest");
   app.add_option("--data-dir", arguments.dataFolder, "Where saves are kept (default: a fresh temporary folder)");
