@@ -96,18 +96,37 @@ pid_t LockHolder(int descriptor) {
   return 0;
 }
 
-// Whether the process keeps a game.lock open, as every game does while it runs, even once that file
-// was deleted or replaced. One whose files cannot be looked at, such as another user's, is taken for
-// a game.
-bool IsGame(pid_t process) {
+// Whether the file that a descriptor of another process shows is the one at the name: the same file,
+// or one of that name that has since been deleted or replaced.
+bool IsNamedFile(const std::filesystem::path& shown, const struct stat& named, const std::string& name) {
+  struct stat status {};
+  if (stat(shown.c_str(), &status) == 0 && named.st_ino != 0 && status.st_dev == named.st_dev &&
+      status.st_ino == named.st_ino) {
+    return true;
+  }
+  std::error_code error;
+  const std::string file = std::filesystem::read_symlink(shown, error).filename().string();
+  return !error && (file == name || file == name + " (deleted)");
+}
+
+// Whether the process keeps open a game.lock and the folder's save, as every game does while it runs,
+// even once either was deleted or replaced. A program such as flock(1) that locks game.lock keeps no
+// save open beside it. One whose files cannot be looked at, such as another user's, is taken for a game.
+bool IsGame(pid_t process, const std::filesystem::path& saveFile) {
   std::error_code error;
   std::filesystem::directory_iterator descriptors(fmt::format("/proc/{}/fd", process), error);
   if (error) return true;
+  // Through a link, the save may have another name in the game's list.
+  struct stat save {};
+  if (stat(saveFile.c_str(), &save) != 0) save.st_ino = 0;
+  bool keepsLockFile = false, keepsSave = false;
   for (const std::filesystem::directory_entry& descriptor : descriptors) {
     const std::filesystem::path file = std::filesystem::read_symlink(descriptor.path(), error);
-    if (!error && file.filename().string().starts_with(DataFolderLock::kFileName)) return true;
+    if (error) continue;
+    keepsLockFile = keepsLockFile || file.filename().string().starts_with(DataFolderLock::kFileName);
+    keepsSave = keepsSave || IsNamedFile(descriptor.path(), save, DataFolderLock::kSaveFileName);
   }
-  return false;
+  return keepsLockFile && keepsSave;
 }
 
 std::string ProcessName(pid_t process) {
@@ -127,6 +146,7 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
 
   // Closes whatever was taken when a later step throws.
   std::shared_ptr<DataFolderLock> lock(new DataFolderLock(canonical));
+  const std::filesystem::path saveFile = canonical / kSaveFileName;
   const std::string inUse = fmt::format("The game is already running on the data folder {}", folder.string());
   // A program that is no game, such as a backup tool or a player's flock(1), may hold one of them too.
   const auto take = [&](int descriptor, bool mayFail, const std::string& inUseMessage, std::string_view what) {
@@ -135,7 +155,7 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     if (error == 0) return;
     if (error == EWOULDBLOCK) {
       const pid_t holder = LockHolder(descriptor);
-      if (holder <= 0 || IsGame(holder)) throw DataFolderInUse(inUseMessage);
+      if (holder <= 0 || IsGame(holder, saveFile)) throw DataFolderInUse(inUseMessage);
       throw DataFolderInUse(
           fmt::format("Cannot use the data folder {}: another program, {} (process {}), holds a "
                       "lock on {}",
@@ -156,7 +176,6 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), why));
   }
   take(lockFile, false, inUse, kFileName);
-  const std::filesystem::path saveFile = canonical / kSaveFileName;
   if (const int descriptor = OpenSaveFile(saveFile); descriptor >= 0) {
     // This folder is free by now, so the game that holds the save runs on another folder, one whose
     // save is a link to this one's or to the file that this one links to.

@@ -182,14 +182,17 @@ TEST(DataFolderLock, HoldsWhateverBecomesOfTheLockFileAndWhicheverFolderNamesThe
   }
 }
 
-// A lock that a program which is no game holds on the folder or the save file is not told as a game
-// that runs, which the player would look for in vain: the line names the program and what it holds.
+// A lock that a program which is no game holds on the folder, its lock file or the save file is not
+// told as a game that runs, which the player would look for in vain: the line names the program and
+// what it holds. Such a program keeps game.lock open as a game does, but not the save beside it.
 TEST(DataFolderLock, NamesAnotherProgramThatHoldsTheFolderOrTheSave) {
   struct Case {
     const char* locked;
     const char* told;
   };
-  const Case cases[] = {{"", "holds a lock on the folder"}, {DataFolderLock::kSaveFileName, "holds a lock on gameDB"}};
+  const Case cases[] = {{"", "holds a lock on the folder"},
+                        {DataFolderLock::kFileName, "holds a lock on game.lock"},
+                        {DataFolderLock::kSaveFileName, "holds a lock on gameDB"}};
   for (const Case& tried : cases) {
     const TemporaryFolder folder;
     const LockedByAnotherProgram program(*tried.locked ? folder.Path() / tried.locked : folder.Path());

@@ -3,7 +3,8 @@
 # the folder, after its lock file was deleted or replaced, or on another folder whose save is a link to
 # the first one's, is refused with one line that names the folder, exits non-zero and writes nothing; a
 # game on another folder runs as usual; and the folder is free again once the first game has ended, also
-# when it was killed. A lock file that is no file stops the start at once, naming it.
+# when it was killed. A lock file that is no file stops the start at once, naming it, and another
+# program that holds a lock on it is named.
 # Usage: one_game_test.sh PLAYTEST DEEPHAUL
 set -uo pipefail
 playtest=$1
@@ -81,6 +82,19 @@ game=
 exec 3>&-
 "$playtest" --data-dir "$data" "$folder/short.play" >/dev/null 2>"$folder/log" ||
   fail "a killed game left the folder taken"
+
+# A program that is no game, flock(1) here, that holds game.lock is named, not taken for a game.
+flock -x "$data/game.lock" sleep 20 &
+holder=$!
+for _ in $(seq 100); do
+  grep -q "FLOCK .* $holder " /proc/locks && break
+  sleep 0.1
+done
+why="Cannot use the data folder $data: another program, flock (process $holder), holds a lock on game.lock" \
+  refused "$program" --data-dir "$data"
+pkill -P "$holder"
+kill "$holder"
+wait "$holder" 2>/dev/null
 
 rm "$data/game.lock"
 for kind in folder pipe; do
