@@ -7,6 +7,7 @@
 #include "app/refusal.h"
 #include "app/start.h"
 #include "base/text.h"
+#include "framework/persistence/database_service.h"
 #include "host/data_folder_lock.h"
 #include "host/host.h"
 #include "host/log.h"
@@ -86,6 +87,7 @@ int Play(const Arguments& arguments) {
   std::string failure;
   std::shared_ptr<const DataFolderLock> folderLock;
   CheckInstalledWhole(AssetFoldersOf(options));
+  DatabaseService::CheckFolderFits(options.dataFolder);
   {
     Host host(options);
     // Kept past this host, so that no other game can take the folder while the notice shows.

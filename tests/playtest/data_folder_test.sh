@@ -7,10 +7,22 @@ program=$1
 source "$(dirname "$0")/../support/shell/real_game.sh"
 cd "$folder" || exit 1
 
-# A folder whose save file's path is longer than the database can open.
-long=$folder
+# Folders at paths too long for the save's journal, gameDB-journal, which the database counts in its
+# limit of 512 bytes: one far too long that is not there yet, and one where only the save's file
+# itself, at 505 bytes, would fit. Neither may be written to. At 504 bytes the game plays.
+long=$folder/long
 while [ ${#long} -lt 600 ]; do long=$long/$(printf 'x%.0s' $(seq 100)); done
-mkdir -p "$long"
+# A folder whose save's path has so many bytes.
+folder_for_save() {
+  local path=$folder/$2
+  while [ $((${#path} + 101 + 9)) -le "$1" ]; do path=$path/$(printf 'y%.0s' $(seq 100)); done
+  echo "$path/$(printf 'z%.0s' $(seq $(($1 - 7 - ${#path} - 1))))"
+}
+edge=$(folder_for_save 505 edge)
+fits=$(folder_for_save 504 fits)
+mkdir -p "$edge" "$fits"
+too_long="the path of the save's journal there, gameDB-journal, would be [0-9]+ bytes long, and a save's files can \
+have paths of at most 512 bytes"
 ln -s nowhere "$folder/dangling"
 echo text >"$folder/file"
 mkdir -p "$folder/save-folder/gameDB" "$folder/save-pipe"
@@ -20,7 +32,8 @@ mkfifo "$folder/save-pipe/gameDB"
 # Each case: what the line must say, then the command.
 cases=(
   "HOME is not an absolute path \\(\"rel\"\\)|env -u XDG_DATA_HOME HOME=rel $program"
-  "its path is [0-9]+ bytes long|$program --data-dir $long"
+  "Cannot use the data folder $long: $too_long|$program --data-dir $long"
+  "Cannot use the data folder $edge: .* would be 513 bytes long|$program --data-dir $edge"
   "Cannot use the data folder $folder/dangling: it is a symbolic link to nothing|$program --data-dir $folder/dangling"
   "Cannot use the data folder $folder/file: it is a file, not a folder|$program --data-dir $folder/file"
   "Cannot use the data folder /proc: $proc|$program --data-dir /proc"
@@ -36,6 +49,12 @@ for case in "${cases[@]}"; do
   [ "$(wc -l <"$folder/log")" = 1 ] || fail "not one line for: $command"
   grep -qE -- "$piece" "$folder/log" || fail "the line does not say \"$piece\" for: $command"
 done
+
+[ -e "$folder/long" ] && fail "a start refused for a long path made the folder"
+[ -z "$(ls -A "$edge")" ] || fail "a start refused for a long path wrote into the folder: $(ls -A "$edge")"
+timeout --preserve-status -s TERM 5 "$program" --data-dir "$fits" >/dev/null 2>"$folder/log" </dev/null ||
+  fail "the game did not play on a folder whose save's path is 504 bytes long"
+[ -s "$fits/gameDB" ] || fail "no save was made on a folder whose save's path is 504 bytes long"
 
 # A relative XDG_DATA_HOME beside an absolute HOME is passed over, and that is said. A file where the
 # folder under HOME would be shows that HOME was taken.

@@ -8,6 +8,7 @@
 #include "app/start.h"
 #include "base/collections.h"
 #include "base/reflect.h"
+#include "framework/persistence/database_service.h"
 #include "host/data_folder_lock.h"
 #include "host/host.h"
 #include "host/log.h"
@@ -123,6 +124,7 @@ void Play(const Arguments& arguments) {
         fmt::format("--size \"{}\" is not a size: give {}, such as 540x960", arguments.size, Screen::AcceptedSizes()));
 
   CheckInstalledWhole(AssetFoldersOf(options));
+  DatabaseService::CheckFolderFits(options.dataFolder);
   std::optional<Host> host;
   const auto startHost = [&] {
     host.reset();

@@ -14,6 +14,7 @@
 
 #include "base/text.h"
 #include "framework/utils/dbg.h"
+#include "host/data_folder_lock.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/time.h"
@@ -177,11 +178,18 @@ constexpr int kBusyTimeoutMilliseconds = 250;
 constexpr std::chrono::milliseconds kPatience{5000};
 constexpr std::chrono::milliseconds kBusyRetryPause{50};
 
+// What SQLite adds to the save's path for the journal that every save makes beside the file.
+constexpr std::string_view kJournalSuffix = "-journal";
+
+std::string SavePath() {
+  return fmt::format("{0}/{1}", Application::PersistentDataPath().string(), DataFolderLock::kSaveFileName);
+}
+
 }  // namespace
 
 DatabaseService::DatabaseService() {
-  const std::string path = fmt::format("{0}/{1}", Application::PersistentDataPath().string(), "gameDB");
-  CheckPathLength(path);
+  CheckFolderFits(Application::PersistentDataPath());
+  const std::string path = SavePath();
   CheckIsFile(path);
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
@@ -200,16 +208,26 @@ DatabaseService::DatabaseService() {
   connection->setBusyTimeout(kBusyTimeoutMilliseconds);
 }
 
-// SQLite opens no file whose whole path is longer than its limit, and says only that it cannot open it.
-void DatabaseService::CheckPathLength(const std::string& path) {
+// SQLite opens no save whose whole path leaves no room for the journal's name within its limit, and
+// says only that it cannot open the file. The path is counted as SQLite counts it: from the root, with
+// links followed.
+void DatabaseService::CheckFolderFits(const std::filesystem::path& folder) {
   const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+  if (!files) return;
   std::error_code error;
-  const std::string whole = std::filesystem::absolute(path, error).string();
-  if (!files || whole.size() < static_cast<size_t>(files->mxPathname)) return;
-  throw PersistenceError(
-      fmt::format("Cannot open the saved game {}: its path is {} bytes long, and a save can be "
-                  "opened only where it is shorter than {}",
-                  path, whole.size(), files->mxPathname));
+  std::filesystem::path whole = std::filesystem::weakly_canonical(folder, error);
+  if (error) whole = std::filesystem::absolute(folder, error).lexically_normal();
+  const std::string journal = (whole / DataFolderLock::kSaveFileName).string() + std::string(kJournalSuffix);
+  const auto limit = static_cast<size_t>(files->mxPathname);
+  if (journal.size() <= limit) return;
+  // Said too where links or a relative path make it another than the one given.
+  std::filesystem::path given = std::filesystem::absolute(folder, error).lexically_normal();
+  if (!given.has_filename()) given = given.parent_path();
+  throw PersistenceError(fmt::format(
+      "Cannot use the data folder {}{}: the path of the save's journal there, {}{}, would be {} bytes long, and a "
+      "save's files can have paths of at most {} bytes",
+      folder.string(), whole == given ? "" : fmt::format(", that is {}", whole.string()), DataFolderLock::kSaveFileName,
+      kJournalSuffix, journal.size(), limit));
 }
 
 // SQLite says only that it cannot open a folder, a socket or a link to where no file can be made, and

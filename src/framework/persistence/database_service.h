@@ -3,6 +3,7 @@
 // one transaction.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ using DatabaseItems = OrderedMap<std::string, DatabaseItem>;
 class DatabaseService : public AbstractService, public IPersistenceService {
  public:
   static constexpr const char* AppVersionKey = "app_version";
+
+  // Throws PersistenceError, in one line that names the path and the limit, when the path of a save
+  // in the folder, or of the journal that every save makes beside it, would be too long to open. It
+  // only looks, so that a start can be refused before it makes anything.
+  static void CheckFolderFits(const std::filesystem::path& folder);
 
   // After every set that flushes.
   Event<const DatabaseItems&> SetValue;
@@ -71,7 +77,6 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   void CheckJournalWritable(const std::string& path);
   // Throws PersistenceError, naming the file and the fault, when the table cannot hold the records.
   void CheckTable(const std::string& path);
-  static void CheckPathLength(const std::string& path);
   static void CheckIsFile(const std::string& path);
   std::optional<std::string> OtherProgramsTables();
   // What keeps a row of another key from going in beside the others, or nothing.

@@ -1,4 +1,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,15 @@ struct PersistenceTest : HostTest {
     return "app_version=\"" + Application::Version() + "\"@" + std::to_string(flushes);
   }
 };
+
+// A folder under the parent at which the save's journal, gameDB-journal, has a path of so many bytes.
+std::filesystem::path FolderForJournal(const std::filesystem::path& parent, size_t bytes) {
+  constexpr size_t kJournalName = std::string_view("/gameDB-journal").size();
+  constexpr size_t kPart = 100;
+  std::string folder = parent.string();
+  while (folder.size() + 1 + kPart + 1 + kJournalName <= bytes) folder += "/" + std::string(kPart, 'x');
+  return folder + "/" + std::string(bytes - kJournalName - folder.size() - 1, 'y');
+}
 
 // Ends another program's transaction on the save after a second, as a browser that is done with it.
 std::jthread EndSoon(SQLite::Database& other, const char* ending) {
@@ -76,6 +87,42 @@ TEST_F(PersistenceTest, VersionsCountSetsAcrossRestartsAndOnlyAFlushReachesTheFi
   EXPECT_THAT(Rows(), ElementsAre("a=200.0@2", VersionRow(2), "it's; --=0.1@1"));
   EXPECT_THAT(Open().execAndGet("select Date from DatabaseItem").getString(),
               testing::MatchesRegex("2025-03-1[01] [0-9]{2}:[0-9]{2}:00"));
+}
+
+// SQLite opens no save whose path leaves no room within its limit for the journal's name, and would
+// only say that it cannot open the file. The path is counted as SQLite counts it, with links followed,
+// and the check only looks, so that a start that it refuses makes nothing.
+TEST_F(PersistenceTest, ADataFolderTooLongForTheSavesJournalIsToldByItsLength) {
+  const size_t limit = static_cast<size_t>(sqlite3_vfs_find(nullptr)->mxPathname);
+  const std::filesystem::path fits = FolderForJournal(dataFolder.Path() / "fits", limit);
+  const std::filesystem::path tooLong = FolderForJournal(dataFolder.Path() / "long", limit + 1);
+  ASSERT_EQ((fits / "gameDB-journal").string().size(), limit);
+  const auto refusal = [&](const std::filesystem::path& folder, const std::string& said) {
+    return testing::ThrowsMessage<PersistenceError>(
+        AllOf(HasSubstr("Cannot use the data folder " + folder.string() + said),
+              HasSubstr(fmt::format("gameDB-journal, would be {} bytes long", limit + 1)),
+              HasSubstr(fmt::format("at most {} bytes", limit))));
+  };
+  EXPECT_THAT([&] { DatabaseService::CheckFolderFits(tooLong); }, refusal(tooLong, ": "));
+  EXPECT_FALSE(std::filesystem::exists(dataFolder.Path() / "long"));
+
+  std::filesystem::create_directories(tooLong);
+  std::filesystem::create_directory_symlink(tooLong, dataFolder.Path() / "link");
+  EXPECT_THAT([&] { DatabaseService::CheckFolderFits(dataFolder.Path() / "link"); },
+              refusal(dataFolder.Path() / "link", ", that is " + tooLong.string()));
+
+  // At the limit itself the save opens and is written.
+  StopHost();
+  options.dataFolder = fits;
+  StartHost();
+  {
+    DatabaseService database;
+    database.Set("a", 1, true);
+    EXPECT_FALSE(database.HasFailedToFlush());
+  }
+  StopHost();
+  options.dataFolder = dataFolder.Path();
+  StartHost();
 }
 
 TEST_F(PersistenceTest, RemovingReachesTheFileAtOnce) {
