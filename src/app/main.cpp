@@ -105,6 +105,8 @@ int Play(const Arguments& arguments) {
     // Nobody would be there to close the notice.
     if (std::getenv("CI") || !window.CanBeSeen()) return EXIT_FAILURE;
     failure = *Application::Failure();
+    // Where the game left it, should the player have moved it in play.
+    options.dataFolder = host.Options().dataFolder;
   }
 
   // A fresh host, in which nothing is left of the failed game. A data folder that can hold none by now,

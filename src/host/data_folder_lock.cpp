@@ -18,9 +18,10 @@
 
 namespace {
 
-// Keyed by the folder's canonical path, so that two spellings of one folder share the lock.
-std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>>& Held() {
-  static std::map<std::filesystem::path, std::weak_ptr<const DataFolderLock>> held;
+// Keyed by the folder itself, so that two spellings of one folder share the lock, and so does its new
+// path once it was moved or renamed.
+std::map<DataFolderLock::FolderId, std::weak_ptr<const DataFolderLock>>& Held() {
+  static std::map<DataFolderLock::FolderId, std::weak_ptr<const DataFolderLock>> held;
   return held;
 }
 
@@ -140,17 +141,21 @@ std::string ProcessName(pid_t process) {
 
 std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem::path& folder) {
   const std::filesystem::path canonical = std::filesystem::canonical(folder);
-  if (const auto found = Held().find(canonical); found != Held().end()) {
+  struct stat status {};
+  if (stat(canonical.c_str(), &status) != 0) {
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), std::strerror(errno)));
+  }
+  const FolderId id{status.st_dev, status.st_ino};
+  if (const auto found = Held().find(id); found != Held().end()) {
     if (std::shared_ptr<const DataFolderLock> shared = found->second.lock()) return shared;
   }
 
   // Closes whatever was taken when a later step throws.
-  std::shared_ptr<DataFolderLock> lock(new DataFolderLock(canonical));
+  std::shared_ptr<DataFolderLock> lock(new DataFolderLock(canonical, id));
   const std::filesystem::path saveFile = canonical / kSaveFileName;
   const std::string inUse = fmt::format("The game is already running on the data folder {}", folder.string());
   // A program that is no game, such as a backup tool or a player's flock(1), may hold one of them too.
   const auto take = [&](int descriptor, bool mayFail, const std::string& inUseMessage, std::string_view what) {
-    lock->descriptors.push_back(descriptor);
     const int error = TryLock(descriptor);
     if (error == 0) return;
     if (error == EWOULDBLOCK) {
@@ -166,23 +171,23 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     throw std::runtime_error(fmt::format("Cannot lock the data folder {}: {}", folder.string(), std::strerror(error)));
   };
 
-  if (const int descriptor = open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
-    take(descriptor, true, inUse, "the folder");
-  }
-  const int lockFile = OpenLockFile(canonical / kFileName);
-  if (lockFile < 0) {
+  lock->folderDescriptor = open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock->folderDescriptor >= 0) take(lock->folderDescriptor, true, inUse, "the folder");
+  lock->lockFileDescriptor = OpenLockFile(canonical / kFileName);
+  if (lock->lockFileDescriptor < 0) {
     // Said of a folder that is there, as the system's own folders such as /proc answer.
     const std::string why = errno == ENOENT ? "no file can be made in it" : std::strerror(errno);
     throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder.string(), why));
   }
-  take(lockFile, false, inUse, kFileName);
-  if (const int descriptor = OpenSaveFile(saveFile); descriptor >= 0) {
+  take(lock->lockFileDescriptor, false, inUse, kFileName);
+  lock->saveFileDescriptor = OpenSaveFile(saveFile);
+  if (lock->saveFileDescriptor >= 0) {
     // This folder is free by now, so the game that holds the save runs on another folder, one whose
     // save is a link to this one's or to the file that this one links to.
     std::error_code error;
     const std::filesystem::path named = std::filesystem::canonical(saveFile, error);
     const std::string saveName = (folder / kSaveFileName).string();
-    take(descriptor, false,
+    take(lock->saveFileDescriptor, false,
          named.empty() || named == saveFile
              ? fmt::format("The game is already running on the saved game {} from another data folder that links "
                            "to it",
@@ -192,12 +197,44 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
          kSaveFileName);
   }
 
-  Held()[canonical] = lock;
+  Held()[id] = lock;
   return lock;
 }
 
+bool DataFolderLock::IsAt(const std::filesystem::path& path) const {
+  struct stat there {};
+  struct stat held {};
+  if (folderDescriptor < 0 || fstat(folderDescriptor, &held) != 0) return true;
+  return stat(path.c_str(), &there) == 0 && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+}
+
+std::optional<std::filesystem::path> DataFolderLock::Whereabouts() const {
+  if (folderDescriptor < 0) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path shown =
+      std::filesystem::read_symlink(fmt::format("/proc/self/fd/{}", folderDescriptor), error);
+  // A deleted folder is shown by its last path and a mark, and a folder out of reach by no path.
+  if (error || !shown.is_absolute()) return std::nullopt;
+  struct stat there {};
+  struct stat held {};
+  if (stat(shown.c_str(), &there) != 0 || fstat(folderDescriptor, &held) != 0) return std::nullopt;
+  if (there.st_dev != held.st_dev || there.st_ino != held.st_ino) return std::nullopt;
+  return shown;
+}
+
+bool DataFolderLock::HoldsSaveFile(const std::filesystem::path& file) const {
+  struct stat there {};
+  struct stat held {};
+  if (saveFileDescriptor < 0 || stat(file.c_str(), &there) != 0 || fstat(saveFileDescriptor, &held) != 0) {
+    return false;
+  }
+  return there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+}
+
 DataFolderLock::~DataFolderLock() {
-  for (const int descriptor : descriptors) close(descriptor);
+  for (const int descriptor : {folderDescriptor, lockFileDescriptor, saveFileDescriptor}) {
+    if (descriptor >= 0) close(descriptor);
+  }
   // Only the holder that was kept is listed; one that failed half way never was.
-  if (const auto found = Held().find(folder); found != Held().end() && found->second.expired()) Held().erase(found);
+  if (const auto found = Held().find(id); found != Held().end() && found->second.expired()) Held().erase(found);
 }

@@ -156,10 +156,32 @@ void Host::Quit() {
 
 void Host::SkipVirtualTime(double seconds) { Clock::Current().virtualSeconds += seconds; }
 
+const std::filesystem::path& Host::DataFolder() {
+  if (folderLock->IsAt(options.dataFolder)) return options.dataFolder;
+  // Deleted, or moved to another disk, which copies it and deletes this one: nothing to follow.
+  const std::optional<std::filesystem::path> now = folderLock->Whereabouts();
+  if (!now) return options.dataFolder;
+  if (*now == folderLock->TakenAt()) {
+    // A link that named the folder names another one now; the save stays where it was.
+    Log::Warning(fmt::format("The data folder {} leads to another folder now: the game saves on in its own, {}",
+                             options.dataFolder.string(), now->string()));
+  } else {
+    Log::Warning(
+        fmt::format("The data folder {} was moved or renamed while the game ran: it is now {}, and the "
+                    "game saves there",
+                    options.dataFolder.string(), now->string()));
+  }
+  options.dataFolder = *now;
+  return options.dataFolder;
+}
+
+bool Host::HoldsSaveFile(const std::filesystem::path& file) const { return folderLock->HoldsSaveFile(file); }
+
 std::string Application::ProductName() { return "Deephaul"; }
 std::string Application::Identifier() { return "com.zarn.deephaul"; }
 std::string Application::Version() { return DEEPHAUL_VERSION; }
-const std::filesystem::path& Application::PersistentDataPath() { return Host::Current().Options().dataFolder; }
+const std::filesystem::path& Application::PersistentDataPath() { return Host::Current().DataFolder(); }
+bool Application::HoldsSaveFile(const std::filesystem::path& file) { return Host::Current().HoldsSaveFile(file); }
 std::filesystem::path Application::ProgramFolder() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }

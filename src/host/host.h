@@ -16,7 +16,7 @@ class DataFolderLock;
 
 struct HostOptions {
   // The persistent data path. It is made when missing, and no other process may run a host on it
-  // at the same time.
+  // at the same time. A folder moved or renamed while the host runs is followed to its new path.
   std::filesystem::path dataFolder;
   // Searched in order. Empty means `assets` beside the program. What the build made is always found.
   std::vector<std::filesystem::path> assetFolders;
@@ -58,6 +58,13 @@ class Host {
   void SkipVirtualTime(double seconds);
 
   const HostOptions& Options() const { return options; }
+  // The data folder where it is now: one that the player moved or renamed while the game ran is
+  // followed, with a warning, so that what the game writes goes there and not into a new folder at the
+  // old path, where the next start would find none of it.
+  const std::filesystem::path& DataFolder();
+  // Whether the file is the save that the host took with its data folder, and not one that another
+  // program put in its place.
+  bool HoldsSaveFile(const std::filesystem::path& file) const;
 
  private:
   void Step();
@@ -75,7 +82,10 @@ namespace Application {
 std::string ProductName();
 std::string Identifier();
 std::string Version();
+// The data folder, followed where it was moved or renamed while the game ran (Host::DataFolder).
 const std::filesystem::path& PersistentDataPath();
+// Whether the file is the save that the game took with its data folder (Host::HoldsSaveFile).
+bool HoldsSaveFile(const std::filesystem::path& file);
 std::filesystem::path ProgramFolder();
 bool IsOnVirtualClock();
 

@@ -13,6 +13,7 @@ namespace {
 class Store {
  public:
   Store() {
+    const std::filesystem::path file = File();
     const std::optional<std::string> text = Files::Read(file);
     if (!text) return;
     Json stored = Json::parse(*text, nullptr, false);
@@ -35,7 +36,7 @@ class Store {
   bool Save() {
     if (!isChanged) return true;
     try {
-      Files::WriteAtomically(file, DumpJson(values, 2));
+      Files::WriteAtomically(File(), DumpJson(values, 2));
       isChanged = false;
     } catch (const std::exception& error) {
       Log::Error(error.what());
@@ -44,7 +45,9 @@ class Store {
   }
 
  private:
-  std::filesystem::path file = Application::PersistentDataPath() / "preferences.json";
+  // Asked each time, as the data folder may have been moved since.
+  static std::filesystem::path File() { return Application::PersistentDataPath() / "preferences.json"; }
+
   Json values = Json::object();
   bool isChanged = false;
 };

@@ -204,6 +204,36 @@ TEST(DataFolderLock, NamesAnotherProgramThatHoldsTheFolderOrTheSave) {
   }
 }
 
+// What the lock holds open finds the folder where the player moved or renamed it, and tells its own
+// save from one that took its place; a folder that is gone is found nowhere.
+TEST(DataFolderLock, FindsTheFolderWhereItWasMovedAndKnowsItsOwnSave) {
+  const TemporaryFolder parent;
+  const std::filesystem::path folder = parent.Path() / "saves", moved = parent.Path() / "moved";
+  const std::filesystem::path save = DataFolderLock::kSaveFileName;
+  std::filesystem::create_directory(folder);
+  const std::shared_ptr<const DataFolderLock> lock = DataFolderLock::Hold(folder);
+  EXPECT_TRUE(lock->IsAt(folder));
+  EXPECT_TRUE(lock->HoldsSaveFile(folder / save));
+
+  std::filesystem::rename(folder, moved);
+  EXPECT_FALSE(lock->IsAt(folder));
+  EXPECT_EQ(lock->Whereabouts(), std::filesystem::canonical(moved));
+  EXPECT_TRUE(lock->HoldsSaveFile(moved / save));
+  EXPECT_EQ(DataFolderLock::Hold(moved), lock) << "not shared at the folder's new path";
+
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(moved / save, folder / save);
+  EXPECT_FALSE(lock->IsAt(folder)) << "a new folder at the old path";
+  EXPECT_FALSE(lock->HoldsSaveFile(folder / save)) << "a copy at the old path";
+  std::filesystem::rename(folder / save, moved / save);
+  EXPECT_FALSE(lock->HoldsSaveFile(moved / save)) << "replaced";
+  EXPECT_EQ(lock->Whereabouts(), std::filesystem::canonical(moved));
+
+  // As a move to another disk leaves it: copied there, and deleted here.
+  std::filesystem::remove_all(moved);
+  EXPECT_EQ(lock->Whereabouts(), std::nullopt);
+}
+
 // Only a file can carry the lock. Anything else at its name stops at once with what it is, and is
 // neither followed nor waited on.
 TEST(DataFolderLock, RefusesALockFileThatIsNoFile) {

@@ -38,4 +38,22 @@ TEST_F(PreferencesTest, ABrokenFileReadsAsEmptyAndAFailedSaveKeepsTheOldOne) {
   EXPECT_EQ(Preferences::GetInt("count"), 7);
 }
 
+// A data folder that the player moved or renamed in play is followed by the host, and the preferences
+// are written where it is now, not into a new folder at the old path, where the next start would look.
+TEST_F(PreferencesTest, AreSavedInTheDataFolderWhereItWasMovedInPlay) {
+  const std::filesystem::path moved = dataFolder.Path().string() + "-moved";
+  Preferences::SetInt("count", 1);
+  std::filesystem::rename(dataFolder.Path(), moved);
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_TRUE(std::filesystem::exists(moved / "preferences.json"));
+  EXPECT_FALSE(std::filesystem::exists(dataFolder.Path()));
+  EXPECT_EQ(Application::PersistentDataPath(), std::filesystem::canonical(moved));
+  EXPECT_THAT(TakeLog(LogType::Warning), testing::ElementsAre(testing::HasSubstr("was moved or renamed")));
+
+  StopHost();
+  std::filesystem::rename(moved, dataFolder.Path());
+  StartHost();
+  EXPECT_EQ(Preferences::GetInt("count"), 1);
+}
+
 }  // namespace

@@ -39,19 +39,21 @@ struct Arguments {
 // save from the future would look like a tampered clock.
 class KeptClock {
  public:
-  explicit KeptClock(const std::filesystem::path& dataFolder) : file(dataFolder / "playtest-clock") {}
-
-  DateTime Load() const {
+  // Before the host starts.
+  static DateTime Load(const std::filesystem::path& dataFolder) {
     double seconds = 0;
-    std::ifstream(file) >> seconds;
+    std::ifstream(dataFolder / kFileName) >> seconds;
     return First().AddSeconds(seconds);
   }
-  void Save() const { std::ofstream(file) << std::fixed << (Time::UtcNow() - First()).TotalSeconds(); }
+  // In the data folder where the running game has it now, which the script may have moved.
+  static void Save() {
+    std::ofstream(Application::PersistentDataPath() / kFileName)
+        << std::fixed << (Time::UtcNow() - First()).TotalSeconds();
+  }
 
  private:
+  static constexpr const char* kFileName = "playtest-clock";
   static DateTime First() { return DateTime::Utc(2025, 3, 10, 12); }
-
-  std::filesystem::path file;
 };
 
 // Only a run without a time limit of its own has to end.
@@ -117,7 +119,6 @@ void Play(const Arguments& arguments) {
       throw std::runtime_error("No game in the asset folder " + arguments.assetFolder);
     options.assetFolders = {arguments.assetFolder};
   }
-  const KeptClock clock(options.dataFolder);
   const std::optional<Vector2Int> size = Screen::ParseSize(arguments.size);
   if (!size)
     throw std::runtime_error(
@@ -127,8 +128,10 @@ void Play(const Arguments& arguments) {
   DatabaseService::CheckFolderFits(options.dataFolder);
   std::optional<Host> host;
   const auto startHost = [&] {
+    // A restart goes on where the game left the data folder, should the script have moved it.
+    if (host) options.dataFolder = host->Options().dataFolder;
     host.reset();
-    options.virtualStart = clock.Load();
+    options.virtualStart = KeptClock::Load(options.dataFolder);
     // Seeded alike, a later start on the same save would hand out the first one's ids again.
     Entropy::Fix(arguments.seed ^ (static_cast<uint64_t>(options.virtualStart->Ticks()) << 8));
     Log::SetEchoInfo(arguments.verbose);
@@ -147,7 +150,7 @@ void Play(const Arguments& arguments) {
   AddStagingCommands(script);
   AddMonkeyCommand(script, player, arguments.seed);
   const auto quit = [&] {
-    clock.Save();
+    KeptClock::Save();
     host->Quit();
     script.CheckHealth();
   };
@@ -162,7 +165,7 @@ void Play(const Arguments& arguments) {
   try {
     script.Run(file.is_open() ? file : std::cin);
   } catch (const PlayError&) {
-    clock.Save();
+    KeptClock::Save();
     throw;
   }
   quit();

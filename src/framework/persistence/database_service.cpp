@@ -153,8 +153,13 @@ bool IsBusy(const SQLite::Exception& error) {
 // What a player can act on. The connection, where there is one, knows what the system refused.
 std::string ReasonOf(const SQLite::Exception& error, const SQLite::Database* connection) {
   if (IsBusy(error)) return "the file is in use by another program";
-  // SQLite's own words would call the file read-only.
+  // SQLite's own words would call the file read-only. A data folder that was moved with the save in
+  // it has been followed by now; one that is gone and could not be is told as such.
   if (error.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED) {
+    std::error_code isMissing;
+    if (!std::filesystem::exists(Application::PersistentDataPath(), isMissing)) {
+      return "the data folder was deleted, or moved to another disk, while the game ran";
+    }
     return "the file was deleted or replaced while the game ran";
   }
   // SQLite calls a write past the file size limit a disk I/O error, as if the disk were broken.
@@ -400,6 +405,7 @@ void DatabaseService::Flush() {
         std::this_thread::sleep_for(kBusyRetryPause);
         continue;
       }
+      if (error.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED && FollowMovedFolder()) continue;
       hasFailedToFlush = true;
       flushFailure =
           fmt::format("Cannot save the game to {}: {}", connection->getFilename(), ReasonOf(error, connection.get()));
@@ -407,6 +413,23 @@ void DatabaseService::Flush() {
       return;
     }
   }
+}
+
+// SQLite writes no more to a file that is no longer at the path that it opened, though the player
+// may only have moved or renamed the data folder with the save in it. The host follows the folder,
+// and the save is opened again there when the file is still the game's own: one that was deleted or
+// replaced is not, and the save fails as before.
+bool DatabaseService::FollowMovedFolder() {
+  const std::string path = SavePath();
+  if (path == connection->getFilename() || !Application::HoldsSaveFile(path)) return false;
+  try {
+    auto moved = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE, kBusyTimeoutMilliseconds);
+    connection = std::move(moved);
+  } catch (const SQLite::Exception& error) {
+    Dbg::LogError("Cannot open the saved game again at {}: {}", path, ReasonOf(error, nullptr));
+    return false;
+  }
+  return true;
 }
 
 void DatabaseService::BeginLastSaves(std::chrono::steady_clock::time_point deadline) { lastSavesDeadline = deadline; }

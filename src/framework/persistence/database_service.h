@@ -88,6 +88,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   void WriteRows();
   // What kept a row that was just written from reading back as it was written, or nothing.
   std::optional<std::string> WhyRowsDiffer();
+  // Opens the save again where its data folder was moved; false when it is not there.
+  bool FollowMovedFolder();
   void ReportFailedFlush(const SQLite::Exception& error);
   std::chrono::milliseconds LastSavesTimeLeft() const;
 

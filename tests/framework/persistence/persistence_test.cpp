@@ -161,23 +161,75 @@ TEST_F(PersistenceTest, AFailedFlushWritesNoRowIsReportedAndIsMadeUpFor) {
   EXPECT_THAT(Rows(), ElementsAre("a=2@2", VersionRow(3), "b=3@1"));
 }
 
-// SQLite writes no more to a file that is no longer at its name, and would call it read-only.
-TEST_F(PersistenceTest, ASaveFileDeletedOrReplacedInPlayIsToldSo) {
-  for (const bool replaced : {false, true}) {
-    DatabaseService database;
-    database.Set("a", 1, true);
-    std::filesystem::copy_file(File(), dataFolder.Path() / "copy");
-    if (replaced) {
-      std::filesystem::rename(dataFolder.Path() / "copy", File());
-    } else {
-      std::filesystem::remove(File());
+// SQLite writes no more to a file that is no longer at its name, and would call it read-only. A save
+// file that was deleted or replaced in play is told so. One whose data folder the player moved or
+// renamed with it inside is whole, and is saved where the folder is now, with a warning that says
+// where; a folder made at the old name meanwhile is left as it is.
+TEST_F(PersistenceTest, ASaveFileDeletedOrReplacedInPlayIsToldSoAndOneMovedWithItsFolderIsSaved) {
+  const std::filesystem::path folder = dataFolder.Path();
+  const std::filesystem::path moved = folder.string() + "-moved";
+  const auto replace = [](const std::filesystem::path& file) {
+    std::filesystem::copy_file(file, file.string() + ".copy");
+    std::filesystem::rename(file.string() + ".copy", file);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    // Empty when the save goes through, in the moved folder.
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"deleted", [&] { std::filesystem::remove(File()); }, "the file was deleted or replaced while the game ran"},
+      {"replaced", [&] { replace(File()); }, "the file was deleted or replaced while the game ran"},
+      {"folder moved", [&] { std::filesystem::rename(folder, moved); }, ""},
+      {"folder moved, and another made at its name",
+       [&] {
+         std::filesystem::rename(folder, moved);
+         std::filesystem::create_directory(folder);
+         std::filesystem::copy_file(moved / "gameDB", File());
+       },
+       ""},
+      {"folder moved, and the file in it replaced",
+       [&] {
+         std::filesystem::rename(folder, moved);
+         replace(moved / "gameDB");
+       },
+       "the file was deleted or replaced while the game ran"},
+      {"folder deleted", [&] { std::filesystem::remove_all(folder); },
+       "the data folder was deleted, or moved to another disk, while the game ran"},
+  };
+  for (const Case& tried : cases) {
+    {
+      DatabaseService database;
+      database.Set("a", 1, true);
+      tried.change();
+      database.Set("a", 2, true);
+      EXPECT_EQ(database.HasFailedToFlush(), *tried.fault != 0) << tried.name;
+      if (*tried.fault) {
+        EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(AllOf(HasSubstr(File().string()), HasSubstr(tried.fault))))
+            << tried.name;
+      } else {
+        EXPECT_THAT(TakeLog(LogType::Warning),
+                    ElementsAre(HasSubstr(fmt::format("The data folder {} was moved or renamed while the game ran: it "
+                                                      "is now {}, and the game saves there",
+                                                      folder.string(), std::filesystem::canonical(moved).string()))))
+            << tried.name;
+        SQLite::Database saved((moved / "gameDB").string(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(saved.execAndGet("select Data from DatabaseItem where Key = 'a'").getString(), "2") << tried.name;
+        if (std::filesystem::exists(File())) {
+          EXPECT_THAT(Rows(), testing::Contains("a=1@1")) << tried.name;
+        }
+      }
     }
-    database.Set("a", 2, true);
-    EXPECT_TRUE(database.HasFailedToFlush());
-    EXPECT_THAT(TakeLog(LogType::Error),
-                ElementsAre(AllOf(HasSubstr(File().string()),
-                                  HasSubstr("the file was deleted or replaced while the game ran"))));
-    std::filesystem::remove(dataFolder.Path() / "copy");
+    if (std::filesystem::exists(moved)) {
+      std::filesystem::remove_all(folder);
+      std::filesystem::rename(moved, folder);
+    }
+    // A new host takes the folder and a new save.
+    StopHost();
+    std::filesystem::remove(File());
+    StartHost();
+    TakeLog(LogType::Warning);
   }
 }
 

@@ -52,7 +52,8 @@ void Outbox::Append(const std::string& vendor, const std::string& call,
     if (!Contains(Outbox::kVendors, vendor)) throw std::logic_error("There is no outbox file for " + vendor);
     const std::string line = Line(call, arguments);
     const std::filesystem::path file = FileOf(vendor);
-    std::filesystem::create_directories(Folder());
+    // Its own folder only: a data folder that was deleted in play is not made again for it.
+    std::filesystem::create_directory(Folder());
     MakeRoom(file, line.size());
     std::ofstream stream(file, std::ios::app | std::ios::binary);
     if (!(stream << line << std::flush)) throw std::runtime_error("Cannot write " + file.string());
