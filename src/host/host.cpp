@@ -6,8 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/process_state.h"
 #include "host/clock.h"
@@ -42,12 +45,37 @@ std::optional<std::string> WhatIsNotAFolder(const std::filesystem::path& path) {
   return Files::WhatIsNotAFile(path);
 }
 
+// A name that the disk cannot hold fails only once the folders above it have been made, and a start that
+// is refused must make nothing. The names of the folders that are not there yet are held to the limit of
+// the nearest one that is.
+std::optional<std::string> NameTooLong(const std::filesystem::path& folder) {
+  constexpr long kUsualNameMax = 255;
+  std::error_code error;
+  std::filesystem::path there = std::filesystem::absolute(folder, error).lexically_normal();
+  std::vector<std::string> names;
+  while (there.has_relative_path() && !std::filesystem::exists(there, error)) {
+    if (!there.filename().empty()) names.push_back(there.filename().string());
+    there = there.parent_path();
+  }
+  const long named = pathconf(there.c_str(), _PC_NAME_MAX);
+  const size_t limit = static_cast<size_t>(named > 0 ? named : kUsualNameMax);
+  for (const std::string& name : names) {
+    if (name.size() <= limit) continue;
+    return fmt::format("the name of one of its folders is {} bytes long, and a name there can be at most {} bytes",
+                       name.size(), limit);
+  }
+  return std::nullopt;
+}
+
 void PrepareFolders(HostOptions& options) {
   // First, as it writes nothing: a start refused for its assets leaves no data folder behind.
   options.assetFolders = AssetFoldersOf(options);
   const std::string folder = options.dataFolder.string();
   if (const std::optional<std::string> kind = WhatIsNotAFolder(options.dataFolder)) {
     throw std::runtime_error(fmt::format("Cannot use the data folder {}: it is {}", folder, *kind));
+  }
+  if (const std::optional<std::string> tooLong = NameTooLong(options.dataFolder)) {
+    throw std::runtime_error(fmt::format("Cannot use the data folder {}: {}", folder, *tooLong));
   }
   std::error_code error;
   std::filesystem::create_directories(options.dataFolder, error);

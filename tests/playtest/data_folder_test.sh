@@ -18,6 +18,8 @@ folder_for_save() {
   while [ $((${#path} + 101 + 9)) -le "$1" ]; do path=$path/$(printf 'y%.0s' $(seq 100)); done
   echo "$path/$(printf 'z%.0s' $(seq $(($1 - 7 - ${#path} - 1))))"
 }
+# A folder whose name is longer than a name on the disk can be, below one that is not there yet.
+long_name=$folder/made/$(printf 'n%.0s' $(seq 300))/save
 edge=$(folder_for_save 505 edge)
 fits=$(folder_for_save 504 fits)
 mkdir -p "$edge" "$fits"
@@ -34,6 +36,8 @@ cases=(
   "HOME is not an absolute path \\(\"rel\"\\)|env -u XDG_DATA_HOME HOME=rel $program"
   "Cannot use the data folder $long: $too_long|$program --data-dir $long"
   "Cannot use the data folder $edge: .* would be 513 bytes long|$program --data-dir $edge"
+  "Cannot use the data folder $long_name: the name of one of its folders is 300 bytes long, and a name there can \
+be at most 255 bytes|$program --data-dir $long_name"
   "Cannot use the data folder $folder/dangling: it is a symbolic link to nothing|$program --data-dir $folder/dangling"
   "Cannot use the data folder $folder/file: it is a file, not a folder|$program --data-dir $folder/file"
   "Cannot use the data folder /proc: $proc|$program --data-dir /proc"
@@ -51,6 +55,7 @@ for case in "${cases[@]}"; do
 done
 
 [ -e "$folder/long" ] && fail "a start refused for a long path made the folder"
+[ -e "$folder/made" ] && fail "a start refused for a long name made the folders above it"
 [ -z "$(ls -A "$edge")" ] || fail "a start refused for a long path wrote into the folder: $(ls -A "$edge")"
 timeout --preserve-status -s TERM 5 "$program" --data-dir "$fits" >/dev/null 2>"$folder/log" </dev/null ||
   fail "the game did not play on a folder whose save's path is 504 bytes long"
