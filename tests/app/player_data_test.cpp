@@ -112,12 +112,12 @@ TEST_F(PlayerDataTest, WhatTheConfigurationNoLongerHasIsDropped) {
 
 TEST_F(PlayerDataTest, ADungeonWithoutAWorldJoinsThatOfTheOneBefore) {
   const std::string playable = R"("mapSize": {"x": 30, "y": 30}, "boosterSetId": "boosters_1")";
-  PatchConfig(R"({"moon": {"WorldConfig": {}},
+  PatchConfig(R"({"moon": {"WorldConfig": {}, "Info": {"name": "Moon"}},
                   "crater": {"DungeonConfig": {"worldId": "moon", )" +
               playable + R"(},
-                             "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}},
+                             "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}, "Info": {"name": "Crater"}},
                   "basin": {"DungeonConfig": {)" +
-              playable + R"(}, "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}}})");
+              playable + R"(}, "Prefab": {"path": "Prefabs/Game/Dungeons/Canyon"}, "Info": {"name": "Basin"}}})");
   Load();
   EXPECT_THAT(ConfigManager::GetConfig("moon")->worldConfig().dungeonIds, ElementsAre("crater", "basin"));
 }

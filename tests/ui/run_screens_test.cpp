@@ -51,11 +51,11 @@ TEST_F(RunScreensTest, TheOreBarFillsAndThenSendsThePlayerToThePod) {
 
 TEST_F(RunScreensTest, ABoosterIsNamedForTwoSeconds) {
   PatchConfig(R"({
-    "factor": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 1.25},
+    "factor": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"type": "DAMAGE", "value": 1.25},
                "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}},
-    "share": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 0.3},
+    "share": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"type": "DAMAGE", "value": 0.3},
                "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}},
-    "half": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"value": 0.125},
+    "half": {"Info": {"description": "Might", "image": "Boosters#Damage"}, "Booster": {"type": "DAMAGE", "value": 0.125},
                "CollectableConfig": {"collectPrefab": "Prefabs/Game/Collectables/Ore"}}})");
   Land();
 

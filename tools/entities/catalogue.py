@@ -171,14 +171,18 @@ class Rule:
 @dataclass
 class Requirement:
     """What every entry with a component must have, or, with ids, entries that the code asks for by name
-    and the file that should hold them."""
+    and the file that should hold them. With a file and a component, one entry at least must have it. With
+    listers, the rules hold only for the entries with the component that those fields name."""
     rules: list
     component: Component = None
     ids: list = field(default_factory=list)
     file: str = ""
+    listers: list = field(default_factory=list)  # (component, field name) whose ids name the entries.
 
 
 REQUIREMENT = re.compile(r"([\w, ]+?)(?: \[in=(\w+)\])?:(.*)")
+LISTED = re.compile(r"([\w., ]+?) -> (\w+):(.*)")
+LISTER = re.compile(r"(\w+)\.(\w+)")
 SCRIPT_ARGUMENT = re.compile(r"call (\w+)\.(\w+) -> (\w+)")
 RULE = re.compile(r"([\w.]+)(?:\[([\w, ]+)\])?(?: (> 0)| -> (\w+))?")
 
@@ -188,7 +192,7 @@ def read_rule(catalogue, component, text):
     keys = [key.strip() for key in (key_text or "").split(",") if key.strip()]
     if keys and not positive:
         raise CatalogueError("keys in brackets are asked to be positive, with > 0")
-    if subject[0].isupper() and not (positive or target):
+    if subject[0].isupper() and "." not in subject and not (positive or target):
         return Rule("component", catalogue.find(subject).name)
     if component is None and not (subject[0].isupper() and keys):
         raise CatalogueError("entries named by id can require components, or positive keys of their fields")
@@ -214,14 +218,31 @@ def read_requirement(catalogue, text):
     if text.startswith("call "):
         function, argument, kind = match(SCRIPT_ARGUMENT, text)
         return Requirement([Rule("argument", f"{function}.{argument}", catalogue.find(kind).name)])
+    if listed := LISTED.fullmatch(text.strip()):
+        return read_listed(catalogue, *listed.groups())
     head, file, rule_text = match(REQUIREMENT, text)
     names = [name.strip() for name in head.split(",")]
-    if names[0][:1].isupper() and len(names) == 1 and not file:
+    if names[0][:1].isupper() and len(names) == 1:
         component = catalogue.find(names[0])
-        return Requirement([read_rule(catalogue, component, r) for r in rule_text.split(";")], component=component)
+        rules = [read_rule(catalogue, component, r) for r in rule_text.split(";")]
+        return Requirement(rules, component=component, file=file or "")
     if not file:
         raise CatalogueError("entries named by id say which file holds them, with [in=File]")
     return Requirement([read_rule(catalogue, None, r) for r in rule_text.split(";")], ids=names, file=file)
+
+
+def read_listed(catalogue, head, kind, rule_text):
+    """`Kind.field, Kind.field -> Other: rules`: the rules of the entries with Other that those fields name."""
+    component = catalogue.find(kind)
+    listers = []
+    for lister in head.split(","):
+        owner_name, field_name = match(LISTER, lister)
+        owner = catalogue.find(owner_name)
+        if not any(f.name == field_name for f in owner.fields):
+            raise CatalogueError(f"{field_name} is no field of {owner_name}")
+        listers.append((owner, field_name))
+    rules = [read_rule(catalogue, component, r) for r in rule_text.split(";")]
+    return Requirement(rules, component=component, listers=listers)
 
 
 def read_entry(catalogue, section, text):

@@ -295,6 +295,27 @@ def requirement_calls(requirement):
         return [line for id in requirement.ids for rule in requirement.rules
                 for line in named_requirement_calls(id, requirement.file, rule)]
     name = requirement.component.name
+    calls = rule_calls(requirement)
+    uses_fields = any(rule.kind != "component" and not rule.owner for rule in requirement.rules)
+    component = [f"const auto& component = entity.{requirement.component.stem}();"] * uses_fields
+    if requirement.listers:
+        return [line for owner, field_name in requirement.listers
+                for line in listed_calls(owner, field_name, name, component + calls)]
+    exists = [f'  check.Exists(ConfigMatcher::{name}, "{name}", "{requirement.file}");'] * bool(requirement.file)
+    return [*exists, f"  for (ConfigEntity& entity : context.GetEntities(ConfigMatcher::{name})) {{",
+            *(f"    {call}" for call in component + calls), "  }"]
+
+
+def listed_calls(owner, field_name, name, calls):
+    """The checks of the entries with the component that a field of each entry with the owner names."""
+    return [f"  for (ConfigEntity& lister : context.GetEntities(ConfigMatcher::{owner.name})) {{",
+            f'    check.Listed(lister, "{field_name}", lister.{owner.stem}().{field_name}, ConfigMatcher::{name}, '
+            "[&](const ConfigEntity& entity) {", *(f"      {call}" for call in calls), "    });", "  }"]
+
+
+def rule_calls(requirement):
+    """The checks of a line's rules on an `entity` with its component."""
+    name = requirement.component.name
     calls = []
     for rule in requirement.rules:
         if rule.kind == "component":
@@ -310,10 +331,7 @@ def requirement_calls(requirement):
         call = f"EachLeaf({holder}.{head}, [&](const auto& leaf) {{ {call} }});" if member else call
         # The lack of the other component is a fault of its own.
         calls.append(f"if (entity.has{owner}()) {call}" if rule.owner else call)
-    uses_fields = any(rule.kind != "component" and not rule.owner for rule in requirement.rules)
-    component = [f"    const auto& component = entity.{requirement.component.stem}();"] * uses_fields
-    return [f"  for (ConfigEntity& entity : context.GetEntities(ConfigMatcher::{name})) {{", *component,
-            *(f"    {call}" for call in calls), "  }"]
+    return calls
 
 
 def key_list(rule):

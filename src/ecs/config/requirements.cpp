@@ -46,13 +46,17 @@ void RequirementCheck::Name(const ConfigEntity& entity, std::string_view kind, s
 void RequirementCheck::NameTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member,
                                     const std::string& path) {
   if (path.empty()) return Fault(entity, kind, fmt::format("{} has no {}", kind, member));
+  // Many entries share a template, such as the card of every pack in the shop: it is read once a check.
+  if (soundTemplates.contains(path)) return;
   if (!ObjectTemplate::Load(path)) {
     return Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template", kind, member, path));
   }
   // A file that is there but no tree of objects, such as another data file, fails only when it is made.
   if (const std::optional<std::string> fault = ObjectTemplate::Fault(path)) {
-    Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no template: {}", kind, member, path, *fault));
+    return Fault(entity, kind,
+                 fmt::format("{}'s {} names \"{}\", which is no template: {}", kind, member, path, *fault));
   }
+  soundTemplates.insert(path);
 }
 
 void RequirementCheck::ScriptArgument(std::string_view function, std::string_view argument,
@@ -86,6 +90,18 @@ void RequirementCheck::Named(std::string_view id, std::string_view file, const E
   }
 }
 
+void RequirementCheck::Exists(const EntityMatcher<ConfigEntity>& kind, std::string_view kindName,
+                              std::string_view file) {
+  if (context.GetGroup(kind).count() > 0) return;
+  faults.push_back({std::string(kindName), "", std::string(file), fmt::format("no entry has {}", kindName)});
+}
+
+ConfigEntityPtr RequirementCheck::Lookup(const std::string& text) const {
+  const std::string id(NamedId(text));
+  return id.empty() ? nullptr : ContextsExtensions::GetEntityWithUniqueId(context, id);
+}
+
 void RequirementCheck::Fault(const ConfigEntity& entity, std::string_view kind, std::string text) {
+  if (listedBy.entity) text += fmt::format(", and {}'s {} names it", IdOf(*listedBy.entity), listedBy.member);
   faults.push_back({IdOf(entity), std::string(kind), "", std::move(text)});
 }

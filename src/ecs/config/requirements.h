@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -94,6 +95,24 @@ class RequirementCheck {
   void Named(std::string_view id, std::string_view file, const EntityMatcher<ConfigEntity>& kind,
              std::string_view kindName);
 
+  // Some entry has the component, which the code reads as the one of its kind.
+  void Exists(const EntityMatcher<ConfigEntity>& kind, std::string_view kindName, std::string_view file);
+
+  // Calls the visit with each entry of the kind that the lister's member names, so that what is asked of
+  // those entries alone is checked; a fault found then says who names the entry. An id of no entry of the
+  // kind is told by a rule of its own.
+  template <class T, class Visit>
+  void Listed(const ConfigEntity& lister, std::string_view member, const T& value,
+              const EntityMatcher<ConfigEntity>& kind, const Visit& visit) {
+    EachText(value, [&](const std::string& text) {
+      const ConfigEntityPtr entity = Lookup(text);
+      if (!entity || !kind.Matches(*entity)) return;
+      listedBy = {&lister, member};
+      visit(*entity);
+      listedBy = {};
+    });
+  }
+
   const std::vector<RequirementFault>& Faults() const { return faults; }
 
  private:
@@ -108,6 +127,7 @@ class RequirementCheck {
     }
   }
 
+  ConfigEntityPtr Lookup(const std::string& text) const;
   void Name(const ConfigEntity& entity, std::string_view kind, std::string_view member, const std::string& text,
             const EntityMatcher<ConfigEntity>& other, std::string_view otherName);
   void NameTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member,
@@ -125,6 +145,15 @@ class RequirementCheck {
 
   ConfigContext& context;
   std::vector<NamedArgument> namedArguments;
+  // The templates already found to be there and sound.
+  std::set<std::string, std::less<>> soundTemplates;
+  // Who names the entry whose rules are being checked, and in which member, for a listed entry. Put in
+  // words only for a fault: most entries have none.
+  struct Lister {
+    const ConfigEntity* entity = nullptr;
+    std::string_view member;
+  };
+  Lister listedBy;
   std::vector<RequirementFault> faults;
 };
 

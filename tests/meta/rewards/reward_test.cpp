@@ -28,9 +28,11 @@ class RewardTest : public GameTest {
                  "Info": {"name": "Pebble"}},
       "geode": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]}, "ItemRarityConfig": {"value": "Rare"},
                 "BonusRewardConfig": {"price": 9}, "Info": {"name": "Geode"}},
-      "token_a": {"StatTokenConfig": {"statId": "stat_health", "statValue": 2}, "ItemRarityConfig": {"value": "Common"}},
-      "token_b": {"StatTokenConfig": {"statId": "stat_health", "statValue": 3}, "ItemRarityConfig": {"value": "Epic"}},
-      "crate": {"ChestConfig": {"rewardPool": [
+      "token_a": {"StatTokenConfig": {"statId": "stat_health", "statValue": 2}, "ItemRarityConfig": {"value": "Common"},
+                  "Info": {"name": "Token A"}},
+      "token_b": {"StatTokenConfig": {"statId": "stat_health", "statValue": 3}, "ItemRarityConfig": {"value": "Epic"},
+                  "Info": {"name": "Token B"}},
+      "crate": {"Info": {"name": "Crate"}, "ChestConfig": {"rewardPool": [
         {"rewardScripts": "#Empty() #AddCurrency(\"currency\": \"gold\", \"amount\": 7)", "weights": "0, 1"},
         {"rewardScripts": "#AddItem(\"item\": \"pebble\", \"amount\": 2.9) #Empty()", "weights": "1, 0"}
       ]}}
