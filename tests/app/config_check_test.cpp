@@ -97,6 +97,8 @@ const Damage kDamages[] = {
      "Data/Boosters.json: charge: DungeonCurrency has no value"},
     {"a chest without its Info", R"({"chest_keepsakes": {"Info": null}})", "", "",
      "Data/Shop.json: chest_keepsakes: ChestConfig has no Info"},
+    {"an item's stat that is no entry", R"({"item_compass": {"ItemConfig": {"statType": "stat_luck"}}})", "", "",
+     "Data/Items.json: item_compass: ItemConfig's statType names \"stat_luck\", which is no entry"},
     {"a stat token without its rarity",
      R"({"token_damage": {"StatTokenConfig": {"statId": "stat_damage", "statValue": 1}, "Info": {"name": "Token"}}})",
      "", "", "Data/TestPatch.json: token_damage: StatTokenConfig has no ItemRarityConfig"},
