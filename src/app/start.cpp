@@ -67,10 +67,10 @@ constexpr char kPod[] = "Prefabs/Game/Pods/Pod";
 constexpr char kEnemyHealthBar[] = "Prefabs/UI/ContextUIs/EnemyHealthBar";
 constexpr const char* kMadeInRun[] = {kPod, "Prefabs/Game/Pods/BoosterPod", "Prefabs/Game/Projectiles/Arrow",
                                       kEnemyHealthBar};
-// The members of the data's entries that name templates, as the configuration's requirements have them: a
-// mine's, an enemy's, a shop row's and what an ore or a booster drops.
-constexpr std::pair<const char*, const char*> kTemplateMembers[] = {{"Prefab", "path"},
-                                                                    {"CollectableConfig", "collectPrefab"}};
+// Where the templates of the game's things and effects lie. A member of the data that names a path there names a
+// template, whatever the member: a mine's, an enemy's, a shop row's, what an ore or a booster drops, a mine's sparks,
+// a currency's icon.
+constexpr std::string_view kTemplateFolder = "Prefabs/";
 // What each of a mine's rocks holds, its tile and the listeners of its view, kept spare for as many.
 constexpr int kRocksAtOnce = 800;
 // Entities are kept spare only for the rocks a run's first step makes, those in sight (some 160 in a
@@ -177,25 +177,25 @@ std::string ReadWhole(const std::filesystem::path& file, std::string_view what) 
 // A template that the start reads, and who wants it, which the line of a fault tells.
 struct WantedTemplate {
   std::string path;
-  // "a run makes", or "Data/Enemies.json names" and the entry that names it.
+  // "a run makes", "the game plays", or "Data/Enemies.json names" and the entry that names it.
   std::string wantedBy;
   std::string entry;
 
   std::string For() const { return entry.empty() ? "" : " for " + entry; }
 };
 
-// The templates that an entry of a data file names, by the members that name templates.
+// The templates that the entries of a data file name, in the members of their components. An empty member is the
+// configuration's to refuse, where it says which member it lacks.
 void AddNamedTemplates(const Json& data, const std::string& file, std::vector<WantedTemplate>& named) {
   if (!data.is_object()) return;
   for (const auto& [id, entry] : data.items()) {
     if (!entry.is_object()) continue;
-    for (const auto& [component, member] : kTemplateMembers) {
-      const auto members = entry.find(component);
-      if (members == entry.end() || !members->is_object()) continue;
-      const auto path = members->find(member);
-      // An empty one is the configuration's to refuse, where it says which member it lacks.
-      if (path == members->end() || !path->is_string() || path->get<std::string>().empty()) continue;
-      named.push_back({path->get<std::string>(), file + " names", id});
+    for (const Json& members : entry) {
+      if (!members.is_object()) continue;
+      for (const Json& member : members) {
+        if (!member.is_string() || !member.get<std::string>().starts_with(kTemplateFolder)) continue;
+        named.push_back({member.get<std::string>(), file + " names", id});
+      }
     }
   }
 }
@@ -251,10 +251,11 @@ void CheckSettings(const std::vector<std::filesystem::path>& folders) {
   }
 }
 
-// The templates that a run makes and those that the data names, each read as its first instance reads it,
-// with every template that it includes: without the rock's a mine would stand full of rocks that no one
-// sees, and without the hero's markers the pod would land with no one in it. Each file is read once, however
-// many include it. What their components hold is for the asset test.
+// The templates that a run makes, the effects that the game plays and the templates that the data names, each
+// read as its first instance reads it, with every template that it includes: without the rock's a mine would
+// stand full of rocks that no one sees, without the hero's markers the pod would land with no one in it, and an
+// effect cut short would throw each time it plays. Each file is read once, however many include it. What their
+// components hold is for the asset test.
 void CheckTemplates(const std::vector<std::filesystem::path>& folders, const std::vector<WantedTemplate>& wanted) {
   constexpr std::string_view kTemplate = "The template";
   // Why a file could not be read, where that was the fault rather than what the file holds.
@@ -294,13 +295,14 @@ void CheckTemplates(const std::vector<std::filesystem::path>& folders, const std
   }
 }
 
-// What every run makes, before what the data names.
-std::vector<WantedTemplate> RunTemplates() {
-  constexpr std::string_view kMadeByRun = "a run makes";
+// What every run makes and the effects that the game plays, before what the data names.
+std::vector<WantedTemplate> GameTemplates() {
+  const std::string madeByRun = "a run makes";
   std::vector<WantedTemplate> made;
-  for (const auto& [path, count] : kMadeInBursts) made.push_back({path, std::string(kMadeByRun), ""});
-  for (const char* path : kMadeAtLanding) made.push_back({path, std::string(kMadeByRun), ""});
-  for (const char* path : kMadeInRun) made.push_back({path, std::string(kMadeByRun), ""});
+  for (const auto& [path, count] : kMadeInBursts) made.push_back({path, madeByRun, ""});
+  for (const char* path : kMadeAtLanding) made.push_back({path, madeByRun, ""});
+  for (const char* path : kMadeInRun) made.push_back({path, madeByRun, ""});
+  for (const char* path : Constants::PREFAB::ALL) made.push_back({path, "the game plays", ""});
   return made;
 }
 
@@ -308,7 +310,7 @@ std::vector<WantedTemplate> RunTemplates() {
 
 void CheckInstalledWhole(const std::vector<std::filesystem::path>& assetFolders) {
   CheckSettings(assetFolders);
-  std::vector<WantedTemplate> templates = RunTemplates();
+  std::vector<WantedTemplate> templates = GameTemplates();
   std::ranges::move(CheckDataFiles(assetFolders), std::back_inserter(templates));
   CheckTemplates(assetFolders, templates);
 

@@ -49,12 +49,23 @@ inline constexpr float MINE_HIT_DELAY_DURATION_PERCENTAGE = 0.4f;
 inline constexpr float COLLECTABLE_SPAWN_DURATION = 0.25f;
 }  // namespace ANIMATION
 
+// The effects that the code plays: the dungeon's, and the flights over the screens. The start reads each of ALL,
+// with what it includes, and refuses an install where one is missing or broken: a broken one would throw each time
+// it plays. The data names the others (a mine's sparks, a currency's icon), which the start reads with the data.
 namespace PREFAB {
 inline constexpr char DAMAGE_VFX[] = "Prefabs/Vfx/Combat/DamageTextVfx";
+// The sparks of the first mines, which their data names: nothing plays it by this name.
 inline constexpr char HIT_VFX[] = "Prefabs/Vfx/Dungeon/RocksVFX";
 inline constexpr char BOOSTER_PICK_VFX[] = "Prefabs/Vfx/Dungeon/PickBoosterVFX";
 inline constexpr char BOOSTER_EXPLODE_VFX[] = "Prefabs/Vfx/Dungeon/BoosterPodExplodeVFX";
 inline constexpr char ENEMY_DEATH_VFX[] = "Prefabs/Vfx/Combat/SmokePuffVFX";
+inline constexpr char RISING_TEXT[] = "Prefabs/UI/FlyingObjects/DefaultFlyingText";
+inline constexpr char SINKING_TEXT[] = "Prefabs/UI/FlyingObjects/DefaultFlyingTextReverseMove";
+inline constexpr char SPENT_TEXT[] = "Prefabs/UI/FlyingObjects/CurrencySpentFlyingText";
+inline constexpr char ORDER_THUMB_UP[] = "Prefabs/UI/FlyingObjects/ThumbUp";
+inline constexpr char TRAINING_CARD_FLIGHT[] = "Prefabs/UI/FlyingObjects/TrainingCard";
+inline constexpr std::array ALL{DAMAGE_VFX,   BOOSTER_PICK_VFX, BOOSTER_EXPLODE_VFX, ENEMY_DEATH_VFX,     RISING_TEXT,
+                                SINKING_TEXT, SPENT_TEXT,       ORDER_THUMB_UP,      TRAINING_CARD_FLIGHT};
 }  // namespace PREFAB
 
 // The screens' sets of panels. Without one a screen lacks its controls (a run its joystick), so an install

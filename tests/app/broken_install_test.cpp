@@ -175,6 +175,21 @@ TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
        "\"Charge\": parse error at line 1, column 1"},
       {"last mine's template that is a pipe", "Prefabs/Game/Dungeons/Ember.json", madeAPipe,
        "is a named pipe, not a file: Data/Dungeons.json names it for dungeon_9"},
+      // An effect that the code plays, in a run or on the home screen, which cut short would throw each time.
+      {"enemy's puff of smoke cut short", "Prefabs/Vfx/Combat/SmokePuffVFX.json", cutInHalf,
+       "which the game plays, is broken: Prefabs/Vfx/Combat/SmokePuffVFX.json, object \"SmokePuffVFX\": parse error"},
+      {"order's thumb gone", "Prefabs/UI/FlyingObjects/ThumbUp.json", removed,
+       "is missing from the assets: the game plays it"},
+      {"rising text emptied", "Prefabs/UI/FlyingObjects/DefaultFlyingText.json", emptied,
+       "which the game plays, is broken"},
+      // An effect that the data names: the sparks of a swing in the last world's mines, a currency's icon.
+      {"last mines' sparks emptied", "Prefabs/Vfx/Dungeon/RocksEmberVFX.json", emptied,
+       "which Data/Dungeons.json names for dungeon_9, is broken: Prefabs/Vfx/Dungeon/RocksEmberVFX.json, object "
+       "\"RocksEmberVFX\": parse error at line 1, column 1"},
+      {"first mines' sparks gone", "Prefabs/Vfx/Dungeon/RocksVFX.json", removed,
+       "is missing from the assets: Data/Dungeons.json names it for dungeon_1"},
+      {"energy's icon gone", "Prefabs/UI/FlyingObjects/Energy.json", removed,
+       "is missing from the assets: Data/Currencies.json names it for energy"},
   };
   for (const SpoiltFile& spoilt : cases) {
     SCOPED_TRACE(spoilt.name);
@@ -210,6 +225,9 @@ TEST(InstalledWhole, ATemplateThatARunsTemplatesIncludeIsRefused) {
       // The ground of the mines of the last world.
       {"Prefabs/Rigs/GroundEmber.json", "GroundEmber", "Prefabs/Game/Dungeons/Ember.json",
        "Data/Dungeons.json names for dungeon_9"},
+      // The icons of the currencies are the gold's, coloured.
+      {"Prefabs/UI/FlyingObjects/Gold.json", "Gold", "Prefabs/UI/FlyingObjects/Xp.json",
+       "Data/Currencies.json names for xp"},
   };
   struct Spoil {
     const char* name;

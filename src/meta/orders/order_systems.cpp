@@ -48,7 +48,7 @@ void Celebrate(Vector3 cardPosition, double gold) {
   }
 
   const auto thumb = std::make_shared<FlyingObjectData>();
-  thumb->assetPath = "Prefabs/UI/FlyingObjects/ThumbUp";
+  thumb->assetPath = Constants::PREFAB::ORDER_THUMB_UP;
   thumb->startViewportPosition = cardPosition;
   thumb->targetId = "ThumbUp";
   thumb->layer = "UnderPopups";

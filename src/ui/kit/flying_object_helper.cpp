@@ -2,6 +2,7 @@
 
 #include "base/math.h"
 #include "core/config/config_manager.h"
+#include "core/constants.h"
 #include "dungeon/input/input_extensions.h"
 #include "ecs/config.h"
 #include "ecs/game.h"
@@ -17,10 +18,6 @@ constexpr double kMostIconsInBurst = 12;
 constexpr float kMostIconsInReward = 20;
 // In shares of the screen.
 constexpr float kBurstRadius = 0.075f;
-
-constexpr char kRisingText[] = "Prefabs/UI/FlyingObjects/DefaultFlyingText";
-constexpr char kSinkingText[] = "Prefabs/UI/FlyingObjects/DefaultFlyingTextReverseMove";
-constexpr char kSpentText[] = "Prefabs/UI/FlyingObjects/CurrencySpentFlyingText";
 
 FlyingObjectModule& Module() { return *UIManager::GetModule<FlyingObjectModule>(); }
 Camera& UICamera() { return UIManager::GetModule<UICameraModule>()->Camera(); }
@@ -118,9 +115,13 @@ void CreateFlyingObjects(const RewardsData& rewardsData) {
   CreateFlyingObjects(rewardsData.materials);
 }
 
-void ShowFlyingTextOnClick(const std::string& str, Vector3 offset) { ShowTextAtPointer(str, kRisingText, offset); }
+void ShowFlyingTextOnClick(const std::string& str, Vector3 offset) {
+  ShowTextAtPointer(str, Constants::PREFAB::RISING_TEXT, offset);
+}
 
-void ShowCurrencySpentFlyingText(const std::string& str, Vector3 offset) { ShowTextAtPointer(str, kSpentText, offset); }
+void ShowCurrencySpentFlyingText(const std::string& str, Vector3 offset) {
+  ShowTextAtPointer(str, Constants::PREFAB::SPENT_TEXT, offset);
+}
 
 void NotEnoughCurrencyFlyingText(const std::string& id, Vector3 offset) {
   if (const ConfigEntityPtr config = ConfigManager::GetConfig(id)) {
@@ -133,11 +134,12 @@ void ShowFlyingTextOnClickTest(const std::string& str, Vector3 offset, bool isGo
   if (!camera) return;
 
   const Vector3 world = InputExtensions::GetWorldPosition(*camera, Vector2(Screen::Size()) / 2.0f) + offset;
-  ShowText(str, isGoingDown ? kSinkingText : kRisingText, UICamera().WorldToViewportPoint(world));
+  ShowText(str, isGoingDown ? Constants::PREFAB::SINKING_TEXT : Constants::PREFAB::RISING_TEXT,
+           UICamera().WorldToViewportPoint(world));
 }
 
 void ShowFlyingTextViewport(const std::string& str, Vector3 viewportPosition) {
-  ShowText(str, kRisingText, viewportPosition);
+  ShowText(str, Constants::PREFAB::RISING_TEXT, viewportPosition);
 }
 
 }  // namespace FlyingObjectHelper

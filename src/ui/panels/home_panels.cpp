@@ -1,5 +1,6 @@
 #include "ui/panels/home_panels.h"
 
+#include "core/constants.h"
 #include "core/init.h"
 #include "ecs/game.h"
 #include "framework/ui/flying_object_module.h"
@@ -62,7 +63,7 @@ void MainPanel::FlyIn(MetaEntity& card, const SceneObject& place) const {
   const Camera& camera = UIManager::GetModule<UICameraModule>()->Camera();
   const auto flight = std::make_shared<TrainingCardFlyingObjectData>();
   flight->entity = card;
-  flight->assetPath = "Prefabs/UI/FlyingObjects/TrainingCard";
+  flight->assetPath = Constants::PREFAB::TRAINING_CARD_FLIGHT;
   flight->startViewportPosition = camera.WorldToViewportPoint(heroContainer->Position());
   flight->endViewportPosition = camera.WorldToViewportPoint(place.Position());
   flight->layer = "UnderPopups";
