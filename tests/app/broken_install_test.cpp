@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "app/start.h"
+#include "framework/utils/scene_object_pool.h"
+#include "support/game/autopilot.h"
 #include "support/game/run_test.h"
 
 namespace {
@@ -266,6 +268,35 @@ TEST(InstalledWhole, AnUnreadableFileIsRefused) {
     const HeldToPermissions held;
     EXPECT_THAT([&] { CheckInstalledWhole(install.Folders()); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(file.string() + " cannot be read")));
+  }
+}
+
+using PlayedRun = RunTest;
+
+// The start reads each template that a run played from the home screen to its win makes, so that none is met
+// broken only in play: one that new code makes and the start does not know of would throw there each time.
+TEST_F(PlayedRun, MakesOnlyTemplatesThatTheStartReads) {
+  Start();
+  player.Tap("Play");
+  player.Wait(1);
+  ASSERT_EQ(Autopilot(player).Play(), RunOutcome::Won);
+
+  const std::vector<ObjectTemplate> made = SceneObjectPool::Instance().Templates();
+  // The mine, its rocks, the hero, the pods, an enemy, the sparks of a swing, the puff of a fallen enemy, a
+  // booster's flash and more: a run that met less would hold the start to less.
+  ASSERT_GE(made.size(), 15u);
+  for (const ObjectTemplate& resource : made) {
+    SCOPED_TRACE(resource.Path());
+    // An emptied copy in a folder before the shipped ones stands in for the shipped file.
+    const TemporaryFolder before;
+    const fs::path file = before.Path() / (resource.Path() + ".json");
+    fs::create_directories(file.parent_path());
+    std::ofstream{file};
+    std::vector<fs::path> folders = AssetFoldersOf({});
+    folders.insert(folders.begin(), before.Path());
+    EXPECT_THAT([&] { CheckInstalledWhole(folders); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::AllOf(testing::HasSubstr(resource.Path() + ".json"), testing::HasSubstr("is broken"))));
   }
 }
 

@@ -35,6 +35,12 @@ void SceneObjectPool::Warm(const std::string& path, int amount) {
   if (const ObjectTemplate resource = FindResource(path)) PoolOf(resource).Warm(amount);
 }
 
+std::vector<ObjectTemplate> SceneObjectPool::Templates() const {
+  std::vector<ObjectTemplate> templates;
+  for (auto entry = pools.begin(); entry != pools.end(); ++entry) templates.push_back(entry.key());
+  return templates;
+}
+
 void SceneObjectPool::Reset() {
   pools.clear();
   instanceResourceMap.clear();

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/collections.h"
 #include "base/lifetime.h"
@@ -29,6 +30,8 @@ class SceneObjectPool {
   void PoolObject(SceneObject& instance) { PoolObject(&instance); }
 
   void Warm(const std::string& path, int amount);
+  // Each template that it has made instances of, in the order of the first.
+  std::vector<ObjectTemplate> Templates() const;
   // Forgets every instance, and destroys none.
   void Reset();
 
