@@ -61,12 +61,13 @@ constexpr char kPlayerHealthBar[] = "Prefabs/UI/ContextUIs/PlayerHealthBar";
 constexpr char kDroneMagazineBar[] = "Prefabs/UI/ContextUIs/DroneMagazineBar";
 constexpr const char* kMadeAtLanding[] = {"Prefabs/Game/Hero", "Prefabs/Game/King", "Prefabs/Game/Drone",
                                           kPlayerHealthBar, kDroneMagazineBar};
-// What else a run makes, at its own pace: the pods, the drone's arrows and the bars over enemies.
-// The mines, the enemies and what drops are the data's to name.
+// What else a run makes, at its own pace: the pods and the arrows at the window's edge that point to them, the
+// drone's arrows and the bars over enemies. The mines, the enemies and what drops are the data's to name.
 constexpr char kPod[] = "Prefabs/Game/Pods/Pod";
+constexpr char kPodIndicator[] = "Prefabs/UI/Run/PodIndicator";
 constexpr char kEnemyHealthBar[] = "Prefabs/UI/ContextUIs/EnemyHealthBar";
-constexpr const char* kMadeInRun[] = {kPod, "Prefabs/Game/Pods/BoosterPod", "Prefabs/Game/Projectiles/Arrow",
-                                      kEnemyHealthBar};
+constexpr const char* kMadeInRun[] = {kPod, "Prefabs/Game/Pods/BoosterPod", kPodIndicator,
+                                      "Prefabs/Game/Projectiles/Arrow", kEnemyHealthBar};
 // Where the templates of the game's things and effects lie. A member of the data that names a path there names a
 // template, whatever the member: a mine's, an enemy's, a shop row's, what an ore or a booster drops, a mine's sparks,
 // a currency's icon.
@@ -391,7 +392,7 @@ void StartGame(const StartOptions& options) {
   ReadySprites::KeepFrom(&CurrentMine);
   for (const char* name : kPanelsShownAtStart) ReadySprites::KeepOnCanvas(name);
   // The markers at the screen's edge that point to the pods.
-  ReadySprites::KeepOnCanvas("Pods", ObjectTemplate::Load("Prefabs/UI/Run/PodIndicator"));
+  ReadySprites::KeepOnCanvas("Pods", ObjectTemplate::Load(kPodIndicator));
   // The bars that hang over the hero and the drone from the frame they step out, and over an enemy
   // from its first hurt.
   for (const char* bar : {kPlayerHealthBar, kDroneMagazineBar, kEnemyHealthBar}) {

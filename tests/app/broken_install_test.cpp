@@ -169,6 +169,9 @@ TEST(InstalledWhole, AFileThatTheStartReadsAndCannotIsRefused) {
        "which a run makes, is broken: Prefabs/Game/Hero.json, object \"Hero\": parse error"},
       // Without it the game plays on until the pod lands, which then throws, and the save is written.
       {"pod template gone", "Prefabs/Game/Pods/Pod.json", removed, "is missing from the assets: a run makes it"},
+      // The start makes it ahead, after the data folder.
+      {"pod's arrow at the edge cut short", "Prefabs/UI/Run/PodIndicator.json", cutInHalf,
+       "Prefabs/UI/Run/PodIndicator.json, which a run makes, is broken"},
       // What the data names, in any mine: this one is met only in the last world.
       {"enemy template gone", "Prefabs/Game/Enemies/Golem.json", removed,
        "is missing from the assets: Data/Enemies.json names it for enemy_golem"},

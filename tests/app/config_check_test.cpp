@@ -106,6 +106,8 @@ const Damage kDamages[] = {
      R"({"card_speed": {"TrainingCardConfig": {"statType": "stat_speed"}, "ItemRarityConfig": {"value": "Rare"},
                         "Info": {"name": "Speed", "image": "Items#Lantern"}}})",
      "", "", "Data/TestPatch.json: card_speed: TrainingCardConfig's statType names \"stat_speed\", which is no entry"},
+    {"a mine without the sparks of a swing", R"({"dungeon_4": {"DungeonConfig": {"mineVFX": ""}}})", "", "",
+     "Data/Dungeons.json: dungeon_4: DungeonConfig has no mineVFX"},
     {"a mine without its Info", R"({"dungeon_9": {"Info": null}})", "", "",
      "Data/Dungeons.json: dungeon_9: DungeonConfig has no Info"},
     {"a world without its Info", R"({"world_3": {"Info": null}})", "", "",
