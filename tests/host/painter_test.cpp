@@ -676,6 +676,31 @@ TEST_F(PainterTest, APlainColourHidesWhatIsBeneathOnlyWhereTheTexelItShowsIsOpaq
   }
 }
 
+TEST_F(PainterTest, AClipShowsThePixelsThatAQuadOverItsAreaCovers) {
+  // Edges on the centres of pixels, at odd and even columns and rows, and between centres: a clip
+  // that rounded them its own way cut a column or a row off a quad that lies in it, or let one more of
+  // a quad beyond it through.
+  constexpr Vector2Int kSize{48, 40};
+  for (const Vector2 corner : {Vector2{11.5f, 9.5f}, Vector2{10.5f, 10.5f}, Vector2{11.25f, 9.75f}, Vector2{12, 9}}) {
+    const Rect area{corner, {17, 16}};
+    const auto painted = [&](bool isClipped) {
+      DrawList list;
+      list.Begin(kSize, Color::FromRgb(0x2c2144));
+      if (isClipped) {
+        list.PushClip({}, area);
+        list.AddRect({}, {{}, Vector2(kSize)}, Color::FromRgb(0xffa060));
+        list.PopClip();
+      } else {
+        list.AddRect({}, area, Color::FromRgb(0xffa060));
+      }
+      Texture picture(kSize);
+      PaintInto(picture, list);
+      return picture;
+    };
+    EXPECT_EQ(DifferenceOf(painted(true), painted(false)).most, 0) << corner.x << ", " << corner.y;
+  }
+}
+
 TEST_F(PainterTest, OnlyThePathsOfThisProcessorCanBeChosen) {
   const std::vector<std::string_view> paths = PainterPaths();
   ASSERT_FALSE(paths.empty());

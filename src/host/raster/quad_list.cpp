@@ -72,10 +72,10 @@ bool QuadList::IsVisible(const Rect& worldArea) const { return Touches(view.Boun
 void QuadList::PushClip(const Affine& toWorld, const Rect& area) {
   const Rect box = (view * toWorld).Bounds(area);
   const Clip outer = clips.back();
-  const auto inside = [&](Vector2 point) {
-    return glm::clamp(Vector2Int{RoundToInt(point.x), RoundToInt(point.y)}, outer.min, outer.max);
-  };
-  clips.push_back({inside(box.Min()), inside(box.Max())});
+  // The pixels that a quad with that box would cover, so that a clip around a quad cuts none of it.
+  const Clip within = QuadRules::PixelsWithin(box.Min(), box.Max());
+  const auto inside = [&](Vector2Int pixel) { return glm::clamp(pixel, outer.min, outer.max); };
+  clips.push_back({inside(within.min), inside(within.max)});
 }
 
 void QuadList::PopClip() {

@@ -76,7 +76,8 @@ class QuadList {
   // opacity paints nothing and is left out.
   bool Shows(const Color& color) const { return color.a * opacity > 0; }
 
-  // Until the matching `PopClip`, only what lies in the upright box around the area is drawn. Clips nest.
+  // Until the matching `PopClip`, only the pixels whose centres lie in the upright box around the area
+  // are drawn: those that a quad over that box covers. Clips nest.
   void PushClip(const Affine& toWorld, const Rect& area);
   void PopClip();
 
