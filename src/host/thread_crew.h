@@ -35,6 +35,20 @@ class ThreadCrew {
   // millisecond on the painter's threads.
   int HelpersFor(size_t count, int64_t work, int64_t grain) const;
 
+  // The grains of the work that the painter's threads share, each about a millisecond of it there.
+  // Painting, in the painter's measure of its work (`PaintWorkOf`): pixels painted once, and once more
+  // for each quad laid on them. A screen left alone repaints a little every frame, and wakes no helper.
+  static constexpr int64_t kPaintWorkGrain = 320 * 1024;
+  // Pixels copied from one picture to another.
+  static constexpr int64_t kCopiedPixelsGrain = 256 * 1024;
+  // Large quads whose coverage of the tiles is worked out: a few move in each frame of a screen left
+  // alone, and are worked out on the caller's thread.
+  static constexpr int64_t kCoveragesGrain = 32;
+  // Painting less than this, as a frame that paints a little beneath what changed does in its first
+  // go, takes less than waking a helper would, however much the frame paints in all: that go is
+  // painted on the caller's thread, and the frame's work is not measured for it.
+  static constexpr int64_t kLeastPaintWorkShared = 64 * 1024;
+
   // How many threads the crew has started: as many as the most helpers that a run has had.
   int Started() const;
 

@@ -579,6 +579,39 @@ TEST_F(PainterTest, ASmallAreaDeepInSeeThroughQuadsIsSharedAmongTheHelpers) {
   EXPECT_GT(PainterCrew().Started(), 0);
 }
 
+TEST_F(PainterTest, TheWorkOfAreasCountsTheirPixelsOnceAndThoseOfEachQuadOnThemOnceMore) {
+  // The measure by which the painter wakes its helpers, and in which a frame of several goes tells each
+  // the work of all: the goes' work, each measured apart, adds up to what the frame paints.
+  constexpr Vector2Int kSize{96, 64};
+  constexpr int64_t kPixels = int64_t{kSize.x} * kSize.y;
+  const auto page =
+      TextureOf({40, 32}, [](int x, int y) -> Pixel { return 0xff000000 | static_cast<Pixel>(x * 5 + y); });
+  DrawList list;
+  list.Begin(kSize, Color::FromRgb(0x2c2144));
+  list.AddRect({}, {{}, Vector2(kSize)}, Color::FromRgb(0x336699));
+  // At its own size on whole pixels, its texels shown as they are, and between pixels, filtered: 32
+  // columns and 16 rows each, from column 10 and from column 50.
+  const AtlasRegion picture{page, {{1, 1}, {32, 16}}};
+  list.AddRegion(picture, Affine::Placing({10, 20}), {{}, {32, 16}}, {});
+  list.AddRegion(picture, Affine::Placing({50.5f, 20}), {{}, {32, 16}}, {});
+  constexpr int64_t kAsTheyAre = 32 * 16 / 4, kFiltered = 32 * 16;
+
+  const DrawList::Clip left{{0, 0}, {48, 64}}, right{{48, 0}, {96, 64}};
+  const struct {
+    const char* name;
+    std::vector<PaintArea> areas;
+    int64_t work;
+  } cases[] = {
+      {"the whole picture", {{{{}, kSize}}}, 2 * kPixels + kAsTheyAre + kFiltered},
+      {"its left half", {{left}}, kPixels + kAsTheyAre},
+      {"its right half", {{right}}, kPixels + kFiltered},
+      {"both halves", {{left}, {right}}, 2 * kPixels + kAsTheyAre + kFiltered},
+      {"the quads from the second up", {{{{}, kSize}, 1}}, kPixels + kAsTheyAre + kFiltered},
+      {"the first quad alone, and beyond the picture", {{{{-50, -50}, {200, 200}}, 0, 1}}, 2 * kPixels},
+  };
+  for (const auto& [name, areas, work] : cases) EXPECT_EQ(PaintWorkOf(list, areas), work) << name;
+}
+
 TEST_F(PainterTest, RowsOfAnyLengthPaintTheirPixelsAndNoneBeyond) {
   // Translucent texels that differ from their neighbours; blue is the same in all, so every pixel
   // painted over the untouched colour changes.

@@ -297,9 +297,6 @@ uint64_t ChangedTiles::WrittenBefore(uint64_t givenPlace, size_t index) const {
 
 // Works out the coverages that are not known yet, or leaves them for later frames.
 void ChangedTiles::WorkOutCoverages() {
-  // Working out this many coverages takes about as long as waking a helper costs: on a screen left
-  // alone a few large quads move each frame, and are worked out on the caller's thread alone.
-  constexpr int64_t kCoveragesForAHelper = 32;
   // So many large quads that move together go without coverages.
   constexpr size_t kFewestMovedForWhole = 16;
   // Quads that stopped together have their coverages worked out a few at a time.
@@ -319,7 +316,7 @@ void ChangedTiles::WorkOutCoverages() {
     touches[quad.touch].coverage = nullptr;
     return true;
   });
-  PainterCrew().ForEach(uncovered.size(), static_cast<int64_t>(uncovered.size()), kCoveragesForAHelper,
+  PainterCrew().ForEach(uncovered.size(), static_cast<int64_t>(uncovered.size()), ThreadCrew::kCoveragesGrain,
                         [&](size_t index) { coverage.Cover(uncovered[index], frame); });
   // Quads in one place share a coverage: one that is left unknown in this frame is so for all of them.
   for (Touch& touch : touches) {

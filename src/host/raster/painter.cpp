@@ -70,6 +70,38 @@ class SliceTeller {
   std::vector<char> told;
 };
 
+// A painting laid out, and its work in the painter's measure: the layout and the parts' work for
+// whichever painting this thread laid out last. What a painting's helpers read is the caller's.
+struct LaidOut {
+  Painting::Parts cut;
+  Painting::Layout layout;
+  std::vector<int64_t> partWork;
+  int64_t work = 0;
+
+  // The pieces that reach into a part, in painting order.
+  std::span<const Painting::Piece* const> PiecesOf(size_t part) const {
+    const std::span<const Painting::Piece* const> all = layout.partPieces;
+    return all.subspan(layout.partStarts[part], layout.partStarts[part + 1] - layout.partStarts[part]);
+  }
+};
+
+const LaidOut& LayOut(const QuadList& list, std::span<const PaintArea> areas) {
+  // Kept from one painting to the next, as the layout's memory is.
+  thread_local LaidOut kept;
+  Painting::CutIntoParts(areas, list.Size(), kept.cut);
+  const std::vector<PaintArea>& parts = kept.cut.parts;
+  kept.partWork.resize(parts.size());
+  kept.work = 0;
+  if (parts.empty()) return kept;
+  Painting::PiecesOf(list, kept.cut.reach, kept.cut.orders, kept.layout.pieces);
+  Painting::PiecesOfParts(parts, list.Size().y, kept.layout);
+  for (size_t part = 0; part < parts.size(); ++part) {
+    kept.partWork[part] = Painting::WorkOf(parts[part].clip, kept.PiecesOf(part));
+    kept.work += kept.partWork[part];
+  }
+  return kept;
+}
+
 }  // namespace
 
 RowsWatch::RowsWatch(const Texture& target, std::function<void(Texture::Rows)> done)
@@ -78,8 +110,6 @@ RowsWatch::RowsWatch(const Texture& target, std::function<void(Texture::Rows)> d
 RowsWatch::~RowsWatch() { watching = outer; }
 
 void CopyBoxes(const Texture& from, Texture& to, std::span<const Clip> boxes, int shift) {
-  // Copying this many pixels takes about as long as waking a helper costs.
-  constexpr int64_t kPixelsForAHelper = 256 * 1024;
   // Tall boxes are shared out a few rows at a time.
   constexpr int kRowsAtATime = 32;
   if (boxes.empty()) return;
@@ -97,7 +127,7 @@ void CopyBoxes(const Texture& from, Texture& to, std::span<const Clip> boxes, in
     pixels += box.PixelCount();
     rows = {std::min(rows.first, min.y), std::max(rows.end, max.y)};
   }
-  PainterCrew().ForEach(pieces.size(), pixels, kPixelsForAHelper, [&](size_t index) {
+  PainterCrew().ForEach(pieces.size(), pixels, ThreadCrew::kCopiedPixelsGrain, [&](size_t index) {
     const auto& [min, max] = pieces[index];
     for (int row = min.y; row < max.y; ++row) {
       std::copy(from.Row(row) + min.x, from.Row(row) + max.x, to.Row(row) + min.x + shift);
@@ -123,36 +153,16 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const Clip> area
   PaintInto(target, list, whole);
 }
 
+int64_t PaintWorkOf(const QuadList& list, std::span<const PaintArea> areas) { return LayOut(list, areas).work; }
+
 void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas, int64_t frameWork) {
-  // Painting this much work (`WorkOf`) takes about a millisecond; a screen left alone repaints a
-  // little every frame, and wakes no helper for it.
-  constexpr int64_t kWorkForAHelper = 320 * 1024;
   if (target.Size() != list.Size()) throw std::invalid_argument("The target and the draw list differ in size");
   const Painting::Kernels& kernels = Painting::ChosenKernels();
-
-  thread_local Painting::Parts keptParts;
-  thread_local Painting::Layout keptLayout;
-  // The helpers read the caller's parts and layout, not their own.
-  Painting::Parts& cut = keptParts;
-  Painting::Layout& layout = keptLayout;
-  Painting::CutIntoParts(areas, target.Size(), cut);
+  const LaidOut& laidOut = LayOut(list, areas);
+  const Painting::Parts& cut = laidOut.cut;
   const std::vector<PaintArea>& parts = cut.parts;
   if (parts.empty()) return;
-  Painting::PiecesOf(list, cut.reach, cut.orders, layout.pieces);
-  Painting::PiecesOfParts(parts, target.Height(), layout);
-  const auto piecesOf = [&](size_t part) {
-    const std::span<const Painting::Piece* const> all = layout.partPieces;
-    return all.subspan(layout.partStarts[part], layout.partStarts[part + 1] - layout.partStarts[part]);
-  };
-
-  thread_local std::vector<int64_t> keptWork;
-  std::vector<int64_t>& partWork = keptWork;
-  partWork.resize(parts.size());
-  int64_t work = 0;
-  for (size_t part = 0; part < parts.size(); ++part) {
-    partWork[part] = Painting::WorkOf(parts[part].clip, piecesOf(part));
-    work += partWork[part];
-  }
+  const std::vector<int64_t>& partWork = laidOut.partWork;
 
   const bool isMost = cut.pixels * 2 >= int64_t{target.Width()} * target.Height();
   SliceTeller teller(watching && &watching->target == &target && isMost ? watching : nullptr, target.Height(), parts);
@@ -170,14 +180,14 @@ void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea>
     thread_local Painting::Band band;
     const uint32_t part = busiest[index];
     band.area = parts[part].clip;
-    Painting::PaintBand(target, list, piecesOf(part), band, parts[part], kernels);
+    Painting::PaintBand(target, list, laidOut.PiecesOf(part), band, parts[part], kernels);
     teller.Painted(parts[part]);
     if (std::this_thread::get_id() == caller) teller.Tell();
   };
-  work = std::max(work, frameWork);
+  int64_t work = std::max(laidOut.work, frameWork);
   // Most of a picture, as every frame of a walk paints, has all the helpers, to be done soonest.
-  if (isMost && work >= kWorkForAHelper) work = std::numeric_limits<int64_t>::max();
-  PainterCrew().ForEach(busiest.size(), work, kWorkForAHelper, paintPart);
+  if (isMost && work >= ThreadCrew::kPaintWorkGrain) work = std::numeric_limits<int64_t>::max();
+  PainterCrew().ForEach(busiest.size(), work, ThreadCrew::kPaintWorkGrain, paintPart);
   teller.Tell();
   target.MarkChanged(cut.rows);
 }

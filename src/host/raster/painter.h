@@ -31,10 +31,17 @@ struct PaintArea {
   size_t first = 0;
   size_t end = std::numeric_limits<size_t>::max();
 };
-// `frameWork` is about what the frame paints in all, when this painting is one of several goes of
-// it: pixels counted once, and once more for each quad laid on them. Helpers are woken for that, so
-// that each go of a heavy frame has the helpers that its whole work calls for.
+// `frameWork` is what the frame paints in all (`PaintWorkOf` its goes), when this painting is one of
+// several goes of it. Helpers are woken for that, so that each go of a heavy frame has the helpers that
+// its whole work calls for.
 void PaintInto(Texture& target, const QuadList& list, std::span<const PaintArea> areas, int64_t frameWork = 0);
+
+// About what painting the areas takes, in the one measure by which the painter wakes its helpers
+// (`ThreadCrew::kPaintWorkGrain`): the areas' pixels once, for the background or the lowest quad, and
+// those of each quad laid on them once more, where a quad that shows its texels as they are costs a
+// fraction of one that filters them. A small area deep in see-through quads, as a burst of dust over
+// a landing is, takes as long as a wide one under a single layer.
+int64_t PaintWorkOf(const QuadList& list, std::span<const PaintArea> areas);
 
 // While one lives, a painting on its thread into its target that paints at least half of the target
 // tells it, on that thread and as it goes, of the bands of rows that it is done with, each once, from

@@ -83,10 +83,9 @@ struct Layout {
   std::vector<uint32_t> cursor;
 };
 
-// About what painting a part takes, in pixels: its own once, for the background or the lowest quad,
-// and those of each piece once more, where a piece that shows its texels as they are costs a fraction
-// of one that filters them. A small area deep in see-through quads, as a burst of dust over a landing
-// is, takes as long as a wide one under a single layer.
+// What painting a part with the pieces that reach into it takes, in the painter's measure of work
+// (`PaintWorkOf`): the part's pixels once, and those of each piece there once more, where a piece that
+// shows its texels as they are costs a fraction of one that filters them.
 int64_t WorkOf(const Clip& part, std::span<const Piece* const> pieces);
 
 // The pieces of the quads of the orders from `orders.first` to before `orders.second` that reach into

@@ -4,6 +4,8 @@
 #include <span>
 #include <utility>
 
+#include "host/thread_crew.h"
+
 using Clip = QuadList::Clip;
 
 const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& list) {
@@ -22,7 +24,6 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
   above.clear();
   copies.clear();
   const size_t quads = list.Quads().size();
-  int64_t beneathWork = 0;
   size_t paintedWhole = 0;
   for (int y = 0; y < count.y; ++y) {
     for (int x = 0; x < count.x; ++x) {
@@ -45,19 +46,16 @@ const std::vector<Clip>& Repainter::Repaint(Texture& picture, const QuadList& li
       // Layers that stayed below the lowest change since the underlay was painted are there still, and
       // the underlay rises to the lowest change; a change beneath it starts it again.
       const uint32_t from = kept <= same ? kept : 0;
-      if (from < same) {
-        Add(beneath, clip, from == 0 ? 0 : orderOf(from), orderOf(same));
-        beneathWork += WorkOf(list, clip, layers.subspan(from, std::min<size_t>(same, layers.size()) - from));
-      }
+      if (from < same) Add(beneath, clip, from == 0 ? 0 : orderOf(from), orderOf(same));
       kept = same;
       Add(copies, changed, 0, 0);
       if (same < layers.size()) Add(above, changed, orderOf(same), quads);
     }
   }
-  // Painting beneath this much takes less than waking a helper for it would.
-  constexpr int64_t kWorkToShare = 64 * 1024;
   // A frame that paints much beneath as well paints in two goes, with the helpers that the two call for.
-  const int64_t frameWork = beneathWork < kWorkToShare ? 0 : beneathWork + WorkAbove(list);
+  const int64_t beneathWork = beneath.empty() ? 0 : PaintWorkOf(list, beneath);
+  const int64_t frameWork =
+      beneathWork < ThreadCrew::kLeastPaintWorkShared ? 0 : beneathWork + PaintWorkOf(list, above);
   PaintInto(underlay, list, beneath, frameWork);
   copyBoxes.clear();
   for (const PaintArea& copy : copies) copyBoxes.push_back(copy.clip);
@@ -116,29 +114,6 @@ uint32_t Repainter::GroundOf(const QuadList& list, size_t tile) const {
     if (box.max.x - box.min.x < least || box.max.y - box.min.y < least) break;
   }
   return ground;
-}
-
-int64_t Repainter::WorkAbove(const QuadList& list) const {
-  int64_t work = 0;
-  const size_t tileCount = static_cast<size_t>(tiles.Tiles().x) * tiles.Tiles().y;
-  for (size_t tile = 0; tile < tileCount; ++tile) {
-    const uint32_t same = tiles.SameLayers(tile);
-    if (same == ChangedTiles::kUnchanged) continue;
-    const std::span<const ChangedTiles::Layer> layers = tiles.Layers(tile);
-    if (same < layers.size()) work += WorkOf(list, tiles.Changed(tile), layers.subspan(same));
-  }
-  return work;
-}
-
-int64_t Repainter::WorkOf(const QuadList& list, const Clip& area, std::span<const ChangedTiles::Layer> layers) {
-  const auto pixelsOf = [](const Clip& clip) {
-    return clip.IsEmpty() ? 0 : int64_t{clip.max.x - clip.min.x} * (clip.max.y - clip.min.y);
-  };
-  int64_t work = pixelsOf(area);
-  for (const ChangedTiles::Layer& layer : layers) {
-    work += pixelsOf(QuadRules::PixelsWithin(list.Quads()[layer.order].pixels, area));
-  }
-  return work;
 }
 
 // Tiles side by side in a row that paint the same quads become one area.

@@ -42,10 +42,6 @@ class Repainter {
 
  private:
   void Add(std::vector<PaintArea>& areas, const QuadList::Clip& clip, size_t first, size_t end);
-  // About what painting the areas above takes, in the measure of `PaintInto`'s `frameWork`, and
-  // painting an area with some layers of its tile.
-  int64_t WorkAbove(const QuadList& list) const;
-  static int64_t WorkOf(const QuadList& list, const QuadList::Clip& area, std::span<const ChangedTiles::Layer> layers);
   // How many of the tile's lowest layers, in the list last compared, are its ground.
   uint32_t GroundOf(const QuadList& list, size_t tile) const;
 
