@@ -25,6 +25,13 @@ struct Damage {
   std::string refusal;
 };
 
+// The worlds gone, and every mine's world with them.
+std::string NoWorlds() {
+  Json patch = ParseJson(R"({"world_1": null, "world_2": null, "world_3": null})");
+  for (int mine = 1; mine <= 12; ++mine) patch[fmt::format("dungeon_{}", mine)]["DungeonConfig"]["worldId"] = nullptr;
+  return DumpJson(patch);
+}
+
 const Damage kDamages[] = {
     {"a component that the kind needs", R"({"booster_heal": {"Info": null}})", "", "",
      "Data/Boosters.json: booster_heal: Booster has no Info"},
@@ -123,6 +130,16 @@ const Damage kDamages[] = {
      "Data/Enemies.json: enemy_beetle: EnemyConfig's stats has no HEALTH"},
     {"an enemy without its health, at zero", R"({"enemy_mite": {"EnemyConfig": {"stats": {"HEALTH": 0}}}})", "", "",
      "Data/Enemies.json: enemy_mite: EnemyConfig's stats has no HEALTH"},
+    // What the worlds, the wheel and the shop ask of an entry that they are given.
+    {"a world that no mine joins",
+     R"({"world_4": {"WorldConfig": {"index": 3}, "Info": {"name": "Moon", "image": "Worlds#Frost"}}})", "", "",
+     "Data/TestPatch.json: world_4: WorldConfig has no dungeonIds, and no DungeonConfig's worldId names it"},
+    {"a world that lists mines of other worlds, which it is walked over",
+     R"({"world_4": {"WorldConfig": {"dungeonIds": ["dungeon_12"]}, "Info": {"name": "Moon"}}})", "", "", ""},
+    {"no world, and no mine that names one", NoWorlds(), "", "", "Data/Worlds.json: no entry has WorldConfig"},
+    {"a second spin without a price for one",
+     R"({"fortune_wheel_skip_rewarded": {"CurrencyShopProductConfig": {"cost": ["2: 9+diamond"]}}})", "", "",
+     "Data/Events.json: fortune_wheel_skip_rewarded: CurrencyShopProductConfig's costMap has no key 1"},
     {"the standard rock's Info, which no one reads", R"({"mn_standard_rock": {"Info": null}})", "", "", ""},
     {"the name of an ore rock, which has a default", R"({"rock_copper": {"Info": {"name": null}}})", "", "", ""},
     {"a product's picture, which is shown only when there is one", R"({"product_chest": {"Info": {"image": null}}})",

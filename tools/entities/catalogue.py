@@ -165,7 +165,8 @@ class Rule:
     subject: str
     target: str = ""
     owner: Component = None  # Whose field it is, when not that of the entry's component.
-    keys: list = field(default_factory=list)  # For a positive map: the keys that must be there and positive.
+    keys: list = field(default_factory=list)  # For a map: the keys that must be there, positive ones if asked.
+    joiner: tuple = None  # For "filledBy": the (component, field) of the entries that start-up adds.
 
 
 @dataclass
@@ -185,13 +186,24 @@ LISTED = re.compile(r"([\w., ]+?) -> (\w+):(.*)")
 LISTER = re.compile(r"(\w+)\.(\w+)")
 SCRIPT_ARGUMENT = re.compile(r"call (\w+)\.(\w+) -> (\w+)")
 RULE = re.compile(r"([\w.]+)(?:\[([\w, ]+)\])?(?: (> 0)| -> (\w+))?")
+JOINED = re.compile(r"(\w+) <- (\w+)\.(\w+)")
+
+
+def read_joined(catalogue, component, text):
+    """`field <- Kind.field`: a list that start-up fills with the entries whose field names the entry."""
+    subject, kind, joining = match(JOINED, text)
+    joiner = catalogue.find(kind)
+    for owner, name in ((component, subject), (joiner, joining)):
+        if not any(f.name == name for f in owner.fields):
+            raise CatalogueError(f"{name} is no field of {owner.name}")
+    return Rule("filledBy", subject, joiner.name, joiner=(joiner, joining))
 
 
 def read_rule(catalogue, component, text):
+    if component and JOINED.fullmatch(text.strip()):
+        return read_joined(catalogue, component, text)
     subject, key_text, positive, target = match(RULE, text)
     keys = [key.strip() for key in (key_text or "").split(",") if key.strip()]
-    if keys and not positive:
-        raise CatalogueError("keys in brackets are asked to be positive, with > 0")
     if subject[0].isupper() and "." not in subject and not (positive or target):
         return Rule("component", catalogue.find(subject).name)
     if component is None and not (subject[0].isupper() and keys):
@@ -204,7 +216,7 @@ def read_rule(catalogue, component, text):
     if not any(f.name == head for f in (owner or component).fields):
         raise CatalogueError(f"{head} is no field of {(owner or component).name}")
     if keys:
-        return Rule("positiveKeys", subject, owner=owner, keys=keys)
+        return Rule("positiveKeys" if positive else "keys", subject, owner=owner, keys=keys)
     if positive:
         return Rule("positive", subject, owner=owner)
     if target in ("template", "script"):

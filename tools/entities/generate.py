@@ -321,6 +321,9 @@ def rule_calls(requirement):
         if rule.kind == "component":
             calls.append(f'check.Has(entity, "{name}", ConfigMatcher::{rule.subject}, "{rule.subject}");')
             continue
+        if rule.kind == "filledBy":
+            calls.append(filled_by_call(name, rule))
+            continue
         head, _, member = rule.subject.partition(".")
         owner = rule.owner.name if rule.owner else name
         holder = f"entity.{rule.owner.stem}()" if rule.owner else "component"
@@ -334,12 +337,20 @@ def rule_calls(requirement):
     return calls
 
 
+def filled_by_call(name, rule):
+    """A list that is not empty, or that start-up fills from the entries whose field names this one."""
+    joiner, joining = rule.joiner
+    field_of = f"[](const ConfigEntity& joining) -> const auto& {{ return joining.{joiner.stem}().{joining}; }}"
+    return (f'check.FilledBy(entity, "{name}", "{rule.subject}", component.{rule.subject}, '
+            f'ConfigMatcher::{joiner.name}, "{joiner.name}", "{joining}", {field_of});')
+
+
 def key_list(rule):
     return ["{" + ", ".join(f'"{key}"' for key in rule.keys) + "}"] if rule.keys else []
 
 
 def named_requirement_calls(id, file, rule):
-    """A component that the entry with the id has, or positive keys of its component's map."""
+    """A component that the entry with the id has, or keys of its component's map, positive ones if asked."""
     if rule.kind == "component":
         return [f'  check.Named("{id}", "{file}", ConfigMatcher::{rule.subject}, "{rule.subject}");']
     # The lack of the entry or of its component is told by its own rule.
@@ -348,7 +359,7 @@ def named_requirement_calls(id, file, rule):
                            f"entity->{owner.stem}().{rule.subject}", *key_list(rule)])
     return [f'  if (const ConfigEntityPtr entity = ContextsExtensions::GetEntityWithUniqueId(context, "{id}");',
             f"      entity && entity->has{owner.name}()) {{",
-            f"    check.PositiveKeys({arguments});", "  }"]
+            f"    check.{upper_first(rule.kind)}({arguments});", "  }"]
 
 
 def requirements_source(catalogue):

@@ -96,6 +96,10 @@ void RequirementCheck::Exists(const EntityMatcher<ConfigEntity>& kind, std::stri
   faults.push_back({std::string(kindName), "", std::string(file), fmt::format("no entry has {}", kindName)});
 }
 
+bool RequirementCheck::IsNamedIn(std::string_view text, const ConfigEntity& entity) {
+  return NamedId(text) == IdOf(entity);
+}
+
 ConfigEntityPtr RequirementCheck::Lookup(const std::string& text) const {
   const std::string id(NamedId(text));
   return id.empty() ? nullptr : ContextsExtensions::GetEntityWithUniqueId(context, id);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -54,6 +55,32 @@ class RequirementCheck {
         Fault(entity, kind, fmt::format("{}'s {} has a {} below zero", kind, member, key));
       }
     }
+  }
+
+  // Each key is in the map, whatever it holds there: the quantity whose price the code asks for.
+  template <class Map>
+  void Keys(const ConfigEntity& entity, std::string_view kind, std::string_view member, const Map& map,
+            std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+      if (!FindValue(map, KeyOf<typename Map::key_type>(key))) {
+        Fault(entity, kind, fmt::format("{}'s {} has no key {}", kind, member, key));
+      }
+    }
+  }
+
+  // Not empty once the start has added to it each entry of the joining kind whose field names this one,
+  // as a world gets the mines that name it. An entry that none joins is a fault only when it lists none.
+  template <class T, class FieldOf>
+  void FilledBy(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value,
+                const EntityMatcher<ConfigEntity>& joining, std::string_view joiningName,
+                std::string_view joiningMember, const FieldOf& fieldOf) {
+    if (!value.empty()) return;
+    for (const ConfigEntity& joiner : context.GetEntities(joining)) {
+      bool joins = false;
+      EachText(fieldOf(joiner), [&](const std::string& text) { joins = joins || IsNamedIn(text, entity); });
+      if (joins) return;
+    }
+    Fault(entity, kind, fmt::format("{} has no {}, and no {}'s {} names it", kind, member, joiningName, joiningMember));
   }
 
   // Every id in the value names an entry with the other component. A text, or the texts of a list, or
@@ -127,6 +154,18 @@ class RequirementCheck {
     }
   }
 
+  template <class Key>
+  static Key KeyOf(std::string_view text) {
+    if constexpr (std::is_integral_v<Key>) {
+      Key key{};
+      std::from_chars(text.data(), text.data() + text.size(), key);
+      return key;
+    } else {
+      return Key(std::string(text));
+    }
+  }
+
+  static bool IsNamedIn(std::string_view text, const ConfigEntity& entity);
   ConfigEntityPtr Lookup(const std::string& text) const;
   void Name(const ConfigEntity& entity, std::string_view kind, std::string_view member, const std::string& text,
             const EntityMatcher<ConfigEntity>& other, std::string_view otherName);
