@@ -75,6 +75,8 @@ void FlyingObjectModule::ResumeFlyingObject(FlyingObjectDataPtr data) {
   }
   data->UpdateCanvasPositions(*targetRootRect);
 
+  // What the data gives no picture to fly, such as a currency without one, arrives at once, and quietly.
+  if (data->assetPath.empty()) return CancelFlyingObject(data, /*silent=*/false);
   Log::Guard([&] { data->instance = SceneObjectPool::Instance().GetObject(data->assetPath); });
   if (!data->instance) {
     Dbg::LogError("There is no flying object \"{}\"", data->assetPath);

@@ -78,7 +78,7 @@ void OrdersViewModel::OnAnyOrderObjective(MetaEntity&, int, int) {
 void OrdersViewModel::OnAnyCurrentDungeon(MetaEntity&, const std::string&) {
   const ConfigEntityPtr next = WorldExtensions::GetNextDungeon();
   Announce("HasNextDungeon", hasNextDungeon, next != nullptr);
-  if (next) Announce("NextDungeonImage", nextDungeonImage, SpriteLoader::GetSprite(next->info().image + "Small"));
+  if (next) Announce("NextDungeonImage", nextDungeonImage, SpriteLoader::GetSprite(next->info().image, "Small"));
 }
 
 void OrderViewModel::Describe(Description<OrderViewModel>& d) {

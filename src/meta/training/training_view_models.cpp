@@ -146,7 +146,7 @@ void TrainingCardViewModel::Initialize(const Value& arg) {
   Announce("RequiredTimeText", requiredTimeText, TimeHelper::FormatTimeChars(requiredTime, false, 2));
   Announce("Image", image, SpriteLoader::GetSprite(info.image));
   Announce("Name", name, info.name);
-  Announce("LockedImage", lockedImage, SpriteLoader::GetSprite(info.image + "Locked"));
+  Announce("LockedImage", lockedImage, SpriteLoader::GetSprite(info.image, "Locked"));
   Announce("StatImage", statImage, SpriteLoader::GetSprite(stat.image));
   Announce("SkipPrice", skipPrice, UIHelper::FormatCurrency(Constants::Currency::DIAMOND, config.skipPrice));
   Announce("StatType", statType, stat.name);

@@ -20,10 +20,7 @@ struct LoadedSprites {
 }  // namespace
 
 SpriteRef SpriteLoader::GetSprite(const std::string& path) {
-  if (path.empty()) {
-    Dbg::LogError("Path cannot be null");
-    return {};
-  }
+  if (path.empty()) return {};
   LoadedSprites& state = ProcessState<LoadedSprites>();
   if (const auto* sprite = FindValue(state.byPath, path)) return *sprite;
   // A view that shows a configured sprite asks for it whenever it is shown, often every frame.
@@ -49,4 +46,8 @@ SpriteRef SpriteLoader::GetSprite(const std::string& path) {
 
   sprite->name += "_atlas";
   return state.byPath[path] = sprite;
+}
+
+SpriteRef SpriteLoader::GetSprite(const std::string& path, std::string_view variant) {
+  return path.empty() ? SpriteRef() : GetSprite(path + std::string(variant));
 }

@@ -72,12 +72,18 @@ TEST_F(FlightTest, ACancelledFlightLeavesTheNextUserOfItsInstanceAlone) {
 
 TEST_F(FlightTest, AFlightThatCannotFlyEndsAtOnce) {
   Flights().CreateFlyingObject(Aim("NoSuchTemplate"));
-  EXPECT_TRUE(WasLogged("NoSuchTemplate"));
+  EXPECT_TRUE(WasLogged("There is no flying object \"NoSuchTemplate\""));
 
   Flights().CreateFlyingObject(Aim("Prefabs/UI/FlyingObjects/DefaultFlyingText"));
   EXPECT_EQ(TakeLog(LogType::Exception).size(), 1u) << "the template takes another class of data";
 
-  EXPECT_THAT(events, ElementsAre("reached", "destroyed", "created", "reached", "destroyed", "created"));
+  // Data that gives no picture to fly, such as a currency's, flies nothing and says nothing.
+  log.clear();
+  Flights().CreateFlyingObject(Aim(""));
+  EXPECT_THAT(TakeLog(LogType::Error), testing::IsEmpty());
+
+  EXPECT_THAT(events, ElementsAre("reached", "destroyed", "created", "reached", "destroyed", "created", "reached",
+                                  "destroyed", "created"));
   EXPECT_FALSE(Flights().HasFlyingObject());
 }
 

@@ -65,8 +65,7 @@ TEST_F(SpriteLoaderTest, FindsSpritesAndSaysWhatIsWrongWithAPath) {
   EXPECT_EQ(SpriteLoader::GetSprite("Icons#Gold")->name, "Gold_atlas");
   EXPECT_EQ(SpriteLoader::GetSprite("Icons#Gold")->name, "Gold_atlas");
 
-  const std::pair<const char*, const char*> cases[] = {{"", "Path cannot be null"},
-                                                       {"Icons", "Invalid path: Icons"},
+  const std::pair<const char*, const char*> cases[] = {{"Icons", "Invalid path: Icons"},
                                                        {"a#b#c", "Invalid path: a#b#c"},
                                                        {"None#Gold", "Invalid atlas: None"},
                                                        {"Icons#None",
@@ -76,9 +75,21 @@ TEST_F(SpriteLoaderTest, FindsSpritesAndSaysWhatIsWrongWithAPath) {
     EXPECT_FALSE(SpriteLoader::GetSprite(path));
     EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre(testing::HasSubstr(error)));
   }
-  // A path asked for every frame is told of once; the empty path has no file to name.
+  // A path asked for every frame is told of once.
   for (const auto& [path, error] : cases) EXPECT_FALSE(SpriteLoader::GetSprite(path));
-  EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre(testing::HasSubstr("Path cannot be null")));
+  EXPECT_THAT(TakeLog(LogType::Error), testing::IsEmpty());
+}
+
+// A card whose data leaves its picture out shows none, and names nothing in the log: there is nothing wrong
+// to name. A form of a picture, such as its small one, is none where the picture is.
+TEST_F(SpriteLoaderTest, NoPictureIsNoSpriteAndNoError) {
+  EXPECT_FALSE(SpriteLoader::GetSprite(""));
+  EXPECT_FALSE(SpriteLoader::GetSprite("", "Small"));
+  EXPECT_THAT(TakeLog(LogType::Error), testing::IsEmpty());
+
+  EXPECT_EQ(SpriteLoader::GetSprite("Icons#Go", "ld"), SpriteLoader::GetSprite("Icons#Gold"));
+  EXPECT_FALSE(SpriteLoader::GetSprite("Icons#Gold", "Small"));
+  EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre(testing::HasSubstr("Icons/GoldSmall.svg is missing")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/services/app_services.h"
 #include "framework/services/audio.h"
 #include "framework/services/notification_service.h"
+#include "framework/ui/flying_object_module.h"
 #include "host/widgets/controls.h"
 #include "host/widgets/ui_rect.h"
 #include "meta/events/fortune_wheel.h"
@@ -11,6 +12,7 @@
 #include "support/game/game_test.h"
 #include "support/host/player.h"
 #include "ui/forced_update_handler_service.h"
+#include "ui/kit/flying_object_helper.h"
 #include "ui/kit/ui_views.h"
 #include "ui/popups/settings_popup.h"
 
@@ -231,6 +233,31 @@ TEST_F(MetaPopups, ResizingOneSideKeepsTheOther) {
   EXPECT_EQ(UIRect::Of(box).Size(), Vector2(30, 20));
   box.GetComponent<ResizeRectTransform>()->ResizeY(5);
   EXPECT_EQ(UIRect::Of(box).Size(), Vector2(30, 5));
+}
+
+// A designer may leave a picture out of the data: a stat's, a currency's, an item's, a mine's or a world's
+// card shows none, a currency flies none, and the log names no fault where there is none.
+TEST_F(MetaPopups, APictureThatTheDataLeavesOutShowsNoneAndLogsNothing) {
+  PatchConfig(R"({"stat_health": {"Info": {"image": ""}}, "item_lantern": {"Info": {"image": ""}},
+                  "gold": {"Info": {"image": ""}, "CurrencyConfig": {"floatingImageAsset": ""}},
+                  "dungeon_2": {"Info": {"image": ""}}, "world_1": {"Info": {"image": ""}}})");
+  Start();
+  ItemExtensions::AddItem(metaContext(), "item_lantern", 1);
+  UIViews::Popup::Items.Show();
+  UIViews::Popup::Item.Show([](ItemPopupPropertoes& properties) { properties.itemId = "item_lantern"; });
+  UIViews::Popup::StatsUpgrade.Show();
+  UIViews::Popup::StatUpgrade.Show([](StatUpgradePopupProperties& properties) { properties.statId = "stat_health"; });
+  UIViews::Popup::Dungeons.Show();
+  UIViews::Popup::WorldUnlocked.Show([](WorldUnlockedPopupProperties& properties) {
+    properties.oldWorldId = "world_1";
+    properties.worldId = "world_2";
+  });
+  player.Wait(1);
+  FlyingObjectHelper::CreateCurrencyFlyingObjects(Vector3{0.5f, 0.3f, 0}, "gold", 40);
+  player.Wait(2);
+  // A new player's game asks the network for its tests, and there is none here.
+  EXPECT_THAT(TakeLog(LogType::Error), testing::Each(testing::HasSubstr("[CrmService]")));
+  EXPECT_FALSE(UIManager::GetModule<FlyingObjectModule>()->HasFlyingObject());
 }
 
 }  // namespace
