@@ -329,7 +329,9 @@ def rule_calls(requirement):
         holder = f"entity.{rule.owner.stem}()" if rule.owner else "component"
         target = [f"ConfigMatcher::{rule.target}", f'"{rule.target}"'] if rule.target else []
         value = "leaf." + member if member else f"{holder}.{head}"
-        arguments = ", ".join(["entity", f'"{owner}"', f'"{head}"', value, *target, *key_list(rule)])
+        # A member that must not be empty is named whole: the list that holds it is there.
+        named = rule.subject if member and rule.kind == "filled" else head
+        arguments = ", ".join(["entity", f'"{owner}"', f'"{named}"', value, *target, *key_list(rule)])
         call = f"check.{upper_first(rule.kind)}{'s' * (rule.kind == 'script')}({arguments});"
         call = f"EachLeaf({holder}.{head}, [&](const auto& leaf) {{ {call} }});" if member else call
         # The lack of the other component is a fault of its own.
