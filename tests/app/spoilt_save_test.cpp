@@ -101,6 +101,12 @@ struct SpoiltSaveTest : GameTest {
       RunSeconds(kPlaySeconds);
     }
     EXPECT_THAT(TakeLog(LogType::Exception), IsEmpty());
+    warnings = TakeLog(LogType::Warning);
+    // A warning that lists what it is about never lists nothing, nor a name that is not there.
+    for (const std::string& warning : warnings) {
+      EXPECT_THAT(warning, testing::Not(testing::AnyOf(testing::EndsWith(": "), testing::HasSubstr(", ,"),
+                                                       testing::HasSubstr(": ,"))));
+    }
     StopHost();
 
     if (failure) {
@@ -120,13 +126,21 @@ struct SpoiltSaveTest : GameTest {
 
   Json fixture;
   std::string pristine;
+  std::vector<std::string> warnings;  // Of the last start.
 };
 
 struct Spoiling {
   std::string member;         // A JSON pointer into the record.
   std::optional<Json> value;  // Nothing deletes the member.
   std::string refusal;        // Empty for a save that plays.
+  std::string warning = {};   // One that a save that plays must log.
 };
+
+// The items of a player who has found one: the fixture has none.
+Json Items(const Json& id) {
+  return Json::array(
+      {{{"Item", Json::object()}, {"UniqueId", {{"id", id}}}, {"Piece", {{"value", 3}}}, {"Level", {{"value", 1}}}}});
+}
 
 TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesItsDefault) {
   SaveTheFixture();
@@ -140,8 +154,28 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       {"/dungeonsInfo/0/OrderObjective", {}, Spoilt("dungeonsInfo[0] has no OrderObjective")},
       {"/dungeonsInfo/0/CurrentDungeon", Json::object(), Spoilt("dungeonsInfo[0].CurrentDungeon has no id")},
       {"/dungeonsInfo/0/CurrentDungeon/id", {}, Spoilt("dungeonsInfo[0].CurrentDungeon has no id")},
+      {"/dungeonsInfo/0/CurrentDungeon/id", nullptr, Spoilt("dungeonsInfo[0].CurrentDungeon has no id")},
       {"/dungeonsInfo/0/CurrentDungeon/id", "",
        Spoilt("dungeonsInfo[0].CurrentDungeon.id is empty, where it should name a DungeonConfig")},
+      {"/dungeonsInfo/0/CurrentDungeon/id", 6,
+       Spoilt("dungeonsInfo[0].CurrentDungeon.id is 6, where it should name a DungeonConfig")},
+      // An id that holds nothing usable would be dropped as one that the data lacks, and its amount lost.
+      {"/currencies/1/UniqueId", Json::object(), Spoilt("currencies[1].UniqueId has no id")},
+      {"/currencies/1/UniqueId/id", nullptr, Spoilt("currencies[1].UniqueId has no id")},
+      {"/currencies/1/UniqueId/id", "",
+       Spoilt("currencies[1].UniqueId.id is empty, where it should name a CurrencyConfig")},
+      {"/currencies/1/UniqueId/id", " ",
+       Spoilt(R"(currencies[1].UniqueId.id is " ", where it should name a CurrencyConfig)")},
+      {"/currencies/1/UniqueId/id", 5, Spoilt("currencies[1].UniqueId.id is 5, where it should name a CurrencyConfig")},
+      {"/currencies/1/UniqueId/id", true,
+       Spoilt("currencies[1].UniqueId.id is true, where it should name a CurrencyConfig")},
+      {"/items", Items(nullptr), Spoilt("items[0].UniqueId has no id")},
+      {"/items", Items(""), Spoilt("items[0].UniqueId.id is empty, where it should name an ItemConfig")},
+      {"/items", Items(7), Spoilt("items[0].UniqueId.id is 7, where it should name an ItemConfig")},
+      {"/shopData/shopProducts/0/UniqueId/id", "",
+       Spoilt("shopData.shopProducts[0].UniqueId.id is empty, where it should name a ShopProductConfig")},
+      {"/stats/0/UniqueId/id", nullptr, Spoilt("stats[0].UniqueId has no id")},
+      {"/orders/0/UniqueId/id", 12, Spoilt("orders[0].UniqueId.id is 12, where it should be an id")},
       {"/dungeonsInfo/0/CurrentDungeon/id", kGoneId,
        Spoilt(R"(dungeonsInfo[0].CurrentDungeon.id is "zz_gone_id", and no DungeonConfig has that id)")},
       {"/dungeonsInfo/0/CurrentDungeon/id", "gold",
@@ -178,7 +212,10 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
       {"/shopData", nullptr, ""},
       {"/playerMetricsData", nullptr, ""},
       {"/playerLevel", 0, ""},
-      {"/currencies/3/UniqueId/id", kGoneId, ""},
+      {"/currencies/3/UniqueId/id", kGoneId, "",
+       "The save holds currencies that the data lacks, and they are dropped: zz_gone_id"},
+      {"/items", Items(kGoneId), "", "The save holds items that the data lacks, and they are dropped: zz_gone_id"},
+      {"/items", Items("item_lantern"), ""},
       {"/stats/0/UniqueId/id", kGoneId, ""},
       {"/shopData/shopProducts/0/UniqueId/id", kGoneId, ""},
       {"/currencies/3/Retired", Json::object(), ""},
@@ -197,6 +234,9 @@ TEST_F(SpoiltSaveTest, EachSpoiltMemberIsRefusedInOneLineAndEachMissingOneTakesI
     const std::optional<std::string> failure = StartOn(record);
     if (spoiling.refusal.empty()) {
       EXPECT_EQ(failure, std::nullopt);
+      if (!spoiling.warning.empty()) {
+        EXPECT_THAT(warnings, testing::Contains(spoiling.warning));
+      }
     } else {
       EXPECT_EQ(failure, spoiling.refusal);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/collections.h"
+#include "base/text.h"
 #include "core/config/config_manager.h"
 #include "core/save/meta_save_data.h"
 #include "ecs/config.h"
@@ -47,6 +48,10 @@ class RecordCheck {
     const Json components = Read(list, where, saved);
     for (const std::string_view need : list.needs) {
       if (!components.contains(need)) Refuse("{} has no {}", where, need);
+    }
+    // Before the drop below, which would take an id that holds nothing for one that the data lacks.
+    for (const SavedRule& rule : list.rules) {
+      if (IsId(rule) && components.contains(rule.component)) CheckId(where, saved, rule);
     }
 
     // Whatever else it holds, an entity that the load drops never reaches the game.
@@ -126,9 +131,22 @@ class RecordCheck {
     }
   }
 
+  // An id is a text with something in it. The load would read null as an empty text and a number as its
+  // digits, ids that no entry has, and drop a currency or an item for that with no name to warn of.
+  void CheckId(const std::string& where, const Json& saved, const SavedRule& rule) {
+    const Json* value = SavedField(saved, rule);
+    if (!value || value->is_null()) Refuse("{}.{} has no {}", where, rule.component, rule.field);
+    const std::string field = fmt::format("{}.{}.{}", where, rule.component, rule.field);
+    const std::string wanted = rule.config.empty() ? "be an id" : fmt::format("name {}", WithArticle(rule.config));
+    if (*value == "") Refuse("{} is empty, where it should {}", field, wanted);
+    if (!value->is_string() || Text::IsBlank(value->get<std::string>())) {
+      Refuse("{} is {}, where it should {}", field, DumpJson(*value), wanted);
+    }
+  }
+
   void CheckNames(const std::string& field, const std::string& id, std::string_view config,
                   std::string_view verb = "is") {
-    if (id.empty()) Refuse("{} is empty, where it should name a {}", field, config);
+    if (id.empty()) Refuse("{} is empty, where it should name {}", field, WithArticle(config));
     if (!IsEntry(id, config)) Refuse("{} {} \"{}\", and no {} has that id", field, verb, id, config);
   }
 
@@ -139,6 +157,11 @@ class RecordCheck {
     if (number.get<double>() < least) Refuse("{} is {}, below {}", field, DumpJson(number), least);
   }
 
+  static std::string WithArticle(std::string_view kind) {
+    constexpr std::string_view kVowels = "AEIOU";
+    return fmt::format("{} {}", !kind.empty() && kVowels.find(kind[0]) != kind.npos ? "an" : "a", kind);
+  }
+
   // An empty kind stands for any entry.
   static bool IsEntry(const std::string& id, std::string_view config) {
     if (!ConfigManager::HasConfig(id)) return false;
@@ -147,9 +170,27 @@ class RecordCheck {
     return entry->HasComponent(entry->contextInfo().IndexOf(config));
   }
 
+  static bool IsId(const SavedRule& rule) {
+    using enum SavedRule::Kind;
+    return rule.kind == Names || rule.kind == NamesOrDropped || rule.kind == NamesOrNothing ||
+           rule.kind == NamesNoEntry;
+  }
+
   static bool IsSaved(const Json& saved, const SavedRule& rule) {
+    const Json* value = SavedField(saved, rule);
+    return value && !value->is_null();
+  }
+
+  // The field as the save holds it, under its own name or, as the load also takes it, one that differs
+  // in case only; none when its component is no object.
+  static const Json* SavedField(const Json& saved, const SavedRule& rule) {
     const auto component = saved.find(rule.component);
-    return component != saved.end() && component->is_object() && component->contains(rule.field);
+    if (component == saved.end() || !component->is_object()) return nullptr;
+    if (const auto field = component->find(rule.field); field != component->end()) return &*field;
+    for (const auto& [name, value] : component->items()) {
+      if (Text::EqualsIgnoreCase(name, rule.field)) return &value;
+    }
+    return nullptr;
   }
 
   static const Json& Field(const Json& components, const SavedRule& rule) {
