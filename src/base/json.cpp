@@ -127,11 +127,13 @@ void ReadAt(std::string_view place, Read read) {
   }
 }
 
-bool IsLenientText(const Json& json, const JsonContext& context) { return json.is_string() && !context.isStrict; }
+bool IsLenientText(const Json& json, const JsonContext& context) {
+  return json.is_string() && !context.RefusesOtherKinds();
+}
 
 bool ReadBool(const Json& json, const JsonContext& context) {
   if (json.is_boolean()) return json.get<bool>();
-  if (json.is_number_integer() && !context.isStrict) return json != 0;
+  if (json.is_number_integer() && !context.RefusesOtherKinds()) return json != 0;
   if (IsLenientText(json, context)) {
     if (const auto value = Text::ParseBool(json.get<std::string>())) return *value;
   }
@@ -180,7 +182,7 @@ int64_t ReadInteger(const Json& json, const Type& type, const JsonContext& conte
 std::string ReadText(const Json& json, const JsonContext& context) {
   if (json.is_string()) return json.get<std::string>();
   if (json.is_null()) return "";
-  if (json.is_structured() || context.isStrict) ThrowMismatch(json, "a text");
+  if (json.is_structured() || context.RefusesOtherKinds()) ThrowMismatch(json, "a text");
   return DumpJson(json);
 }
 
@@ -295,7 +297,7 @@ void ReadVector(void* value, const Json& json, JsonContext& context) {
   Vector& vector = Reflect::Self<Vector>(value);
   if (json.is_object()) return ReadJsonMembers(json, TypeOf<Vector>(), value, context);
   const bool isList = json.is_array() && json.size() >= 2 && json.size() <= static_cast<size_t>(Vector::length());
-  if (!isList && !json.is_number()) ThrowMismatch(json, "a vector");
+  if (!isList && (!json.is_number() || context.isStrictKind)) ThrowMismatch(json, "a vector");
 
   const int count = isList ? static_cast<int>(json.size()) : Vector::length();
   for (int axis = 0; axis < count; ++axis) ReadJson(isList ? json[axis] : json, vector[axis], context);

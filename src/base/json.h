@@ -4,7 +4,8 @@
 // Written: compact, members in declared order, null for what is absent, enumerations as numbers,
 // 100.0 for a whole double, 0.1 for the float 0.1, bad UTF-8 as U+FFFD.
 // Read: unknown members are ignored and missing ones keep their value; a name may differ in letter
-// case; enumerations by name or number; vectors also as [x, y]; colours also as "#rrggbb".
+// case; enumerations by name or number; vectors also as [x, y] (and as one number, unless the kind is
+// strict); colours also as "#rrggbb".
 #pragma once
 
 #include <functional>
@@ -31,6 +32,11 @@ class JsonContext {
 
   // For authored assets: an unknown member, or a value of another kind, is an error.
   bool isStrict = false;
+  // For the data files: a value of another kind is an error, a bare number for a vector too, while an
+  // unknown member is skipped, as one that a later version reads.
+  bool isStrictKind = false;
+
+  bool RefusesOtherKinds() const { return isStrict || isStrictKind; }
 };
 
 // Refuse: a key that stands twice in one object is an error that names where, as for a save, which

@@ -149,6 +149,55 @@ const Damage kDamages[] = {
      "", "", ""},
     {"a stat's picture, which is left out as a missing file is", R"({"stat_health": {"Info": {"image": null}}})", "",
      "", ""},
+    // Values that the game cannot play, and values of another kind.
+    {"a mine too small for its landing pod", R"({"dungeon_6": {"DungeonConfig": {"mapSize": {"x": 2, "y": 2}}}})", "",
+     "", "Data/Dungeons.json: dungeon_6: DungeonConfig's mapSize.x is 2, below 21"},
+    {"a mine larger than the memory holds", R"({"dungeon_6": {"DungeonConfig": {"mapSize": {"x": 1000000000}}}})", "",
+     "", "Data/Dungeons.json: dungeon_6: DungeonConfig's mapSize.x is 1000000000, above 512"},
+    {"a bare number where the size's object belongs", R"({"dungeon_6": {"DungeonConfig": {"mapSize": 40}}})", "", "",
+     "Cannot read the configuration file Data/Dungeons.json: DungeonConfig of \"dungeon_6\": mapSize: expected a "
+     "vector, found 40"},
+    {"a text where a number belongs", R"({"dungeon_2": {"DungeonConfig": {"fillRate": "0.8"}}})", "", "",
+     "Cannot read the configuration file Data/Dungeons.json: DungeonConfig of \"dungeon_2\": fillRate: expected a "
+     "number, found \"0.8\""},
+    {"a level below the first", R"({"dungeon_6": {"DungeonConfig": {"dungeonLevel": 0}}})", "", "",
+     "Data/Dungeons.json: dungeon_6: DungeonConfig's dungeonLevel is 0, below 1"},
+    {"a level beyond the last mine", R"({"dungeon_12": {"DungeonConfig": {"dungeonLevel": 13}}})", "", "",
+     "Data/Dungeons.json: dungeon_12: DungeonConfig's dungeonLevel is 13, above 12, the number of DungeonConfig "
+     "entries"},
+    {"an item that would be unlocked at level 0", R"({"item_lantern": {"ItemRarityConfig": {"startLevel": 0}}})", "",
+     "", "Data/Items.json: item_lantern: ItemRarityConfig's startLevel is 0, below 1"},
+    {"enemies at the start by the hundred thousand",
+     R"({"dungeon_2": {"DungeonConfig": {"initialEnemyAmount": 100000}}})", "", "",
+     "Data/Dungeons.json: dungeon_2: DungeonConfig's initialEnemyAmount is 100000, above 200"},
+    {"enemies in a wave by the billion", R"({"dungeon_2": {"DungeonConfig": {"spawnAmount": 1000000000}}})", "", "",
+     "Data/Dungeons.json: dungeon_2: DungeonConfig's spawnAmount is 1000000000, above 200"},
+    {"a fill rate beyond the whole", R"({"dungeon_2": {"DungeonConfig": {"fillRate": 3}}})", "", "",
+     "Data/Dungeons.json: dungeon_2: DungeonConfig's fillRate is 3, above 1"},
+    {"ore that a rock drops by the billion", R"({"rock_copper": {"RockConfig": {"dropAmount": 1e9}}})", "", "",
+     "Data/Rocks.json: rock_copper: RockConfig's dropAmount is 1000000000, above 100"},
+    {"ore that a rock drops, below zero", R"({"rock_copper": {"RockConfig": {"dropAmount": -2}}})", "", "",
+     "Data/Rocks.json: rock_copper: RockConfig's dropAmount is -2, below 0"},
+    {"a count that is no number", R"({"dungeon_5": {"DungeonConfig": {"oreRocks": ["rock_silver:NaN"]}}})", "", "",
+     "Data/Dungeons.json: dungeon_5: DungeonConfig's oreRocks holds \"rock_silver:NaN\", whose count \"NaN\" is no "
+     "whole number"},
+    {"an id without its count", R"({"dungeon_5": {"DungeonConfig": {"oreRocks": ["rock_silver"]}}})", "", "",
+     "Data/Dungeons.json: dungeon_5: DungeonConfig's oreRocks holds \"rock_silver\", which is not of the form "
+     "id:count"},
+    {"a count below zero", R"({"dungeon_5": {"DungeonConfig": {"specialOreRocks": ["rock_silver_special:-8"]}}})", "",
+     "",
+     "Data/Dungeons.json: dungeon_5: DungeonConfig's specialOreRocks holds \"rock_silver_special:-8\", whose "
+     "count is -8, below 0"},
+    {"an enemy threshold that is no number", R"({"dungeon_2": {"DungeonConfig": {"enemyThresholds": ["x:y"]}}})", "",
+     "",
+     "Data/Dungeons.json: dungeon_2: DungeonConfig's enemyThresholds holds \"x:y\", whose number \"x\" is no "
+     "number"},
+    {"an enemy threshold by the hundred thousand",
+     R"({"dungeon_2": {"DungeonConfig": {"enemyThresholds": ["0:8", "40:100000"]}}})", "", "",
+     "Data/Dungeons.json: dungeon_2: DungeonConfig's enemyThresholds holds \"40:100000\", whose count is 100000, "
+     "above 200"},
+    {"a currency that a new player would start below zero", R"({"diamond": {"CurrencyConfig": {"initialAmount": -5}}})",
+     "", "", "Data/Currencies.json: diamond: CurrencyConfig's initialAmount is -5, below 0"},
     {"a description, which has a default", R"({"gold": {"Info": {"description": null}}})", "", "", ""},
     {"a dungeon's rare ores, which it can do without", R"({"dungeon_6": {"DungeonConfig": {"specialOreRocks": null}}})",
      "", "", ""},
@@ -230,18 +279,23 @@ TEST_F(ConfigCheckTest, ASaveThatNamesWhatTheDataLacks) {
   EXPECT_EQ(Meta("gold").currency().amount, 123456);
   StopHost();
 
-  // Its current dungeon, gone from the data, would start a run in nothing.
+  // Its current dungeon, gone from the data, would start a run in nothing. The last one goes, as the
+  // levels of those after one that went would pass the number of mines.
   dataFolder.Write("gameDB", pristine);
+  data = ParseJson(ReadRecord("meta_data").value());
+  data["dungeonsInfo"][0]["CurrentDungeon"]["id"] = "dungeon_12";
+  WriteRecord("meta_data", DumpJson(data));
+  const std::string saved = Files::Read(DatabaseFile()).value();
   StartHost();
-  PatchConfig(R"({"dungeon_6": null})");
+  PatchConfig(R"({"dungeon_12": null})");
   log.clear();
   Launch();
   ASSERT_TRUE(RunUntil([] { return Application::IsQuitRequested(); }, 30));
   EXPECT_EQ(Application::Failure(),
-            "The save is spoilt: meta_data: dungeonsInfo[0].CurrentDungeon.id is \"dungeon_6\", and no DungeonConfig "
+            "The save is spoilt: meta_data: dungeonsInfo[0].CurrentDungeon.id is \"dungeon_12\", and no DungeonConfig "
             "has that id");
   StopHost();
-  EXPECT_TRUE(Files::Read(DatabaseFile()) == pristine) << "the save was changed";
+  EXPECT_TRUE(Files::Read(DatabaseFile()) == saved) << "the save was changed";
 }
 
 }  // namespace

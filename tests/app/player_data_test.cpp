@@ -111,8 +111,8 @@ TEST_F(PlayerDataTest, WhatTheConfigurationNoLongerHasIsDropped) {
 }
 
 TEST_F(PlayerDataTest, ADungeonWithoutAWorldJoinsThatOfTheOneBefore) {
-  const std::string playable =
-      R"("mapSize": {"x": 30, "y": 30}, "boosterSetId": "boosters_1", "mineVFX": "Prefabs/Vfx/Dungeon/RocksVFX")";
+  const std::string playable = R"("mapSize": {"x": 30, "y": 30}, "dungeonLevel": 12, "collectGoal": 60,
+                                  "boosterSetId": "boosters_1", "mineVFX": "Prefabs/Vfx/Dungeon/RocksVFX")";
   PatchConfig(R"({"moon": {"WorldConfig": {}, "Info": {"name": "Moon"}},
                   "crater": {"DungeonConfig": {"worldId": "moon", )" +
               playable + R"(},

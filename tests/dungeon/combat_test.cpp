@@ -68,7 +68,11 @@ using EnemyTest = CombatTest;
 
 TEST_F(EnemyTest, WavesComeOutOfSightWhileThereAreFewerThanTheCap) {
   PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"enemies": ["dummy:1:0", "biter:1000:60"], "initialEnemyAmount": 4,
-    "spawnInterval": 1, "spawnAmount": 3, "enemyThresholds": ["0:4", "oops", "2:5"]}}})");
+    "spawnInterval": 1, "spawnAmount": 3, "enemyThresholds": ["0:4", "2:5"]}}})");
+  Start();
+  // The start refuses a threshold that does not read; one that reaches a run all the same is told once.
+  std::vector<std::string>& thresholds = ConfigManager::GetConfig("dungeon_2")->dungeonConfig().enemyThresholds;
+  thresholds.insert(thresholds.begin() + 1, "oops");
   Land();
   RunSeconds(1.9);
   EXPECT_EQ(Count(GameMatcher::Enemy), 4);

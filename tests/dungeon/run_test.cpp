@@ -311,11 +311,13 @@ TEST_F(DungeonRunTest, TheHeroCannotWalkOutOfAPodThatIsAboutToLift) {
 }
 
 TEST_F(DungeonRunTest, BadDataIsLoggedAndNeverHangs) {
-  PatchConfig(R"({"dungeon_2": {"DungeonConfig": {"mapSize": {"x": 5, "y": 5}, "oreRocks": ["rock_copper:many"]}}})");
   Start();
-  // The start refuses an enemy that is a rock; a run still copes with whatever reaches it.
-  ConfigManager::GetConfig("dungeon_2")->dungeonConfig().enemies = {"enemy_mite:2", "rock_copper:1:0",
-                                                                    "enemy_mite:2.5:30"};
+  // The start refuses all of these: a mine too small for its pod, a count that is no number, an enemy
+  // entry without its time and an enemy that is a rock. A run still copes with whatever reaches it.
+  DungeonConfigComponent& dungeon = ConfigManager::GetConfig("dungeon_2")->dungeonConfig();
+  dungeon.mapSize = {5, 5};
+  dungeon.oreRocks = {"rock_copper:many"};
+  dungeon.enemies = {"enemy_mite:2", "rock_copper:1:0", "enemy_mite:2.5:30"};
   RequestRun("no_such_dungeon");
   EXPECT_TRUE(WasLogged("Config entry not found no_such_dungeon"));
   TakeLog(LogType::Error);

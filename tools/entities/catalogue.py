@@ -157,16 +157,27 @@ def read_component(text, context):
 
 
 @dataclass
+class Bound:
+    """One end of a range: a number as written, or the number of entries with a component."""
+    number: str = ""
+    component: Component = None
+
+
+@dataclass
 class Rule:
     """One thing that an entry must have: a component, a field that is not empty ("filled"), a positive
     field, or a field whose ids name entries with a component ("names") or templates ("template"), or
-    that holds scripts ("script"), whose arguments name entries as the "argument" rules say."""
+    that holds scripts ("script"), whose arguments name entries as the "argument" rules say; a field
+    whose numbers lie in a range ("range"), or whose texts are parts between colons ("form")."""
     kind: str
     subject: str
     target: str = ""
     owner: Component = None  # Whose field it is, when not that of the entry's component.
     keys: list = field(default_factory=list)  # For a map: the keys that must be there, positive ones if asked.
     joiner: tuple = None  # For "filledBy": the (component, field) of the entries that start-up adds.
+    least: Bound = None
+    greatest: Bound = None
+    parts: list = field(default_factory=list)  # For a form: the kind of each part, and its range.
 
 
 @dataclass
@@ -199,9 +210,68 @@ def read_joined(catalogue, component, text):
     return Rule("filledBy", subject, joiner.name, joiner=(joiner, joining))
 
 
+RANGE = re.compile(r"([\w.]+) (?:in (\S+)\.\.(\S+)|(>=|<=) (\S+))")
+FORM = re.compile(r"(\w+) as (\w+(?::\w+)+)")
+NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
+PART_KINDS = ["id", "count", "number"]
+
+
+def read_bound(catalogue, text):
+    if NUMBER.fullmatch(text):
+        return Bound(number=text)
+    if text[:1].isupper():
+        return Bound(component=catalogue.find(text))
+    raise CatalogueError(f'a bound is a number, or a component for the number of entries with it: "{text}"')
+
+
+def read_range(catalogue, component, text):
+    subject, least, greatest, side, bound = match(RANGE, text)
+    if side == ">=":
+        least = bound
+    elif side == "<=":
+        greatest = bound
+    owner = None
+    if subject[0].isupper():
+        owner_name, _, subject = subject.partition(".")
+        owner = catalogue.find(owner_name)
+    head = subject.split(".")[0]
+    if not any(f.name == head for f in (owner or component).fields):
+        raise CatalogueError(f"{head} is no field of {(owner or component).name}")
+    return Rule("range", subject, owner=owner, least=least and read_bound(catalogue, least),
+                greatest=greatest and read_bound(catalogue, greatest))
+
+
+def read_form(component, text):
+    subject, form = match(FORM, text)
+    found = next((f for f in component.fields if f.name == subject), None)
+    if not found or found.type != "std::vector<std::string>":
+        raise CatalogueError(f"{subject} is no list of texts of {component.name}, whose form could be told")
+    parts = form.split(":")
+    if unknown := set(parts) - set(PART_KINDS):
+        raise CatalogueError(f"a part of a form is {', '.join(PART_KINDS)}, not {min(unknown)}")
+    return Rule("form", subject, parts=[[part, None] for part in parts])
+
+
+def bound_part(rules, rule):
+    """`field.count <= N` narrows the count of the field's form, which the same line declares before it."""
+    name, _, part = rule.subject.partition(".")
+    form = next((r for r in rules if r.kind == "form" and r.subject == name), None)
+    if not form or not part or rule.owner:
+        return False
+    places = [place for place in form.parts if place[0] == part]
+    if len(places) != 1 or part == "id":
+        raise CatalogueError(f"the form of {name} has no one {part} that a range could bound")
+    places[0][1] = rule
+    return True
+
+
 def read_rule(catalogue, component, text):
     if component and JOINED.fullmatch(text.strip()):
         return read_joined(catalogue, component, text)
+    if component and RANGE.fullmatch(text.strip()):
+        return read_range(catalogue, component, text)
+    if component and FORM.fullmatch(text.strip()):
+        return read_form(component, text)
     subject, key_text, positive, target = match(RULE, text)
     keys = [key.strip() for key in (key_text or "").split(",") if key.strip()]
     if subject[0].isupper() and "." not in subject and not (positive or target):
@@ -236,11 +306,18 @@ def read_requirement(catalogue, text):
     names = [name.strip() for name in head.split(",")]
     if names[0][:1].isupper() and len(names) == 1:
         component = catalogue.find(names[0])
-        rules = [read_rule(catalogue, component, r) for r in rule_text.split(";")]
-        return Requirement(rules, component=component, file=file or "")
+        return Requirement(read_rules(catalogue, component, rule_text), component=component, file=file or "")
     if not file:
         raise CatalogueError("entries named by id say which file holds them, with [in=File]")
     return Requirement([read_rule(catalogue, None, r) for r in rule_text.split(";")], ids=names, file=file)
+
+
+def read_rules(catalogue, component, rule_text):
+    rules = []
+    for rule in (read_rule(catalogue, component, r) for r in rule_text.split(";")):
+        if not (rule.kind == "range" and bound_part(rules, rule)):
+            rules.append(rule)
+    return rules
 
 
 def read_listed(catalogue, head, kind, rule_text):
@@ -253,8 +330,7 @@ def read_listed(catalogue, head, kind, rule_text):
         if not any(f.name == field_name for f in owner.fields):
             raise CatalogueError(f"{field_name} is no field of {owner_name}")
         listers.append((owner, field_name))
-    rules = [read_rule(catalogue, component, r) for r in rule_text.split(";")]
-    return Requirement(rules, component=component, listers=listers)
+    return Requirement(read_rules(catalogue, component, rule_text), component=component, listers=listers)
 
 
 def read_entry(catalogue, section, text):

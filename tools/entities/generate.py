@@ -298,11 +298,12 @@ def requirement_calls(requirement):
     calls = rule_calls(requirement)
     uses_fields = any(rule.kind != "component" and not rule.owner for rule in requirement.rules)
     component = [f"const auto& component = entity.{requirement.component.stem}();"] * uses_fields
+    counts = count_calls(requirement)
     if requirement.listers:
-        return [line for owner, field_name in requirement.listers
-                for line in listed_calls(owner, field_name, name, component + calls)]
+        return counts + [line for owner, field_name in requirement.listers
+                         for line in listed_calls(owner, field_name, name, component + calls)]
     exists = [f'  check.Exists(ConfigMatcher::{name}, "{name}", "{requirement.file}");'] * bool(requirement.file)
-    return [*exists, f"  for (ConfigEntity& entity : context.GetEntities(ConfigMatcher::{name})) {{",
+    return [*exists, *counts, f"  for (ConfigEntity& entity : context.GetEntities(ConfigMatcher::{name})) {{",
             *(f"    {call}" for call in component + calls), "  }"]
 
 
@@ -325,6 +326,9 @@ def rule_calls(requirement):
             calls.append(filled_by_call(name, rule))
             continue
         head, _, member = rule.subject.partition(".")
+        if rule.kind in ("range", "form"):
+            calls.append(number_rule_call(name, rule, head, member))
+            continue
         owner = rule.owner.name if rule.owner else name
         holder = f"entity.{rule.owner.stem}()" if rule.owner else "component"
         target = [f"ConfigMatcher::{rule.target}", f'"{rule.target}"'] if rule.target else []
@@ -345,6 +349,47 @@ def filled_by_call(name, rule):
     field_of = f"[](const ConfigEntity& joining) -> const auto& {{ return joining.{joiner.stem}().{joining}; }}"
     return (f'check.FilledBy(entity, "{name}", "{rule.subject}", component.{rule.subject}, '
             f'ConfigMatcher::{joiner.name}, "{joiner.name}", "{joining}", {field_of});')
+
+
+def count_name(bound):
+    return f"{bound.component.stem}Count"
+
+
+def bound_code(bound):
+    if bound is None:
+        return "std::nullopt"
+    return bound.number or count_name(bound)
+
+
+def count_calls(requirement):
+    """The numbers of entries that bound the numbers of a line, each counted once before its entries are walked."""
+    ranges = [r for r in requirement.rules if r.kind == "range"]
+    ranges += [part for r in requirement.rules for _, part in r.parts if part]
+    bounds = {count_name(b): b for r in ranges for b in (r.least, r.greatest) if b and b.component}
+    return [f"  const double {name} = context.GetGroup(ConfigMatcher::{b.component.name}).count();"
+            for name, b in bounds.items()]
+
+
+def range_code(rule):
+    greatest = rule.greatest
+    source = f"the number of {greatest.component.name} entries" if greatest and greatest.component else ""
+    return f'NumberRange{{{bound_code(rule.least)}, {bound_code(greatest)}, "{source}"}}'
+
+
+def number_rule_call(name, rule, head, member):
+    """A range of the numbers of a field, or the form of its texts."""
+    if rule.kind == "form":
+        parts = ", ".join(f"FormPart{{FormPart::{kind.title()}, {range_code(bound) if bound else 'NumberRange{}'}}}"
+                          for kind, bound in rule.parts)
+        form = ":".join(kind for kind, _ in rule.parts)
+        return f'check.Form(entity, "{name}", "{head}", component.{head}, "{form}", {{{parts}}});'
+    owner = rule.owner.name if rule.owner else name
+    holder = f"entity.{rule.owner.stem}()" if rule.owner else "component"
+    value = f"leaf.{member}" if member else f"{holder}.{head}"
+    call = f'check.InRange(entity, "{owner}", "{rule.subject}", {value}, {range_code(rule)});'
+    call = f"EachLeaf({holder}.{head}, [&](const auto& leaf) {{ {call} }});" if member else call
+    # The lack of the other component is a fault of its own.
+    return f"if (entity.has{owner}()) {call}" if rule.owner else call
 
 
 def key_list(rule):

@@ -39,7 +39,11 @@ ConfigEntity& FindOrCreate(const std::string& id) {
 void ReadComponent(ConfigEntity& entity, const std::string& name, const Json& fields) {
   const int index = EntitySerializationExtensions::GetComponentIndex(Configs(), name);
   if (index < 0) return;
-  OwnedComponent component = EntitySerializationExtensions::DeserializeComponent(Configs(), index, fields);
+  // A designer's slip, such as a bare number where a size belongs, is refused rather than read as
+  // something else; a member that this version does not know is skipped.
+  JsonContext reading;
+  reading.isStrictKind = true;
+  OwnedComponent component = EntitySerializationExtensions::DeserializeComponent(Configs(), index, fields, reading);
   if (!component) return;
 
   if (entity.HasComponent(index)) {

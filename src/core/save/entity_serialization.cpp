@@ -47,13 +47,18 @@ Entity& DeserializeEntity(ContextCore& context, const ComponentMap& map) {
 }
 
 OwnedComponent DeserializeComponent(const ContextCore& context, int index, const Json& value) {
+  JsonContext reading;
+  return DeserializeComponent(context, index, value, reading);
+}
+
+OwnedComponent DeserializeComponent(const ContextCore& context, int index, const Json& value, JsonContext& reading) {
   const ComponentType& type = context.contextInfo().componentTypes[index];
   // A member that reads as nothing adds no component; the text "null" is a value like any other.
   if (value.is_null()) return {nullptr, type.destroy};
   if (!value.is_object()) throw JsonError(std::string(type.name) + " is not an object of fields");
 
   OwnedComponent component = type.New();
-  ReadJson(value, type.reflect(), component.get());
+  ReadJson(value, type.reflect(), component.get(), reading);
   return component;
 }
 

@@ -54,7 +54,9 @@ EntityList<T> DeserializeGroup(EntityContext<T>& context, const ComponentMapList
 }
 
 // Null for a JSON null, a member that reads as nothing. Anything else but an object throws JsonError.
+// The fields are read as the JSON context says, leniently unless one is given.
 OwnedComponent DeserializeComponent(const ContextCore& context, int index, const Json& value);
+OwnedComponent DeserializeComponent(const ContextCore& context, int index, const Json& value, JsonContext& reading);
 // -1 for a name that the context does not know.
 int GetComponentIndex(const ContextCore& context, std::string_view name);
 

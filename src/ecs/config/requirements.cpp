@@ -1,11 +1,17 @@
 #include "ecs/config/requirements.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/text.h"
 #include "framework/script/zarn_script.h"
 #include "host/scene/object_template.h"
 
 namespace {
 
 const std::string& IdOf(const ConfigEntity& entity) { return entity.uniqueId().id; }
+
+constexpr std::string_view kPartNames[] = {"id", "count", "number"};
 
 // "enemy_bat:1:15" names enemy_bat; what follows the colon is a weight or a level.
 std::string_view NamedId(std::string_view text) { return text.substr(0, text.find(':')); }
@@ -28,6 +34,52 @@ void RequirementCheck::Positive(const ConfigEntity& entity, std::string_view kin
   if (value == Vector2Int()) return Fault(entity, kind, fmt::format("{} has no {}", kind, member));
   if (value.x <= 0 || value.y <= 0) {
     Fault(entity, kind, fmt::format("{} has a {} of {}x{}, which is no size", kind, member, value.x, value.y));
+  }
+}
+
+std::string RequirementCheck::RangeFault(double number, const NumberRange& range) {
+  if (!std::isfinite(number)) return "which is no number";
+  if (range.least && number < *range.least) return fmt::format("below {}", *range.least);
+  if (range.greatestSource.empty()) return fmt::format("above {}", *range.greatest);
+  return fmt::format("above {}, {}", *range.greatest, range.greatestSource);
+}
+
+void RequirementCheck::Form(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+                            const std::vector<std::string>& texts, std::string_view form,
+                            std::initializer_list<FormPart> parts) {
+  for (const std::string& text : texts) {
+    const auto fault = [&](std::string what) {
+      Fault(entity, kind, fmt::format("{}'s {} holds \"{}\", {}", kind, member, text, what));
+    };
+    if (static_cast<size_t>(std::ranges::count(text, ':')) + 1 != parts.size()) {
+      fault(fmt::format("which is not of the form {}", form));
+      continue;
+    }
+    // Read in place: every entry of every mine passes here at each start.
+    std::string_view rest = text;
+    for (const FormPart& part : parts) {
+      const size_t colon = rest.find(':');
+      const std::string_view piece = rest.substr(0, colon);
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      const std::string_view name = kPartNames[part.kind];
+
+      std::optional<double> number;
+      if (part.kind == FormPart::Id) {
+        if (piece.empty()) fault(fmt::format("whose {} is empty", name));
+        continue;
+      }
+      if (part.kind == FormPart::Count) {
+        number = Text::ParseInt(piece);
+        if (!number) fault(fmt::format("whose {} \"{}\" is no whole number", name, piece));
+      } else {
+        number = Text::ParseFloat(piece);
+        if (!number || !std::isfinite(*number)) fault(fmt::format("whose {} \"{}\" is no number", name, piece));
+      }
+      NumberRange range = part.range;
+      range.least = std::max(range.least.value_or(0), 0.0);
+      if (number && !IsWithin(*number, range))
+        fault(fmt::format("whose {} is {}, {}", name, piece, RangeFault(*number, range)));
+    }
   }
 }
 

@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +29,23 @@ struct RequirementFault {
   std::string text;
 };
 
+// The least and the greatest that a number may be, either end open. A greatest that is the number of
+// entries of a kind names them, for the fault to say where the bound comes from.
+struct NumberRange {
+  std::optional<double> least;
+  std::optional<double> greatest;
+  std::string_view greatestSource;
+};
+
+// One part of a text of parts between colons, such as the "count" of "rock_copper:90": an id that is
+// not empty, a whole number or a finite number. Numbers are never below zero, and the range may
+// narrow them further.
+struct FormPart {
+  enum Kind { Id, Count, Number };
+  Kind kind;
+  NumberRange range;
+};
+
 class RequirementCheck {
  public:
   explicit RequirementCheck(ConfigContext& context) : context(context) {}
@@ -42,6 +61,21 @@ class RequirementCheck {
 
   void Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member, double value);
   void Positive(const ConfigEntity& entity, std::string_view kind, std::string_view member, Vector2Int value);
+
+  // Each number of the value is finite and within the range: a number, each axis of a vector, each
+  // element of a list or each value of a map.
+  template <class T>
+  void InRange(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value,
+               const NumberRange& range) {
+    EachNumber(value, [&](double number, const auto& place, const auto& text) {
+      if (IsWithin(number, range)) return;
+      Fault(entity, kind, fmt::format("{}'s {}{} is {}, {}", kind, member, place(), text(), RangeFault(number, range)));
+    });
+  }
+
+  // Every text of the list is the parts of the form, such as "id:count", between colons.
+  void Form(const ConfigEntity& entity, std::string_view kind, std::string_view member,
+            const std::vector<std::string>& texts, std::string_view form, std::initializer_list<FormPart> parts);
 
   // Each key is in the map, with a value above zero: a stat that a unit cannot do without.
   template <class Map>
@@ -143,6 +177,50 @@ class RequirementCheck {
   const std::vector<RequirementFault>& Faults() const { return faults; }
 
  private:
+  // Visits each number with its place after the member's name, such as ".x" or "[2]", and its text,
+  // both made only for a fault.
+  template <class T, class Visit>
+  static void EachNumber(const T& value, const Visit& visit) {
+    const auto noPlace = [] { return std::string(); };
+    if constexpr (std::is_arithmetic_v<T>) {
+      visit(static_cast<double>(value), noPlace, [&] { return fmt::format("{}", value); });
+    } else if constexpr (requires { T::length(); }) {
+      for (int axis = 0; axis < T::length(); ++axis) {
+        visit(
+            static_cast<double>(value[axis]), [axis] { return fmt::format(".{}", "xyzw"[axis]); },
+            [&] { return fmt::format("{}", value[axis]); });
+      }
+    } else if constexpr (requires { typename T::mapped_type; }) {
+      for (const auto& [key, number] : value) {
+        visit(
+            static_cast<double>(number), [&] { return fmt::format("[{}]", KeyText(key)); },
+            [&] { return fmt::format("{}", number); });
+      }
+    } else {
+      for (size_t index = 0; index < value.size(); ++index) {
+        visit(
+            static_cast<double>(value[index]), [index] { return fmt::format("[{}]", index); },
+            [&] { return fmt::format("{}", value[index]); });
+      }
+    }
+  }
+
+  template <class Key>
+  static std::string KeyText(const Key& key) {
+    if constexpr (requires { std::string(key.ToText()); }) {
+      return std::string(key.ToText());
+    } else {
+      return fmt::format("{}", key);
+    }
+  }
+
+  static bool IsWithin(double number, const NumberRange& range) {
+    return std::isfinite(number) && (!range.least || number >= *range.least) &&
+           (!range.greatest || number <= *range.greatest);
+  }
+  // "below 21" or "above 512", for a number out of the range.
+  static std::string RangeFault(double number, const NumberRange& range);
+
   template <class T, class Visit>
   static void EachText(const T& value, const Visit& visit) {
     if constexpr (std::is_convertible_v<const T&, const std::string&>) {

@@ -24,10 +24,11 @@ class RewardTest : public GameTest {
   RewardTest() {
     PatchConfig(R"json({
       "gold": {"CurrencyConfig": {"initialAmount": 0}},
-      "pebble": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]}, "ItemRarityConfig": {"value": "Common"},
-                 "Info": {"name": "Pebble"}},
-      "geode": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]}, "ItemRarityConfig": {"value": "Rare"},
-                "BonusRewardConfig": {"price": 9}, "Info": {"name": "Geode"}},
+      "pebble": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]},
+                 "ItemRarityConfig": {"value": "Common", "startLevel": 1}, "Info": {"name": "Pebble"}},
+      "geode": {"ItemConfig": {"requiredPieces": [5], "upgradePrices": [5]},
+                "ItemRarityConfig": {"value": "Rare", "startLevel": 1}, "BonusRewardConfig": {"price": 9},
+                "Info": {"name": "Geode"}},
       "token_a": {"StatTokenConfig": {"statId": "stat_health", "statValue": 2}, "ItemRarityConfig": {"value": "Common"},
                   "Info": {"name": "Token A"}},
       "token_b": {"StatTokenConfig": {"statId": "stat_health", "statValue": 3}, "ItemRarityConfig": {"value": "Epic"},
