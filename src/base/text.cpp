@@ -27,10 +27,13 @@ std::string MapCodePoints(std::string_view text, wint_t (*map)(wint_t, locale_t)
   return Text::FromCodePoints(codePoints);
 }
 
+// Read in place: the start parses every number of the data's texts.
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
-  std::string digits = Text::Trim(text);
-  if (digits.starts_with('+') && !digits.starts_with("+-")) digits.erase(0, 1);
+  const size_t first = text.find_first_not_of(Text::kWhiteSpace);
+  if (first == std::string_view::npos) return std::nullopt;
+  std::string_view digits = text.substr(first, text.find_last_not_of(Text::kWhiteSpace) + 1 - first);
+  if (digits.starts_with('+') && !digits.starts_with("+-")) digits.remove_prefix(1);
   Number number{};
   const char* end = digits.data() + digits.size();
   const auto result = std::from_chars(digits.data(), end, number);
