@@ -140,7 +140,7 @@ bool ReadBool(const Json& json, const JsonContext& context) {
   ThrowMismatch(json, "true or false");
 }
 
-double ReadNumber(const Json& json, const JsonContext& context) {
+double ReadAnyNumber(const Json& json, const JsonContext& context) {
   if (json.is_number()) return json.get<double>();
   if (json == "NaN") return std::nan("");
   if (json == "Infinity") return HUGE_VAL;
@@ -149,6 +149,13 @@ double ReadNumber(const Json& json, const JsonContext& context) {
     if (const auto value = Text::ParseDouble(json.get<std::string>())) return *value;
   }
   ThrowMismatch(json, "a number");
+}
+
+double ReadNumber(const Json& json, const JsonContext& context) {
+  const double value = ReadAnyNumber(json, context);
+  // A saved record may hold a number without end, but no designer means one, and no rule of play takes it.
+  if (context.isStrictKind && !std::isfinite(value)) ThrowMismatch(json, "a finite number");
+  return value;
 }
 
 float ReadFloat(const Json& json, const JsonContext& context) {

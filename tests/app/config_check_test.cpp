@@ -154,6 +154,12 @@ const Damage kDamages[] = {
      "", "Data/Dungeons.json: dungeon_6: DungeonConfig's mapSize.x is 2, below 21"},
     {"a mine larger than the memory holds", R"({"dungeon_6": {"DungeonConfig": {"mapSize": {"x": 1000000000}}}})", "",
      "", "Data/Dungeons.json: dungeon_6: DungeonConfig's mapSize.x is 1000000000, above 512"},
+    {"a number without end", R"({"notification_day_1": {"NotificationConfig": {"duration": "NaN"}}})", "", "",
+     "Cannot read the configuration file Data/Notifications.json: NotificationConfig of \"notification_day_1\": "
+     "duration: expected a finite number, found \"NaN\""},
+    {"a rock that never breaks", R"({"rock_copper": {"RockConfig": {"initialHealth": "Infinity"}}})", "", "",
+     "Cannot read the configuration file Data/Rocks.json: RockConfig of \"rock_copper\": initialHealth: expected a "
+     "finite number, found \"Infinity\""},
     {"a bare number where the size's object belongs", R"({"dungeon_6": {"DungeonConfig": {"mapSize": 40}}})", "", "",
      "Cannot read the configuration file Data/Dungeons.json: DungeonConfig of \"dungeon_6\": mapSize: expected a "
      "vector, found 40"},
