@@ -70,10 +70,12 @@ std::string Sprite::FileOf(std::string_view path) {
 }
 
 void Sprite::ReportMissing(std::string_view path) {
-  if (!ProcessState<ReportedMissing>().paths.emplace(path).second) return;
+  if (!ClaimReport(path)) return;
   if (!Contains(path, '#')) return Log::Error(fmt::format("\"{}\" is no sprite path such as Atlas#Name", path));
   Log::Error(fmt::format("There is no sprite \"{}\": {}", path, WhyNone(path)));
 }
+
+bool Sprite::ClaimReport(std::string_view path) { return ProcessState<ReportedMissing>().paths.emplace(path).second; }
 
 std::string Sprite::WhyNone(std::string_view path) {
   const auto& unreadable = ProcessState<ReportedMissing>().unreadable;

@@ -37,6 +37,9 @@ class Sprite {
   // Logs that the sprite's file is missing, the first time a run asks for it: a template or a
   // configured path that names it is met again and again, often every frame.
   static void ReportMissing(std::string_view path);
+  // Whether the missing sprite is yet to be told of in the log, and from now on it counts as told: a
+  // picture asked for by a template and by the game's code alike is named once, by whichever asks first.
+  static bool ClaimReport(std::string_view path);
   // Why there is no sprite "Atlas#Name", as the end of a line that names it: its file is missing, or
   // is there but cannot be read, as one that a copy cut short.
   static std::string WhyNone(std::string_view path);

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <set>
-
 #include "base/collections.h"
 #include "base/process_state.h"
 #include "base/text.h"
@@ -13,8 +11,6 @@ namespace {
 
 struct LoadedSprites {
   OrderedMap<std::string, const Sprite*> byPath;
-  // The bad paths that have been logged.
-  std::set<std::string> reported;
 };
 
 }  // namespace
@@ -23,9 +19,10 @@ SpriteRef SpriteLoader::GetSprite(const std::string& path) {
   if (path.empty()) return {};
   LoadedSprites& state = ProcessState<LoadedSprites>();
   if (const auto* sprite = FindValue(state.byPath, path)) return *sprite;
-  // A view that shows a configured sprite asks for it whenever it is shown, often every frame.
-  const auto logOnce = [&state, &path](const std::string& message) {
-    if (state.reported.insert(path).second) Dbg::LogError("{}", message);
+  // A view that shows a configured sprite asks for it whenever it is shown, often every frame, and a
+  // template may name the same picture: the log names it once.
+  const auto logOnce = [&path](const std::string& message) {
+    if (Sprite::ClaimReport(path)) Dbg::LogError("{}", message);
   };
 
   const std::vector<std::string> pieces = Text::Split(path, '#');

@@ -92,4 +92,23 @@ TEST_F(SpriteLoaderTest, NoPictureIsNoSpriteAndNoError) {
   EXPECT_THAT(TakeLog(LogType::Error), testing::ElementsAre(testing::HasSubstr("Icons/GoldSmall.svg is missing")));
 }
 
+// A picture that a copy cut short is named once in the log, whether a template or the game's code asks
+// for it first, and however often either asks again.
+TEST_F(SpriteLoaderTest, ABrokenPictureIsNamedOnceWhoeverAsksForIt) {
+  for (const bool templateFirst : {true, false}) {
+    SCOPED_TRACE(templateFirst ? "template first" : "loader first");
+    const std::string name = templateFirst ? "CutShort" : "Spoilt";
+    WriteAsset("SpriteAtlases/Icons/" + name + ".svg", R"(<svg width="10" height)");
+    const std::string image = fmt::format(R"({{"Image": {{"sprite": "Icons#{}"}}}})", name);
+    for (int asked = 0; asked < 2; ++asked) {
+      if (templateFirst) Spawn(image);
+      EXPECT_FALSE(SpriteLoader::GetSprite("Icons#" + name));
+      if (!templateFirst) Spawn(image);
+      RunFrames();
+    }
+    EXPECT_THAT(TakeLog(LogType::Error),
+                testing::ElementsAre(testing::HasSubstr("SpriteAtlases/Icons/" + name + ".svg cannot be read")));
+  }
+}
+
 }  // namespace
