@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "base/text.h"
 #include "host/draw/camera.h"
 #include "host/draw/stage.h"
 #include "host/input/input_feed.h"
@@ -503,6 +504,24 @@ TEST_F(WidgetsTest, ATextInputEditsByWholeLetters) {
     player.Type(typed);
     for (Key key : keys) player.PressKey(key);
     EXPECT_EQ(input.Text(), left);
+  }
+
+  // An input method may send a sequence a code point at a time: the limit cuts it as it cuts the whole.
+  const std::pair<std::string_view, std::string_view> atTheLimit[] = {{"ab👨‍👩‍👧", "ab"},
+                                                                      {"a👨‍👩‍👧", "a👨‍👩‍👧"},
+                                                                      {"abcdee\u0301", "abcde"},
+                                                                      {"abcde👍🏽", "abcde"},
+                                                                      {"abcd🇩🇪🇫🇷", "abcd🇩🇪"}};
+  for (const auto& [typed, left] : atTheLimit) {
+    SCOPED_TRACE(typed);
+    input.SetText("");
+    player.Type(typed);
+    EXPECT_EQ(input.Text(), left);
+    input.SetText("");
+    for (const char32_t codePoint : Text::ToCodePoints(typed))
+      player.Type(Text::FromCodePoints(std::u32string(1, codePoint)));
+    EXPECT_EQ(input.Text(), left);
+    EXPECT_EQ(input.CaretPosition(), static_cast<int>(Text::Length(left)));
   }
 }
 

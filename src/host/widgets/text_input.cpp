@@ -127,15 +127,33 @@ void TextInput::Replace(int from, int count, std::u32string inserted) {
   if (from < 0 || from + count > length) return;
 
   std::erase_if(inserted, [](char32_t character) { return character < U' '; });
-  if (maxLength > 0) {
-    // Whole letters only, as many as the room holds.
-    const int room = std::max(0, maxLength - length + count);
-    const std::vector<int> letters = TextShaping::GraphemeBoundaries(inserted);
-    inserted.resize(*std::prev(std::ranges::upper_bound(letters, room)));
-  }
   if (count == 0 && inserted.empty()) return;
   characters.replace(from, count, inserted);
-  Change(Text::FromCodePoints(characters), from + static_cast<int>(inserted.size()));
+  int caret = from + static_cast<int>(inserted.size());
+  if (maxLength > 0 && !inserted.empty() && static_cast<int>(characters.size()) > maxLength) {
+    caret = CutToWholeLetters(characters, from, caret);
+    if (characters == Text::ToCodePoints(text)) return;
+  }
+  Change(Text::FromCodePoints(characters), caret);
+}
+
+// What was typed may join the letter before it, as a mark does its base or a joiner the emoji before
+// it; an input method sends a sequence a code point at a time. The letters that the typing made or
+// changed are kept whole, as many as the room holds, so a letter that does not fit is left out as a
+// whole, its start typed earlier with it: a text typed a code point at a time ends as the same text
+// typed at once does, and never in a dangling joiner or a mark without its letter. Returns the caret.
+int TextInput::CutToWholeLetters(std::u32string& characters, int from, int to) const {
+  const std::vector<int> letters = TextShaping::GraphemeBoundaries(characters);
+  const int first = *std::prev(std::ranges::upper_bound(letters, from));
+  const int last = *std::ranges::lower_bound(letters, to);
+  const int unchanged = static_cast<int>(characters.size()) - (last - first);
+  const int room = maxLength - unchanged;
+  int kept = first;
+  for (const int letter : letters) {
+    if (letter > first && letter <= last && letter - first <= room) kept = letter;
+  }
+  characters.erase(kept, last - kept);
+  return kept;
 }
 
 int TextInput::LetterBefore() const {

@@ -34,7 +34,8 @@ class TextInput final : public Control, public IPointerClickHandler, public ISel
   Ref<Label> label;
   // Shown while the text is empty.
   Ref<Label> placeholder;
-  // For typing, in characters; 0 is no limit. A letter that would not fit whole is left out.
+  // For typing, in characters; 0 is no limit. A letter that would not fit whole is left out, also one
+  // typed a code point at a time, as an input method may send it: then its start goes with it.
   int maxLength = 0;
 
   // Each carries the text. Return ends the editing first and then submits.
@@ -50,6 +51,7 @@ class TextInput final : public Control, public IPointerClickHandler, public ISel
   void OnFrame() override { Show(); }
   void Change(std::string newText, int newCaretPosition);
   void Replace(int from, int count, std::u32string inserted);
+  int CutToWholeLetters(std::u32string& characters, int from, int to) const;
   // The start of the letter before the caret, or of the one after it.
   int LetterBefore() const;
   int LetterAfter() const;
