@@ -20,6 +20,7 @@
 #include "host/routine.h"
 #include "host/scene/component_registry.h"
 #include "host/scene/scene.h"
+#include "host/widgets/controls.h"
 
 namespace {
 
@@ -173,6 +174,9 @@ void Host::SetFocused(bool focused) {
 
 void Host::Quit() {
   if (hasQuit) return;
+  // A text that is being typed ends as a tap elsewhere would end it, while its screen is still up and
+  // before the last save, so that what the game takes from it is kept.
+  Log::Guard(&Control::ClearSelection);
   ProcessState<RunState>().isEnding = true;
   SetPaused(true);
   hasQuit = true;

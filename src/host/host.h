@@ -51,8 +51,8 @@ class Host {
   void SetPaused(bool paused);
   bool IsPaused() const { return isPaused; }
   void SetFocused(bool focused);
-  // Sends pause, then quit, then destroys the scene. This is the save at the end of the program: when
-  // it fails, Application::Failure says why afterwards.
+  // Ends the editing of a text, then sends pause, then quit, then destroys the scene. This is the save
+  // at the end of the program: when it fails, Application::Failure says why afterwards.
   void Quit();
   // Moves a virtual clock's calendar and real time, as if the device had lain idle.
   void SkipVirtualTime(double seconds);

@@ -239,4 +239,25 @@ TEST_F(MetaScreenTest, ANewTrainingCardFliesInWearingItsOwnPicture) {
   EXPECT_TRUE(flight->isReached);
 }
 
+// The game that quits while a name is being typed ends the editing as a tap elsewhere does, before the
+// save of the quit: the name is kept, and nothing is told of the flying text that the field sends off.
+TEST_F(MetaScreenTest, ANameTypedAsTheGameQuitsIsKept) {
+  Open();
+  SwipeLeft();
+  TakeLog(LogType::Error);
+  for (const auto& [name, isKept] : {std::pair{"Quitter", true}, {"abc", false}}) {
+    SCOPED_TRACE(name);
+    const std::string before = Metrics().userName;
+    player.Tap("EditName");
+    player.Tap("ClearName");
+    player.Type(name);
+    Restart();
+    EXPECT_EQ(Metrics().userName, isKept ? name : before);
+    const std::vector<std::string> errors = TakeLog(LogType::Error);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    player.Wait(1);
+    if (!player.Sees("NameField")) SwipeLeft();
+  }
+}
+
 }  // namespace
