@@ -5,5 +5,9 @@
 
 #include <string>
 
-// Shows it in the current Host. Its button asks the application to quit.
-void ShowFailureNotice(const std::string& message);
+#include "host/host.h"
+
+// Shows it in the current Host. Close asks the application to quit. A failure that can be tried again,
+// such as a last save that found its file held by another program, has Try again beside it: the notice
+// says that it is trying, then asks to quit when the try went well, or shows the failure that stands.
+void ShowFailureNotice(const std::string& message, Application::Retry retry = {});

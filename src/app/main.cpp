@@ -73,6 +73,23 @@ void AddOptions(CLI::App& command, Arguments& arguments) {
 // The save that ends a game, by the player's wish, a signal or the display's going away.
 void SaveAtQuit(Host& host) { host.Quit(); }
 
+// The desktop's box, for where the data folder can hold no host by now. A failure that can be tried
+// again is tried again for as long as the player asks, and the game ends well once a try mends it.
+int ShowFailureBox(std::string failure, const Application::Retry& retry) {
+  if (!retry) {
+    ErrorBox::Show(kFailureTitle, Text::ToValidUtf8(failure));
+    return EXIT_FAILURE;
+  }
+  constexpr size_t kTryAgain = 0;
+  while (ErrorBox::Ask(kFailureTitle, Text::ToValidUtf8(failure), {"Try again", "Close"}) == kTryAgain) {
+    const std::optional<std::string> stands = retry();
+    if (!stands) return EXIT_SUCCESS;
+    Log::Error(*stands);
+    failure = *stands;
+  }
+  return EXIT_FAILURE;
+}
+
 int Play(const Arguments& arguments) {
   HostOptions options{.dataFolder = arguments.dataFolder};
   if (options.dataFolder.empty()) options.dataFolder = DefaultDataFolder();
@@ -85,6 +102,7 @@ int Play(const Arguments& arguments) {
   }
 
   std::string failure;
+  Application::Retry retry;
   std::shared_ptr<const DataFolderLock> folderLock;
   CheckInstalledWhole(AssetFoldersOf(options));
   DatabaseService::CheckFolderFits(options.dataFolder);
@@ -107,6 +125,7 @@ int Play(const Arguments& arguments) {
     failure = *Application::Failure();
     // Where the game left it, should the player have moved it in play.
     options.dataFolder = host.Options().dataFolder;
+    retry = Application::FailureRetry();
   }
 
   // A fresh host, in which nothing is left of the failed game. A data folder that can hold none by now,
@@ -116,13 +135,21 @@ int Play(const Arguments& arguments) {
   try {
     host.emplace(options);
   } catch (const std::exception&) {
-    ErrorBox::Show(kFailureTitle, Text::ToValidUtf8(failure));
-    return EXIT_FAILURE;
+    return ShowFailureBox(failure, retry);
   }
   GameWindow window(*host, arguments.size);
-  ShowFailureNotice(failure);
+  bool isMended = false;
+  Application::Retry tryAgain;
+  if (retry) {
+    tryAgain = [&retry, &isMended] {
+      const std::optional<std::string> stands = retry();
+      isMended = !stands;
+      return stands;
+    };
+  }
+  ShowFailureNotice(failure, tryAgain);
   window.Run();
-  return EXIT_FAILURE;
+  return isMended ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace

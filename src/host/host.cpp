@@ -31,6 +31,7 @@ struct RunState {
   bool isQuitRequested = false;
   bool isEnding = false;
   std::optional<std::string> failure;
+  Application::Retry failureRetry;
 };
 
 void Run(Phase phase) {
@@ -223,10 +224,15 @@ bool Application::IsQuitRequested() { return ProcessState<RunState>().isQuitRequ
 bool Application::IsEnding() { return ProcessState<RunState>().isEnding; }
 const std::optional<std::string>& Application::Failure() { return ProcessState<RunState>().failure; }
 
-void Application::Fail(const std::string& message) {
+void Application::Fail(const std::string& message) { Fail(message, {}); }
+
+void Application::Fail(const std::string& message, Retry retry) {
   // The first failure is the cause; what follows from it would only confuse.
   if (Failure()) return;
   ProcessState<RunState>().failure = message;
+  ProcessState<RunState>().failureRetry = std::move(retry);
   Log::Error(message);
   RequestQuit();
 }
+
+const Application::Retry& Application::FailureRetry() { return ProcessState<RunState>().failureRetry; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,8 +96,17 @@ bool IsQuitRequested();
 // From the start of Host::Quit: the pause that the game receives then is the last one.
 bool IsEnding();
 
+// What the player may try again of a failure once the game has ended, such as a last save that found its
+// file held by another program. It needs neither the game nor a host, and gives the failure that stands
+// after the try, or nothing when it went well.
+using Retry = std::function<std::optional<std::string>()>;
+
 // The game cannot go on: logs the message and requests the end. The driver shows it and exits non-zero.
 void Fail(const std::string& message);
+// As Fail, for a failure that the player may try again.
+void Fail(const std::string& message, Retry retry);
 const std::optional<std::string>& Failure();
+// Empty unless the failure can be tried again.
+const Retry& FailureRetry();
 
 }  // namespace Application

@@ -112,6 +112,40 @@ TEST_F(SaveTest, AFailedSaveIsAnErrorAndTheNextOneMakesUpForIt) {
   EXPECT_THAT(ReadRecord("meta_data").value(), HasSubstr(R"("playerLevel":4)"));
 }
 
+// A program that lets go of the file only after the quit's wait still leaves the player their progress:
+// the failure can be tried again once the game is over, and the try writes what the quit held.
+TEST_F(SaveTest, ALastSaveThatFailedCanBeTriedAgainOnceTheGameIsOver) {
+  Start();
+  metaContext().ReplacePlayerLevel(7);
+  SQLite::Database other(DatabaseFile().string(), SQLite::OPEN_READWRITE);
+  other.exec("begin immediate");
+  host->Quit();
+  EXPECT_THAT(Application::Failure(), testing::Optional(HasSubstr("the file is in use by another program")));
+  const Application::Retry retry = Application::FailureRetry();
+  ASSERT_TRUE(retry);
+  StopHost();
+  other.exec("rollback");
+
+  EXPECT_EQ(retry(), std::nullopt);
+  EXPECT_THAT(ReadRecord("meta_data").value(), HasSubstr(R"("playerLevel":7)"));
+  Restart();
+  EXPECT_EQ(metaContext().playerLevel().currentLevel, 7);
+}
+
+// Only a last save offers a try: a failure at the start or in play has nothing to write again.
+TEST_F(SaveTest, OnlyTheLastSavesCanBeTriedAgain) {
+  Start();
+  {
+    SQLite::Database other(DatabaseFile().string(), SQLite::OPEN_READWRITE);
+    other.exec("begin exclusive");
+    GameServices::Save().SaveAll();
+  }
+  EXPECT_FALSE(AppServices::Persistence().LastSavesRetry());
+  host->Quit();
+  EXPECT_FALSE(Application::Failure());
+  EXPECT_FALSE(Application::FailureRetry());
+}
+
 TEST_F(SaveTest, ADeletionThatFailsIsReportedAndEndsTheGame) {
   Start();
   SQLite::Database other(DatabaseFile().string(), SQLite::OPEN_READWRITE);

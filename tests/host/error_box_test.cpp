@@ -64,18 +64,21 @@ std::vector<std::string> OpenIn(pid_t process, const std::filesystem::path& fold
 }
 
 // A game in a process of its own that holds its data folder, as one whose last save failed does, and
-// tells that failure in the desktop's box on the display.
+// tells that failure in the desktop's box on the display, with one button or with Try again beside it.
 class GameWithABox {
  public:
-  GameWithABox(const std::filesystem::path& folder, const std::string& display) {
+  GameWithABox(const std::filesystem::path& folder, const std::string& display, bool asks) {
     game = fork();
     if (game != 0) return;
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     try {
       const auto lock = DataFolderLock::Hold(folder);
-      _exit(ErrorBox::Show("Deephaul cannot go on", "Cannot save the game: the disk is full") ? EXIT_SUCCESS
-                                                                                              : kUnshown);
+      constexpr const char* kTitle = "Deephaul cannot go on";
+      constexpr const char* kText = "Cannot save the game: the disk is full";
+      const bool isClosed =
+          asks ? ErrorBox::Ask(kTitle, kText, {"Try again", "Close"}).has_value() : ErrorBox::Show(kTitle, kText);
+      _exit(isClosed ? EXIT_SUCCESS : kUnshown);
     } catch (const std::exception&) {
       _exit(kUnheld);
     }
@@ -101,14 +104,19 @@ class GameWithABox {
 }  // namespace
 
 TEST(ErrorBoxTest, EndsWithItsGameOnEachEndingSignalAndHoldsNothingOfTheDataFolder) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-    SCOPED_TRACE(strsignal(signal));
+  for (const auto& [signal, asks] : {std::pair{SIGTERM, false},
+                                     {SIGINT, false},
+                                     {SIGHUP, false},
+                                     {SIGKILL, false},
+                                     {SIGTERM, true},
+                                     {SIGKILL, true}}) {
+    SCOPED_TRACE(fmt::format("{}{}", strsignal(signal), asks ? ", with Try again" : ""));
     // The screen that the game's own window cannot show on.
     OwnDisplay display("540x960x8");
     if (display.name.empty()) GTEST_SKIP() << "No display server could be started: Xvfb is missing or failed";
     TemporaryFolder data;
 
-    GameWithABox game(data.Path(), display.name);
+    GameWithABox game(data.Path(), display.name, asks);
     ASSERT_TRUE(Eventually([&display] { return display.PlaceOfAWindow().has_value(); })) << "no box showed";
     const std::vector<pid_t> box = DescendantsOf(game.game);
     ASSERT_FALSE(box.empty());

@@ -129,9 +129,10 @@ CI=1 XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 timeout 60 "$program" --size 270x
   fail "a second start ran beside the first"
 [ "$(wc -l <second)" = 1 ] && grep -q "^deephaul: .* already running on the data folder $folder/deephaul" second ||
   fail "the second start did not say why in one line: $(cat second)"
-# Waits for the desktop's message box of that TITLE, shown by the process PID, and presses its OK.
+# Waits for the desktop's message box of that TITLE, shown by the process PID, and presses its OK, or the
+# button that stands so many pixels right of the middle.
 close_box() {
-  local title=$1 pid=$2 box= candidate width height
+  local title=$1 pid=$2 offset=${3:-0} box= candidate width height
   until [ -n "$box" ]; do
     # The box's title is its own property, which a search by name does not read.
     for candidate in $(xdotool search --classname '' 2>/dev/null); do
@@ -140,9 +141,10 @@ close_box() {
     [ -n "$box" ] || { [ $SECONDS -lt 700 ] && kill -0 "$pid" && sleep 0.3; } || fail "no message box \"$title\" showed"
   done
   read -r width height < <(xdotool getwindowgeometry --shell "$box" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -s -d ' ')
-  # Its one button, OK, stands in the middle of the lower part.
-  xdotool mousemove --window "$box" $((width / 2)) $((height * 72 / 100)) click 1
+  # Its one button, OK, stands in the middle of the lower part; two stand either side of it.
+  xdotool mousemove --window "$box" $((width / 2 + offset)) $((height * 72 / 100)) click 1
 }
+try_again=-45
 
 # Started as from a file manager, with no terminal, it shows that line in the desktop's message box too.
 env -u CI XDG_DATA_HOME=$folder SDL_VIDEODRIVER=x11 "$program" --size 270x480 2>second &
@@ -201,7 +203,8 @@ game=
 [ $status = 1 ] || fail "the message box ended the game with status $status"
 
 # A data folder made read-only in play fails the save at the quit, and can hold no notice then either:
-# the desktop's box tells the failure, not a refused start. Root passes every permission check, so as
+# the desktop's box tells the failure, not a refused start, beside Try again, which fails as long as the
+# folder stays read-only and saves once it can be written again. Root passes every permission check, so as
 # root the game runs without that override.
 held=()
 ((EUID)) || held=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner)
@@ -213,13 +216,22 @@ if ((EUID)) || command -v setpriv >/dev/null; then
   until [ "$(grep -cs InitializationCompleted deephaul/outbox/bytebrew.jsonl)" -gt "$before" ]; do
     [ $SECONDS -lt 750 ] && kill -0 "$game" && sleep 0.3 || fail "the game did not start on a working save"
   done
+  saved=$(sqlite3 deephaul/gameDB "select Version from DatabaseItem where Key = 'meta_data'")
   chmod a-w deephaul
   kill -TERM "$game"
-  close_box "Deephaul cannot go on" "$game"
+  # Try again while the folder is still read-only: the box comes back, and says why.
+  close_box "Deephaul cannot go on" "$game" $try_again
+  sleep 2
+  kill -0 "$game" || fail "a try that failed in a read-only folder ended the game"
+  chmod u+w deephaul
+  close_box "Deephaul cannot go on" "$game" $try_again
   wait "$game"
   status=$?
   game=
-  chmod u+w deephaul
-  [ $status = 1 ] && grep -q "Cannot save the game to deephaul/gameDB: its folder can no longer be written" log ||
-    fail "a save that failed in a read-only folder ended with status $status: $(cat log)"
+  [ $status = 0 ] && grep -q "Cannot save the game to deephaul/gameDB: its folder can no longer be written" log ||
+    fail "a save that failed in a read-only folder and was tried again ended with status $status: $(cat log)"
+  [ "$(grep -c 'Cannot open the saved game deephaul/gameDB: its journal' log)" = 1 ] ||
+    fail "the try in a read-only folder was not told: $(cat log)"
+  [ "$(sqlite3 deephaul/gameDB "select Version from DatabaseItem where Key = 'meta_data'")" -gt "$saved" ] ||
+    fail "the try that worked left no save"
 fi

@@ -51,7 +51,9 @@ void SaveService::SaveBeforeQuit() {
   if (!IsSavingAllowed()) return;
   persistenceService.BeginLastSaves(std::chrono::steady_clock::now() + kLastSavePatience);
   SaveAll();
-  if (persistenceService.HasFailedToFlush()) Application::Fail(persistenceService.FlushFailure());
+  if (persistenceService.HasFailedToFlush()) {
+    Application::Fail(persistenceService.FlushFailure(), persistenceService.LastSavesRetry());
+  }
 }
 
 void SaveService::SaveMeta(bool flush) {

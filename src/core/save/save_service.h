@@ -37,7 +37,8 @@ class SaveService : public AbstractService {
   void SaveAll();
   // SaveAll as the program ends. A file that another program is busy with gets some seconds to come
   // free; a save that still fails is the application's failure, in one line that names the file and
-  // the reason, since the progress since the last save would be lost without a word.
+  // the reason, since the progress since the last save would be lost without a word. The player may
+  // then try again what it would have written.
   void SaveBeforeQuit();
   void SaveMeta(bool flush);
   std::optional<MetaSaveData> LoadMeta() const;

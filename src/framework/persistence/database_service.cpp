@@ -192,9 +192,10 @@ std::string SavePath() {
 
 }  // namespace
 
-DatabaseService::DatabaseService() {
-  CheckFolderFits(Application::PersistentDataPath());
-  const std::string path = SavePath();
+DatabaseService::DatabaseService() : DatabaseService(SavePath()) {}
+
+DatabaseService::DatabaseService(const std::string& path) {
+  CheckFolderFits(std::filesystem::path(path).parent_path());
   CheckIsFile(path);
   try {
     connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
@@ -433,6 +434,23 @@ bool DatabaseService::FollowMovedFolder() {
 }
 
 void DatabaseService::BeginLastSaves(std::chrono::steady_clock::time_point deadline) { lastSavesDeadline = deadline; }
+
+// The rows are copied: this service ends with the game, and the player may try again long after. A
+// file that another program still holds gets as long to come free as at the quit.
+Application::Retry DatabaseService::LastSavesRetry() const {
+  if (!lastSavesDeadline || !hasFailedToFlush) return {};
+  return [path = connection->getFilename(), rows = dbDict]() -> std::optional<std::string> {
+    try {
+      DatabaseService again(path);
+      again.BeginLastSaves(std::chrono::steady_clock::now() + kPatience);
+      again.Load(rows);
+      if (again.HasFailedToFlush()) return again.FlushFailure();
+      return std::nullopt;
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  };
+}
 
 std::chrono::milliseconds DatabaseService::LastSavesTimeLeft() const {
   if (!lastSavesDeadline) return {};

@@ -44,6 +44,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   // holds another program's tables, or its table cannot hold the records as they are written. A file
   // that another program is busy with gets some seconds to come free first.
   DatabaseService();
+  // The save at this path, opened as the game's own is.
+  explicit DatabaseService(const std::string& path);
   ~DatabaseService() override;
 
   void OnInit() override;
@@ -55,6 +57,8 @@ class DatabaseService : public AbstractService, public IPersistenceService {
   bool HasFailedToFlush() const override { return hasFailedToFlush; }
   std::string FlushFailure() const override { return flushFailure; }
   void BeginLastSaves(std::chrono::steady_clock::time_point deadline) override;
+  // Opens the file again, as a start does, and writes every row that was in memory at the failure.
+  Application::Retry LastSavesRetry() const override;
 
   const DatabaseItems& GetAll() const { return dbDict; }
   // The in-memory half of Set.

@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "framework/services/service.h"
+#include "host/host.h"
 
 // Saved state that cannot be opened or read. The message names the file or the record.
 class PersistenceError : public std::runtime_error {
@@ -49,6 +50,9 @@ class IPersistenceService : public virtual IService {
   // deadline to come free, and a flush that still fails is no longer told by itself. Its caller tells
   // it, from FlushFailure, since nothing would come after it to make up for it.
   virtual void BeginLastSaves(std::chrono::steady_clock::time_point deadline) = 0;
+  // After last saves that failed: what writes the records that they held again, as they did, waiting
+  // as long for a store that another program is busy with. Empty when nothing is left to write.
+  virtual Application::Retry LastSavesRetry() const = 0;
 
  protected:
   virtual std::optional<std::string> GetText(const std::string& key) const = 0;
@@ -67,6 +71,8 @@ class PersistenceService : public AbstractService, public IPersistenceService {
   bool HasFailedToFlush() const override { return hasFailedToFlush; }
   std::string FlushFailure() const override;
   void BeginLastSaves(std::chrono::steady_clock::time_point) override {}
+  // None: the game itself saves through DatabaseService, and only that one offers a try.
+  Application::Retry LastSavesRetry() const override { return {}; }
 
  private:
   std::optional<std::string> GetText(const std::string& key) const override;

@@ -12,14 +12,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 // The signals that end the game, and with it the box that it shows.
 constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP};
-// What the box's process tells when the desktop could not show the box.
+// What the box's process tells when the desktop could not show the box, and, from this on, which of its
+// buttons was pressed.
 constexpr int kNotShown = 1;
+constexpr int kFirstButtonPressed = 16;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -94,8 +98,9 @@ void CloseAllButStandardStreams() {
 }
 
 // The box's process: a group of its own, which the game ends whole, holding nothing of the game's, and
-// ending on the game's ending signals and on the game's death, however the game ends.
-[[noreturn]] void ShowAsBox(pid_t game, bool isHangUpIgnored, const std::string& title, const std::string& text) {
+// ending on the game's ending signals and on the game's death, however the game ends. It exits with
+// what the box gives.
+[[noreturn]] void ShowAsBox(pid_t game, bool isHangUpIgnored, const std::function<int()>& box) {
   if (setpgid(0, 0) != 0) _exit(kNotShown);
 
   struct sigaction ending {};
@@ -114,8 +119,30 @@ void CloseAllButStandardStreams() {
   if (getppid() != game) _exit(kNotShown);
 
   CloseAllButStandardStreams();
-  const bool isShown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
-  _exit(isShown ? EXIT_SUCCESS : kNotShown);
+  _exit(box());
+}
+
+// Shows the box from a process of its own, and waits for it: the process's exit status, or nothing
+// when it could not start or did not end by itself.
+std::optional<int> ShowFromItsOwnProcess(const std::function<int()>& box) {
+  const EndingSignalsEndTheBox signals;
+  const pid_t game = getpid();
+  const pid_t child = fork();
+  if (child == 0) ShowAsBox(game, signals.IsHangUpIgnored(), box);
+  if (child < 0) return std::nullopt;
+
+  // Here too, so that the group is there before the first signal that would end it.
+  setpgid(child, child);
+  boxGroup = child;
+  if (wasGameEnded) kill(-child, SIGKILL);
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(child, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  boxGroup = 0;
+  if (waited != child || !WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace
@@ -123,21 +150,34 @@ void CloseAllButStandardStreams() {
 bool ErrorBox::IsFitting() { return !isatty(fileno(stderr)) && IsDisplayThere() && !IsSet("CI"); }
 
 bool ErrorBox::Show(const std::string& title, const std::string& text) {
-  const EndingSignalsEndTheBox signals;
-  const pid_t game = getpid();
-  const pid_t box = fork();
-  if (box == 0) ShowAsBox(game, signals.IsHangUpIgnored(), title, text);
-  if (box < 0) return false;
+  return ShowFromItsOwnProcess([&] {
+           return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0
+                      ? EXIT_SUCCESS
+                      : kNotShown;
+         }) == EXIT_SUCCESS;
+}
 
-  // Here too, so that the group is there before the first signal that would end it.
-  setpgid(box, box);
-  boxGroup = box;
-  if (wasGameEnded) kill(-box, SIGKILL);
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(box, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  boxGroup = 0;
-  return waited == box && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+std::optional<size_t> ErrorBox::Ask(const std::string& title, const std::string& text,
+                                    const std::vector<std::string>& buttons) {
+  const std::optional<int> status = ShowFromItsOwnProcess([&] {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      Uint32 flags = 0;
+      if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+      data.push_back({.flags = flags, .buttonid = static_cast<int>(i), .text = buttons[i].c_str()});
+    }
+    const SDL_MessageBoxData box{.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 .window = nullptr,
+                                 .title = title.c_str(),
+                                 .message = text.c_str(),
+                                 .numbuttons = static_cast<int>(data.size()),
+                                 .buttons = data.data(),
+                                 .colorScheme = nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) return kNotShown;
+    return kFirstButtonPressed + pressed;
+  });
+  if (!status || *status < kFirstButtonPressed) return std::nullopt;
+  return static_cast<size_t>(*status - kFirstButtonPressed);
 }

@@ -4,7 +4,9 @@
 // and ends with the game: on SIGINT, SIGTERM or SIGHUP to the game, and when the game dies however.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ErrorBox {
 
@@ -15,5 +17,9 @@ bool IsFitting();
 // the player has closed it; false when the desktop could not show it, or a signal ended the game's wait
 // (a SIGHUP that the game ignores, as under nohup, leaves the box up).
 bool Show(const std::string& title, const std::string& text);
+// Shows the text with these buttons, from left to right, and waits for one: its index, or nothing when
+// the desktop could not show the box or it was closed without a button. Return presses the first and
+// Escape the last.
+std::optional<size_t> Ask(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
 
 }  // namespace ErrorBox

@@ -438,6 +438,34 @@ TEST_F(PersistenceTest, AFileInUseByAnotherProgramIsWaitedForAndThenNamed) {
   EXPECT_EQ(Files::Read(File()), before);
 }
 
+// The last saves that found the file held can be tried again after the game, without its host: a try
+// waits as the quit did, then says what still stands, or writes every row that was in memory.
+TEST_F(PersistenceTest, LastSavesThatFailedAreTriedAgainAsTheQuitTriedThem) {
+  SQLite::Database other = [this] {
+    DatabaseService().Set("a", 1, true);
+    return Open();
+  }();
+  Application::Retry retry;
+  {
+    DatabaseService database;
+    EXPECT_FALSE(database.LastSavesRetry());
+    other.exec("begin immediate");
+    database.BeginLastSaves(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    database.Set("a", 2, true);
+    ASSERT_TRUE(database.HasFailedToFlush());
+    retry = database.LastSavesRetry();
+  }
+  ASSERT_TRUE(retry);
+  StopHost();
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THAT(retry().value_or(""), AllOf(HasSubstr(File().string()), HasSubstr("in use by another program")));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  const std::jthread letGo = EndSoon(other, "rollback");
+  EXPECT_EQ(retry(), std::nullopt);
+  EXPECT_THAT(Rows(), testing::Contains("a=2@2"));
+}
+
 // The erase of the privacy settings waits as a quit does for a program that reads the file, and one
 // that holds on is named; the save is then left whole.
 TEST_F(PersistenceTest, AnEraseWaitsForAnotherProgramAndThenNamesIt) {
