@@ -10,7 +10,19 @@ playtest=$2
 source "$(dirname "$0")/../support/shell/real_game.sh"
 data=$folder/saves
 servers=()
-trap '[ -z "$game" ] || kill -KILL "$game" 2>/dev/null; ((${#servers[@]})) && kill "${servers[@]}"; chmod -R u+w "$folder"; rm -rf "$folder"' EXIT
+# Ends the display servers. A server looks for the signal just before it sleeps: one that comes in between
+# is seen only when it next wakes, which an idle server does after minutes; told again, it wakes and ends.
+stop_servers() {
+  local server tries
+  for server in "${servers[@]}"; do
+    for ((tries = 0; tries < 100; tries++)); do
+      kill "$server" 2>/dev/null || continue 2
+      sleep 0.1
+    done
+    kill -KILL "$server" 2>/dev/null
+  done
+}
+trap '[ -z "$game" ] || kill -KILL "$game" 2>/dev/null; stop_servers; chmod -R u+w "$folder"; rm -rf "$folder"' EXIT
 
 # Root passes every permission check, so as root the game runs without that override.
 held=()
@@ -20,9 +32,11 @@ if ((!EUID)); then
 fi
 
 # Starts a display server with one screen of SIZE (WxHxDEPTH) and sets the variable NAME to its display.
+# One that reset whenever its last client left would drop the box that connects just as the game's own
+# window or a look for the box leaves, which no desktop does, as its own clients stay.
 start_screen() {
   local name=$1 size=$2
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$folder/$name" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$folder/$name" 2>/dev/null &
   servers+=($!)
   until [ -s "$folder/$name" ]; do
     [ $SECONDS -lt 60 ] && sleep 0.1 || fail "no display server started for $size"

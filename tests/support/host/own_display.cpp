@@ -7,7 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
+
+using namespace std::chrono_literals;
+
+// How often the server is told again to end, and how long it is given before it is killed.
+constexpr auto kEndingRepeat = 10ms;
+constexpr auto kEndingPatience = 10s;
 
 // The server writes its number once it takes connections.
 std::string ReadNumber(int from) {
@@ -32,7 +41,11 @@ OwnDisplay::OwnDisplay(const std::string& screen) {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     const std::string told = std::to_string(ends[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+    // A server resets whenever its last client leaves, and drops the connections that it took meanwhile:
+    // a test that looks at the screen leaves it each time, and would drop the program that opens a window
+    // just then, which no desktop does, as its own clients stay.
+    execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+           nullptr);
     _exit(127);
   }
   close(ends[1]);
@@ -42,7 +55,14 @@ OwnDisplay::OwnDisplay(const std::string& screen) {
 
 OwnDisplay::~OwnDisplay() {
   if (server <= 0) return;
-  kill(server, SIGTERM);
+  // The server looks for a signal just before it sleeps: one that comes in between is seen only when the
+  // server next wakes, which an idle server does after minutes. A signal that comes while it sleeps wakes it.
+  for (const auto deadline = std::chrono::steady_clock::now() + kEndingPatience;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(kEndingRepeat)) {
+    kill(server, SIGTERM);
+    if (waitpid(server, nullptr, WNOHANG) == server) return;
+  }
+  kill(server, SIGKILL);
   waitpid(server, nullptr, 0);
 }
 
