@@ -166,7 +166,8 @@ class Bound:
 @dataclass
 class Rule:
     """One thing that an entry must have: a component, a field that is not empty ("filled"), a positive
-    field, or a field whose ids name entries with a component ("names") or templates ("template"), or
+    field, or a field whose ids name entries with a component ("names") or templates ("template", or
+    "optionalTemplate" where an empty one names none), or
     that holds scripts ("script"), whose arguments name entries as the "argument" rules say; a field
     whose numbers lie in a range ("range"), or whose texts are parts between colons ("form")."""
     kind: str
@@ -196,7 +197,7 @@ REQUIREMENT = re.compile(r"([\w, ]+?)(?: \[in=(\w+)\])?:(.*)")
 LISTED = re.compile(r"([\w., ]+?) -> (\w+):(.*)")
 LISTER = re.compile(r"(\w+)\.(\w+)")
 SCRIPT_ARGUMENT = re.compile(r"call (\w+)\.(\w+) -> (\w+)")
-RULE = re.compile(r"([\w.]+)(?:\[([\w, ]+)\])?(?: (> 0)| -> (\w+))?")
+RULE = re.compile(r"([\w.]+)(?:\[([\w, ]+)\])?(?: (> 0)| -> (\w+\??))?")
 JOINED = re.compile(r"(\w+) <- (\w+)\.(\w+)")
 
 
@@ -291,6 +292,8 @@ def read_rule(catalogue, component, text):
         return Rule("positive", subject, owner=owner)
     if target in ("template", "script"):
         return Rule(target, subject, owner=owner)
+    if target == "template?":
+        return Rule("optionalTemplate", subject, owner=owner)
     if target:
         return Rule("names", subject, catalogue.find(target).name, owner=owner)
     return Rule("filled", subject, owner=owner)

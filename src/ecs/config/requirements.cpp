@@ -84,9 +84,10 @@ void RequirementCheck::Form(const ConfigEntity& entity, std::string_view kind, s
 }
 
 void RequirementCheck::Name(const ConfigEntity& entity, std::string_view kind, std::string_view member,
-                            const std::string& text, const EntityMatcher<ConfigEntity>& other,
+                            const std::string& text, bool isAmongOthers, const EntityMatcher<ConfigEntity>& other,
                             std::string_view otherName) {
   const std::string id(NamedId(text));
+  if (id.empty() && isAmongOthers) return Fault(entity, kind, fmt::format("{}'s {} holds an empty id", kind, member));
   if (id.empty()) return;
   const ConfigEntityPtr named = ContextsExtensions::GetEntityWithUniqueId(context, id);
   if (!named) return Fault(entity, kind, fmt::format("{}'s {} names \"{}\", which is no entry", kind, member, id));

@@ -118,18 +118,28 @@ class RequirementCheck {
   }
 
   // Every id in the value names an entry with the other component. A text, or the texts of a list, or
-  // the keys of a map; an id may be followed by ":" and numbers, as in "rock_copper:90". An empty text
-  // names nothing.
+  // the keys of a map; an id may be followed by ":" and numbers, as in "rock_copper:90". A text left
+  // empty names nothing, but an empty id among others is a slip that whoever reads the list would meet.
   template <class T>
   void Names(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value,
              const EntityMatcher<ConfigEntity>& other, std::string_view otherName) {
-    EachText(value, [&](const std::string& text) { Name(entity, kind, member, text, other, otherName); });
+    constexpr bool isAmongOthers = !std::is_convertible_v<const T&, const std::string&>;
+    EachText(value,
+             [&](const std::string& text) { Name(entity, kind, member, text, isAmongOthers, other, otherName); });
   }
 
   // Every path in the value names a template. An empty one is a fault too: it would be instantiated.
   template <class T>
   void Template(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value) {
     EachText(value, [&](const std::string& path) { NameTemplate(entity, kind, member, path); });
+  }
+
+  // A path left empty names no template, as for a currency that flies no picture; one that is there does.
+  template <class T>
+  void OptionalTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member, const T& value) {
+    EachText(value, [&](const std::string& path) {
+      if (!path.empty()) NameTemplate(entity, kind, member, path);
+    });
   }
 
   // Says that the argument of a script call names an entry with the component, for Scripts.
@@ -246,7 +256,7 @@ class RequirementCheck {
   static bool IsNamedIn(std::string_view text, const ConfigEntity& entity);
   ConfigEntityPtr Lookup(const std::string& text) const;
   void Name(const ConfigEntity& entity, std::string_view kind, std::string_view member, const std::string& text,
-            const EntityMatcher<ConfigEntity>& other, std::string_view otherName);
+            bool isAmongOthers, const EntityMatcher<ConfigEntity>& other, std::string_view otherName);
   void NameTemplate(const ConfigEntity& entity, std::string_view kind, std::string_view member,
                     const std::string& path);
   void Fault(const ConfigEntity& entity, std::string_view kind, std::string text);
