@@ -45,6 +45,8 @@
 namespace {
 
 constexpr char kFirstScene[] = "Init";
+// Each start opens both, the second behind the splash screen, once the save is read.
+constexpr const char* kScenesOpened[] = {kFirstScene, "UI"};
 constexpr char kMainFont[] = "Fonts/Main";
 constexpr char kFontExtension[] = ".otf";
 constexpr char kDataFolder[] = "Data";
@@ -252,10 +254,11 @@ void CheckSettings(const std::vector<std::filesystem::path>& folders) {
   }
 }
 
-// The templates that a run makes, the effects that the game plays and the templates that the data names, each
-// read as its first instance reads it, with every template that it includes: without the rock's a mine would
-// stand full of rocks that no one sees, without the hero's markers the pod would land with no one in it, and an
-// effect cut short would throw each time it plays. Each file is read once, however many include it. What their
+// The scenes that the game opens, the templates that a run makes, the effects that the game plays and the templates
+// that the data names, each read as its first instance reads it, with every template that it includes: a scene
+// would fail only once the data folder was made, without the rock's a mine would stand full of rocks that no one
+// sees, without the hero's markers the pod would land with no one in it, and an effect cut short would throw each
+// time it plays. Each file is read once, however many include it. What their
 // components hold is for the asset test.
 void CheckTemplates(const std::vector<std::filesystem::path>& folders, const std::vector<WantedTemplate>& wanted) {
   constexpr std::string_view kTemplate = "The template";
@@ -296,10 +299,12 @@ void CheckTemplates(const std::vector<std::filesystem::path>& folders, const std
   }
 }
 
-// What every run makes and the effects that the game plays, before what the data names.
+// The scenes that the game opens, what every run makes and the effects that the game plays, before what the data
+// names.
 std::vector<WantedTemplate> GameTemplates() {
   const std::string madeByRun = "a run makes";
   std::vector<WantedTemplate> made;
+  for (const char* scene : kScenesOpened) made.push_back({fmt::format("Scenes/{}", scene), "the game opens", ""});
   for (const auto& [path, count] : kMadeInBursts) made.push_back({path, madeByRun, ""});
   for (const char* path : kMadeAtLanding) made.push_back({path, madeByRun, ""});
   for (const char* path : kMadeInRun) made.push_back({path, madeByRun, ""});

@@ -233,6 +233,9 @@ TEST(InstalledWhole, ATemplateThatARunsTemplatesIncludeIsRefused) {
       // The icons of the currencies are the gold's, coloured.
       {"Prefabs/UI/FlyingObjects/Gold.json", "Gold", "Prefabs/UI/FlyingObjects/Xp.json",
        "Data/Currencies.json names for xp"},
+      // What the scenes hold, which the game met only as it opened them, after the data folder was made.
+      {"Prefabs/Rigs/CaveLight.json", "CaveLight", "Scenes/Init.json", "the game opens"},
+      {"Prefabs/UI/Panels/OrdersPanel.json", "OrdersPanel", "Scenes/UI.json", "the game opens"},
   };
   struct Spoil {
     const char* name;
