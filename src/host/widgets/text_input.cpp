@@ -140,8 +140,9 @@ void TextInput::Replace(int from, int count, std::u32string inserted) {
 // What was typed may join the letter before it, as a mark does its base or a joiner the emoji before
 // it; an input method sends a sequence a code point at a time. The letters that the typing made or
 // changed are kept whole, as many as the room holds, so a letter that does not fit is left out as a
-// whole, its start typed earlier with it: a text typed a code point at a time ends as the same text
-// typed at once does, and never in a dangling joiner or a mark without its letter. Returns the caret.
+// whole, its start typed earlier with it, and the text never ends in a dangling joiner or a mark
+// without its letter. What comes after the cut is typed afresh: the rest of an emoji sequence whose
+// joiner went may stand as letters of their own. Returns the caret.
 int TextInput::CutToWholeLetters(std::u32string& characters, int from, int to) const {
   const std::vector<int> letters = TextShaping::GraphemeBoundaries(characters);
   const int first = *std::prev(std::ranges::upper_bound(letters, from));
