@@ -207,6 +207,8 @@ const Damage kDamages[] = {
      R"({"dungeon_2": {"DungeonConfig": {"enemyThresholds": ["0:8", "40:100000"]}}})", "", "",
      "Data/Dungeons.json: dungeon_2: DungeonConfig's enemyThresholds holds \"40:100000\", whose count is 100000, "
      "above 200"},
+    {"a price below zero", R"({"product_chest": {"CurrencyShopProductConfig": {"cost": ["1: -35+diamond"]}}})", "", "",
+     "Data/Shop.json: product_chest: CurrencyShopProductConfig's costMap.currencyAmount is -35, below 0"},
     {"a currency that a new player would start below zero", R"({"diamond": {"CurrencyConfig": {"initialAmount": -5}}})",
      "", "", "Data/Currencies.json: diamond: CurrencyConfig's initialAmount is -5, below 0"},
     {"a description, which has a default", R"({"gold": {"Info": {"description": null}}})", "", "", ""},
