@@ -24,6 +24,7 @@
 #include "host/time.h"
 #include "meta/stats/stat_extensions.h"
 #include "support/game/autopilot.h"
+#include "support/host/fresh_install.h"
 #include "support/host/host_test.h"
 #include "support/host/player.h"
 #include "tutorial/tutorial_service.h"
@@ -72,29 +73,6 @@ std::vector<std::string> Mines() {
   }
   return ids;
 }
-
-// A fresh install on a virtual clock, seeded so that one seed always plays the same.
-class Install {
- public:
-  explicit Install(uint64_t seed) {
-    Entropy::Fix(seed);
-    Log::SetEchoInfo(false);
-    HostOptions options;
-    options.dataFolder = folder.Path();
-    options.virtualStart = DateTime::Utc(2025, 3, 10, 12);
-    host.emplace(options);
-    Screen::SetWindowSize({540, 960});
-  }
-  ~Install() {
-    host->Quit();
-    host.reset();
-    Entropy::Release();
-  }
-
- private:
-  TemporaryFolder folder;
-  std::optional<Host> host;
-};
 
 class Campaign {
  public:
@@ -254,7 +232,7 @@ class Campaign {
 
 // The last mine, straight from a new save: no upgrades and no introduction.
 int WinsInTheLastMineUnprepared(uint64_t seed, int runs) {
-  const Install install(seed);
+  const FreshInstall install(seed);
   Init::InitializationCompleted.Add([] {
     TutorialService::DisableTutorial();
     GameServices::Tutorial().SetFlowCompleted(TutorialIds::kIntroduction);
@@ -336,7 +314,7 @@ int main(int count, char** words) {
     std::vector<CampaignRecord> campaigns;
     int unpreparedWins = 0;
     for (uint64_t seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-      const Install install(seed);
+      const FreshInstall install(seed);
       CampaignRecord campaign = Campaign(seed).Play();
       const RunRecord& first = campaign.runs.front();
       double total = 0;

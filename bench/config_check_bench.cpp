@@ -9,10 +9,7 @@
 #include "ecs/config.h"
 #include "ecs/config/requirements.h"
 #include "ecs/meta.h"
-#include "host/host.h"
-#include "host/log.h"
-#include "host/platform/screen.h"
-#include "support/host/host_test.h"
+#include "support/host/fresh_install.h"
 #include "support/host/player.h"
 
 namespace {
@@ -23,12 +20,6 @@ constexpr double kPatienceForTheStart = 20;
 class StartedGame {
  public:
   StartedGame() {
-    Log::SetEchoInfo(false);
-    HostOptions options;
-    options.dataFolder = folder.Path();
-    options.virtualStart = DateTime::Utc(2025, 3, 10, 12);
-    host.emplace(options);
-    Screen::SetWindowSize({540, 960});
     StartGame();
     Player player;
     player.Until("Accept", kPatienceForTheStart);
@@ -36,11 +27,9 @@ class StartedGame {
     // The player's data is read once the configuration has passed its check.
     player.WaitUntil([] { return Contexts::sharedInstance().meta.hasPlayerLevel(); }, kPatienceForTheStart);
   }
-  ~StartedGame() { host->Quit(); }
 
  private:
-  TemporaryFolder folder;
-  std::optional<Host> host;
+  FreshInstall install;
 };
 
 // Started once for the whole program: the game holds its process-wide state as its own.

@@ -282,10 +282,7 @@ using PlayedRun = RunTest;
 // The start reads each template that a run played from the home screen to its win makes, so that none is met
 // broken only in play: one that new code makes and the start does not know of would throw there each time.
 TEST_F(PlayedRun, MakesOnlyTemplatesThatTheStartReads) {
-  Start();
-  player.Tap("Play");
-  player.Wait(1);
-  ASSERT_EQ(Autopilot(player).Play(), RunOutcome::Won);
+  ASSERT_EQ(PlayFromHome(), RunOutcome::Won);
 
   const std::vector<ObjectTemplate> made = SceneObjectPool::Instance().Templates();
   // The mine, its rocks, the hero, the pods, an enemy, the sparks of a swing, the puff of a fallen enemy, a

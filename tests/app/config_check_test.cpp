@@ -244,10 +244,7 @@ struct ConfigCheckTest : GameTest {
     StartHost();
     Spoil(damage);
     log.clear();
-    Launch();
-    AcceptConsent();
-    EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
-    const std::optional<std::string> failure = Application::Failure();
+    const std::optional<std::string> failure = LaunchAsAPlayer();
     if (!failure) {
       // A run in the save's dungeon reads the most of the data.
       gameContext().CreateEntity().AddIntroduceDungeon(metaContext().currentDungeon().id);

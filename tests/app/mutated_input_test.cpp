@@ -82,11 +82,7 @@ struct MutatedInputTest : GameTest {
     StartHost();
     const std::string before = Files::Read(DatabaseFile()).value();
     log.clear();
-    Launch();
-    AcceptConsent();
-    ASSERT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
-
-    if (const std::optional<std::string> failure = Application::Failure()) {
+    if (const std::optional<std::string> failure = LaunchAsAPlayer()) {
       ++failures;
       RunSeconds(1);
       StopHost();

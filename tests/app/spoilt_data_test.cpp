@@ -122,11 +122,7 @@ struct SpoiltDataTest : GameTest {
     std::filesystem::remove_all(overlay.Path() / "Data");
     WriteAsset("Data/" + spoilt.file + ".json", spoilt.text);
     log.clear();
-    Launch();
-    AcceptConsent();
-    EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
-
-    const std::optional<std::string> failure = Application::Failure();
+    const std::optional<std::string> failure = LaunchAsAPlayer();
     if (failure) {
       RunSeconds(1);
       // A new player's game asks the network for its tests of variants, and this machine has none.

@@ -89,11 +89,7 @@ struct SpoiltSaveTest : GameTest {
     const std::string before = Files::Read(DatabaseFile()).value();
     StartHost();
     log.clear();
-    Launch();
-    AcceptConsent();
-    EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, 30));
-
-    const std::optional<std::string> failure = Application::Failure();
+    const std::optional<std::string> failure = LaunchAsAPlayer();
     if (failure) {
       RunSeconds(1);
       EXPECT_THAT(TakeLog(LogType::Error), ElementsAre(*failure));

@@ -29,25 +29,12 @@ hold_save() {
   fail "the other program did not take the save file"
 }
 
-saved_gold() {
-  sqlite3 "$data/gameDB" "select cast(json_extract(value, '$.Currency.amount') as integer) from DatabaseItem,
-    json_each(DatabaseItem.Data, '$.currencies') where DatabaseItem.Key = 'meta_data' and json_extract(value, '$.UniqueId.id') = 'gold'"
-}
-
 # Plays until the game waits for more commands, sets the gold to the marker, and lets the script end
 # (which quits and saves) once the other program holds the file for so many seconds.
 quit_while_held() {
   local marker=$1 seconds=$2
-  rm -f "$folder/script"
-  mkfifo "$folder/script"
-  "$playtest" --data-dir "$data" - <"$folder/script" >"$folder/out" 2>"$folder/log" &
-  game=$!
-  exec 3>"$folder/script"
-  printf 'wait 2\nset gold %d\namount gold\n' "$marker" >&3
-  for _ in $(seq 600); do
-    grep -qs "^gold $marker" "$folder/out" && break
-    sleep 0.1
-  done
+  play_scripted "$(printf 'wait 2\nset gold %d\namount gold' "$marker")" "$folder/out" "$folder/log"
+  await_line "^gold $marker" "$folder/out" "the game did not set the gold"
   hold_save begin "$seconds"
   exec 3>&-
   wait "$game"

@@ -18,13 +18,6 @@ fail() {
   exit 1
 }
 
-# What the save holds for gold, or nothing before the first save.
-saved_gold() {
-  [ -f "$data/gameDB" ] || return 0
-  sqlite3 "$data/gameDB" "select cast(json_extract(value, '$.Currency.amount') as integer) from DatabaseItem,
-    json_each(DatabaseItem.Data, '$.currencies') where DatabaseItem.Key = 'meta_data' and json_extract(value, '$.UniqueId.id') = 'gold'"
-}
-
 is_consent_saved() {
   [ -f "$data/gameDB" ] && [ -n "$(sqlite3 "$data/gameDB" "select 1 from DatabaseItem where Key = 'core_persistence'
     and json_extract(Data, '$.is_accepted') = 'true'")" ]

@@ -11,26 +11,11 @@ source "$(dirname "$0")/../support/shell/real_game.sh"
 shown+=("$folder/out")
 data=$folder/saves
 
-saved_gold() {
-  sqlite3 "$1/gameDB" "select cast(json_extract(value, '$.Currency.amount') as integer) from DatabaseItem,
-    json_each(DatabaseItem.Data, '$.currencies') where DatabaseItem.Key = 'meta_data' and json_extract(value, '$.UniqueId.id') = 'gold'"
-}
-
 # Starts the tool on the folder, sets the gold to the marker and returns once the game waits for more
 # commands; closing descriptor 3 then ends the script, which quits and saves.
 play_until_set() {
-  rm -f "$folder/script"
-  mkfifo "$folder/script"
-  "$playtest" --data-dir "$data" - <"$folder/script" >"$folder/out" 2>"$folder/log" &
-  game=$!
-  exec 3>"$folder/script"
-  printf 'wait 2\nset gold %d\namount gold\n' "$1" >&3
-  for _ in $(seq 600); do
-    grep -qs "^gold $1" "$folder/out" && return
-    kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
-    sleep 0.1
-  done
-  fail "the game did not set the gold"
+  play_scripted "$(printf 'wait 2\nset gold %d\namount gold' "$1")" "$folder/out" "$folder/log"
+  await_line "^gold $1" "$folder/out" "the game did not set the gold"
 }
 
 ends_with() {

@@ -16,18 +16,8 @@ data=$folder/saves
 # Starts a game on the folder that plays on while this script holds its standard input open, and
 # gives it the commands. It returns once the game has run them and waits for more.
 hold() {
-  rm -f "$folder/script"
-  mkfifo "$folder/script"
-  "$playtest" --data-dir "$data" - <"$folder/script" >"$folder/held" 2>&1 &
-  game=$!
-  exec 3>"$folder/script"
-  printf '%s\ntree\n' "$1" >&3
-  for _ in $(seq 600); do
-    grep -qsE '[0-9]+x[0-9]+\]' "$folder/held" && return
-    kill -0 "$game" 2>/dev/null || fail "the first game ended by itself"
-    sleep 0.1
-  done
-  fail "the first game did not start"
+  play_scripted "$1"$'\ntree' "$folder/held"
+  await_line '[0-9]+x[0-9]+\]' "$folder/held" "the first game did not start"
 }
 
 # Every file of the data folder, with its contents and its time of change.

@@ -225,12 +225,9 @@ def read_bound(catalogue, text):
     raise CatalogueError(f'a bound is a number, or a component for the number of entries with it: "{text}"')
 
 
-def read_range(catalogue, component, text):
-    subject, least, greatest, side, bound = match(RANGE, text)
-    if side == ">=":
-        least = bound
-    elif side == "<=":
-        greatest = bound
+def read_subject(catalogue, component, subject):
+    """The component whose field a rule reads, where that is not the entry's own ("Info.image"), and the field
+    with its members ("rewardPool.rewardFunctions"), which must be a field of that component."""
     owner = None
     if subject[0].isupper():
         owner_name, _, subject = subject.partition(".")
@@ -238,6 +235,16 @@ def read_range(catalogue, component, text):
     head = subject.split(".")[0]
     if not any(f.name == head for f in (owner or component).fields):
         raise CatalogueError(f"{head} is no field of {(owner or component).name}")
+    return owner, subject
+
+
+def read_range(catalogue, component, text):
+    subject, least, greatest, side, bound = match(RANGE, text)
+    if side == ">=":
+        least = bound
+    elif side == "<=":
+        greatest = bound
+    owner, subject = read_subject(catalogue, component, subject)
     return Rule("range", subject, owner=owner, least=least and read_bound(catalogue, least),
                 greatest=greatest and read_bound(catalogue, greatest))
 
@@ -279,13 +286,7 @@ def read_rule(catalogue, component, text):
         return Rule("component", catalogue.find(subject).name)
     if component is None and not (subject[0].isupper() and keys):
         raise CatalogueError("entries named by id can require components, or positive keys of their fields")
-    owner = None
-    if subject[0].isupper():
-        owner_name, _, subject = subject.partition(".")
-        owner = catalogue.find(owner_name)
-    head = subject.split(".")[0]
-    if not any(f.name == head for f in (owner or component).fields):
-        raise CatalogueError(f"{head} is no field of {(owner or component).name}")
+    owner, subject = read_subject(catalogue, component, subject)
     if keys:
         return Rule("positiveKeys" if positive else "keys", subject, owner=owner, keys=keys)
     if positive:

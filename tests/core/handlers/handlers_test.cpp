@@ -97,10 +97,7 @@ TEST_F(GameAnalyticsTest, DeletingThePlayersDataEmptiesTheOutboxForGood) {
 using RunAnalyticsTest = RunTest;
 
 TEST_F(RunAnalyticsTest, AWonRunLeavesItsStartAndEndInTheOutbox) {
-  Start();
-  player.Tap("Play");
-  player.Wait(1);
-  ASSERT_EQ(Autopilot(player).Play(), RunOutcome::Won);
+  ASSERT_EQ(PlayFromHome(), RunOutcome::Won);
   player.Until("Continue");
   const DungeonStats stats = Stats();
   const std::string backpack = ToJson(gameContext().bag().ores);

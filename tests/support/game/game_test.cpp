@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -62,6 +63,15 @@ void GameTest::Launch() {
 
 void GameTest::AcceptConsent() {
   for (GdprMenu* menu : Scene::Current().FindComponents<GdprMenu>()) menu->OnAcceptButton();
+}
+
+std::optional<std::string> GameTest::LaunchAsAPlayer() {
+  constexpr double kPatienceForTheStart = 30;
+  Launch();
+  AcceptConsent();
+  EXPECT_TRUE(RunUntil([this] { return HasStarted() || Application::IsQuitRequested(); }, kPatienceForTheStart))
+      << "the game neither started nor stopped";
+  return Application::Failure();
 }
 
 void GameTest::SkipTutorial() const {

@@ -29,6 +29,9 @@ class GameTest : public HostTest {
   void Launch();
   // Presses "Accept" when the consent panel is up.
   void AcceptConsent();
+  // Launches as a player would, past the consent panel, until the game has started or stopped itself, and
+  // gives the failure that it stopped with, if it did. Fails the test when it does neither in time.
+  std::optional<std::string> LaunchAsAPlayer();
   bool HasStarted() const { return hasStarted; }
 
   // Before a start: lays JSON of the form {id: {component: fields}} over the configuration. Records

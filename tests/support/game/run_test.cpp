@@ -36,6 +36,13 @@ void RunTest::LeaveRun() {
   RunSteps();
 }
 
+RunOutcome RunTest::PlayFromHome() {
+  Start();
+  player.Tap("Play");
+  player.Wait(1);
+  return Autopilot(player).Play();
+}
+
 void RunTest::TeleportHero(Vector2 position) {
   Hero().view().controller->Object().SetPosition(ToVector3(position));
   RunSteps(2);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ecs/game.h"
+#include "support/game/autopilot.h"
 #include "support/game/game_test.h"
 #include "support/host/player.h"
 
@@ -20,6 +21,8 @@ class RunTest : public GameTest {
   void LandAndStepOut();
   // Leaves as the pause popup does.
   void LeaveRun();
+  // Starts the game, taps Play on the home screen as a player would, and lets the bot play that run to its end.
+  RunOutcome PlayFromHome();
 
   // Puts the hero there, and lets the camera and the rocks catch up.
   void TeleportHero(Vector2 position);
